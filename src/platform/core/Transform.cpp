@@ -1,0 +1,137 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Assert.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace fy {
+
+Transform::Transform(const Transform& other)
+    : Behaviour<Transform>(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<int>(it - parent_->children_.begin());
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+void Transform::SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+
+void Transform::Detach() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  FY_ASSERT(!newParent || !newParent->IsChildOf(*this),
+            "SetParent would make a cycle: pick a parent outside this object's subtree");
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  const Vec3 ws = lossyScale();
+  Detach();
+  parent_ = newParent;
+  if (newParent) newParent->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPositionAndRotation(wp, wr);
+    const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
+    localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                       ps.z != 0 ? ws.z / ps.z : ws.z);
+  }
+  world().OnReparented(gameObject());
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (Transform* c : children_) {
+    if (c->gameObject().name != head) continue;
+    if (slash == std::string_view::npos) return c;
+    if (Transform* t = c->Find(path.substr(slash + 1))) return t;
+  }
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::SetRotation(const Quat& q) {
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
+  SetRotation(math::LookRotation(worldPoint - position(), up));
+}
+
+void Transform::Translate(const Vec3& delta, bool selfSpace) {
+  SetPosition(position() + (selfSpace ? rotation() * delta : delta));
+}
+
+void Transform::Rotate(const Vec3& eulerDeg, bool selfSpace) {
+  const Quat r = math::Euler(eulerDeg);
+  if (selfSpace)
+    SetLocalRotation(localRotation_ * r);
+  else
+    SetRotation(r * rotation());
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+  const Vec3 local = localPosition_ + localRotation_ * (localScale_ * p);
+  return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+  const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+  const Vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+  return Vec3(localScale_.x != 0 ? unrotated.x / localScale_.x : 0,
+              localScale_.y != 0 ? unrotated.y / localScale_.y : 0,
+              localScale_.z != 0 ? unrotated.z / localScale_.z : 0);
+}
+
+}  // namespace fy

@@ -1,0 +1,230 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/sequence/Scheduler.h"
+
+namespace fy {
+
+class KeyValueStore;
+class Analytics;
+class AnalyticsSink;
+
+/// How a world is made.
+struct WorldOptions {
+  uint64_t seed = 1;
+  /// Save file; empty keeps the store in memory (tests).
+  std::string savePath;
+  /// Analytics sink; null writes JSON lines beside the save (memory when the save is).
+  std::unique_ptr<AnalyticsSink> analyticsSink;
+  /// Headless screen size in pixels (a portrait phone).
+  Vec2 screenSize{1080, 1920};
+};
+
+/// One running game: its objects, clocks, input, sequences, store and engine modules.
+/// The world that game code talks to through the static accessors is World::current().
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The world game code runs in; asserts when there is none.
+  static World& current();
+  static World* currentOrNull();
+  /// Makes this the current world (the newest world is current from its construction).
+  void MakeCurrent();
+
+  /// Creates an empty active object, a root unless `parent` is given.
+  GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+  /// Deep-copies `original` with its components and children. Handles inside the copied
+  /// tree are remapped to the copy. Without a position/rotation the copy keeps the
+  /// original's local ones (relative to `parent`); with them they are world values.
+  GameObject& Instantiate(const GameObject& original, std::optional<Vec3> position = std::nullopt,
+                          std::optional<Quat> rotation = std::nullopt, Transform* parent = nullptr);
+  /// Destroys an object (with its children) at the end of this frame, or after `delay`
+  /// seconds of game time.
+  void Destroy(GameObject& obj, double delay = 0);
+  /// Destroys one component (never the Transform) at the end of this frame or after `delay`.
+  void Destroy(Component& c, double delay = 0);
+
+  /// Runs a scene builder: objects created inside are woken (Awake, OnEnable in creation
+  /// order) only after `build` returns, so every lookup in Awake sees the whole scene.
+  void Build(const std::function<void(World&)>& build);
+  /// True inside Build.
+  bool building() const { return buildDepth_ > 0; }
+
+  /// One frame of `realDelta` seconds of real time (capped at 1/3 s).
+  void Frame(double realDelta);
+  /// Headless: `n` frames of exactly 1/60 s.
+  void StepFrames(int n);
+  /// Headless: frames of 1/60 s until `seconds` of real time have passed (rounded to frames).
+  void RunSeconds(double seconds);
+  static constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+  /// Active object by name, or null.
+  GameObject* Find(std::string_view name) const;
+  /// Object by path of names from a root ("CarFactory/Building"), active or not.
+  GameObject* FindByPath(std::string_view path) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// First component of type T on an active object (any, with includeInactive), in creation order.
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  /// Live objects in creation order (null slots of destroyed ones are skipped).
+  std::vector<GameObject*> objects() const;
+  std::vector<GameObject*> rootObjects() const;
+  size_t objectCount() const { return liveObjects_; }
+
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  Scheduler& scheduler() { return scheduler_; }
+  SceneManager& scenes() { return scenes_; }
+  KeyValueStore& store() { return *store_; }
+  Analytics& analytics() { return *analytics_; }
+  Vec2 screenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 s) { screenSize_ = s; }
+
+  /// The engine module of type M, made on first use with M(World&).
+  template <class M>
+  M& module();
+  /// The module of type M if it exists.
+  template <class M>
+  M* findModule() const;
+
+  /// Loads the scene now (the end-of-frame step of a requested load; also used at start-up).
+  void LoadSceneNow(int buildIndex);
+
+  // Engine-internal notifications.
+  void OnReparented(GameObject& obj);
+  void OnActiveChanged(GameObject& obj);
+  void OnEnabledChanged(Component& c);
+  void OnComponentAdded(Component& c);
+  void AddInvoke(Component& owner, std::string name, double delay, std::function<void()> fn, Clock clock);
+  void CancelInvokes(const Component& owner, std::string_view name, bool all);
+  bool HasInvoke(const Component& owner, std::string_view name, bool all) const;
+
+ private:
+  GameObject& NewObject(std::string name, Transform* parent);
+  void SyncComponent(Component& c, bool hierarchyWentInactive);
+  void SyncSubtree(GameObject& root, bool wasActive);
+  void RunPendingStarts();
+  void FixedSteps();
+  void RunInvokes();
+  void ProcessDestroyQueue();
+  void DestroyNow(GameObject& obj);
+  void DestroyComponentNow(Component& c);
+  void Compact();
+  void UnloadAll();
+
+  struct PendingDestroy {
+    Ref<Object> target;
+    double due;
+  };
+  struct PendingInvoke {
+    Ref<Component> owner;
+    std::string name;
+    double due;
+    uint64_t order;
+    Clock clock;
+    std::function<void()> fn;
+    bool cancelled = false;
+  };
+  struct ModuleSlot {
+    std::type_index type;
+    std::unique_ptr<EngineModule> module;
+  };
+
+  TimeState time_;
+  Input input_;
+  Random random_;
+  Scheduler scheduler_;
+  SceneManager scenes_;
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<Analytics> analytics_;
+  Vec2 screenSize_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null = destroyed
+  std::vector<Component*> components_;                // creation order; null = destroyed
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<PendingInvoke> invokes_;
+  std::vector<ModuleSlot> modules_;  // kept sorted by order()
+  size_t liveObjects_ = 0;
+  uint64_t invokeOrder_ = 0;
+  double fixedAccumulator_ = 0;
+  int buildDepth_ = 0;
+  bool needsCompact_ = false;
+  bool tearingDown_ = false;
+  World* previousCurrent_ = nullptr;
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+  for (Component* c : components_) {
+    if (!c || c->destroyed_) continue;
+    if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+    if (T* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_) {
+    if (!c || c->destroyed_) continue;
+    if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+    if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+  return out;
+}
+
+template <class M>
+M& World::module() {
+  if (M* m = findModule<M>()) return *m;
+  auto owned = std::make_unique<M>(*this);
+  M& ref = *owned;
+  const int ord = ref.order();
+  auto it = modules_.begin();
+  while (it != modules_.end() && it->module->order() <= ord) ++it;
+  modules_.insert(it, ModuleSlot{std::type_index(typeid(M)), std::move(owned)});
+  return ref;
+}
+
+template <class M>
+M* World::findModule() const {
+  for (auto& s : modules_)
+    if (s.type == std::type_index(typeid(M))) return static_cast<M*>(s.module.get());
+  return nullptr;
+}
+
+/// Destroys through the current world (end of frame, or after `delay` game seconds).
+inline void Destroy(GameObject& obj, double delay = 0) { obj.world().Destroy(obj, delay); }
+inline void Destroy(Component& c, double delay = 0) { c.world().Destroy(c, delay); }
+/// Instantiate in the current world.
+inline GameObject& Instantiate(const GameObject& original, std::optional<Vec3> position = std::nullopt,
+                               std::optional<Quat> rotation = std::nullopt, Transform* parent = nullptr) {
+  return World::current().Instantiate(original, position, rotation, parent);
+}
+
+}  // namespace fy

@@ -1,0 +1,110 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+
+namespace fy {
+
+void Input::FeedPointerDown(Vec2 pos) { queue_.push_back({Event::Kind::PointerDown, pos, Key::Space, {}}); }
+void Input::FeedPointerMove(Vec2 pos) { queue_.push_back({Event::Kind::PointerMove, pos, Key::Space, {}}); }
+void Input::FeedPointerUp() { queue_.push_back({Event::Kind::PointerUp, {}, Key::Space, {}}); }
+void Input::FeedTouches(const std::vector<std::pair<int, Vec2>>& fingers) {
+  queue_.push_back({Event::Kind::Touches, {}, Key::Space, fingers});
+}
+void Input::FeedKeyDown(Key k) { queue_.push_back({Event::Kind::KeyDown, {}, k, {}}); }
+void Input::FeedKeyUp(Key k) { queue_.push_back({Event::Kind::KeyUp, {}, k, {}}); }
+
+void Input::Reset() {
+  queue_.clear();
+  touches_.clear();
+  pointerDown_ = pointerUp_ = pointerHeld_ = false;
+  pointerDelta_ = {0, 0};
+  std::fill(std::begin(keyDown_), std::end(keyDown_), false);
+  std::fill(std::begin(keyHeld_), std::end(keyHeld_), false);
+}
+
+void Input::Sample() {
+  pointerDown_ = pointerUp_ = false;
+  std::fill(std::begin(keyDown_), std::end(keyDown_), false);
+  bool keyUpThisFrame[static_cast<int>(Key::Count)] = {};
+  // Touches that ended last frame are gone; the rest are stationary until moved.
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
+  for (auto& t : touches_) {
+    t.phase = Touch::Phase::Stationary;
+    t.deltaPosition = {0, 0};
+  }
+  bool touchesFed = false;
+
+  while (!queue_.empty()) {
+    Event& e = queue_.front();
+    bool applied = true;
+    switch (e.kind) {
+      case Event::Kind::PointerDown:
+        if (pointerUp_ || pointerDown_) { applied = false; break; }
+        pointerDown_ = true;
+        pointerHeld_ = true;
+        pointerPos_ = e.pos;
+        break;
+      case Event::Kind::PointerMove:
+        // A move after an edge of this frame belongs to the next frame, so that the edge is
+        // seen at the position it happened.
+        if (pointerDown_ || pointerUp_) { applied = false; break; }
+        pointerPos_ = e.pos;
+        break;
+      case Event::Kind::PointerUp:
+        if (pointerDown_ || pointerUp_ || !pointerHeld_) {
+          if (!pointerHeld_ && !pointerDown_) break;  // stray release: drop it
+          applied = false;
+          break;
+        }
+        pointerUp_ = true;
+        pointerHeld_ = false;
+        break;
+      case Event::Kind::Touches: {
+        if (touchesFed) { applied = false; break; }
+        touchesFed = true;
+        std::vector<Touch> next;
+        for (auto& [id, pos] : e.fingers) {
+          auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+          Touch t;
+          t.id = id;
+          t.position = pos;
+          if (it != touches_.end()) {
+            t.deltaPosition = pos - it->position;
+            t.phase = t.deltaPosition == Vec2(0, 0) ? Touch::Phase::Stationary : Touch::Phase::Moved;
+          }
+          next.push_back(t);
+        }
+        for (auto& old : touches_) {
+          if (std::none_of(next.begin(), next.end(), [&](const Touch& t) { return t.id == old.id; })) {
+            Touch gone = old;
+            gone.phase = Touch::Phase::Ended;
+            gone.deltaPosition = {0, 0};
+            next.push_back(gone);
+          }
+        }
+        touches_ = std::move(next);
+        break;
+      }
+      case Event::Kind::KeyDown: {
+        const int k = static_cast<int>(e.key);
+        if (keyDown_[k] || keyUpThisFrame[k]) { applied = false; break; }
+        keyDown_[k] = true;
+        keyHeld_[k] = true;
+        break;
+      }
+      case Event::Kind::KeyUp: {
+        const int k = static_cast<int>(e.key);
+        if (keyDown_[k]) { applied = false; break; }
+        keyUpThisFrame[k] = true;
+        keyHeld_[k] = false;
+        break;
+      }
+    }
+    if (!applied) break;
+    queue_.pop_front();
+  }
+  pointerDelta_ = pointerPos_ - lastPointerPos_;
+  lastPointerPos_ = pointerPos_;
+}
+
+}  // namespace fy

@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace fy {
+
+/// Keys the game reads.
+enum class Key : uint8_t { Space, R, Escape, Return, Count };
+
+/// One finger on the screen, in pixels (origin bottom left).
+struct Touch {
+  int id = 0;
+  Vec2 position{0, 0};
+  Vec2 deltaPosition{0, 0};  // movement since the previous frame
+  enum class Phase : uint8_t { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+/// Input of one world, sampled once at the start of each frame. Sources (the window, the
+/// headless runner, tests) feed raw events; game code reads the sampled state.
+/// "Went down / went up this frame" edges last exactly one frame.
+class Input {
+ public:
+  /// Primary pointer (mouse button 0 or the first touch) went down this frame.
+  bool pointerWentDown() const { return pointerDown_; }
+  /// Primary pointer went up this frame.
+  bool pointerWentUp() const { return pointerUp_; }
+  /// Primary pointer is held.
+  bool pointerHeld() const { return pointerHeld_; }
+  /// Primary pointer position in screen pixels.
+  Vec2 pointerPosition() const { return pointerPos_; }
+  /// Pointer movement since the previous frame, in pixels.
+  Vec2 pointerDelta() const { return pointerDelta_; }
+
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  /// Key went down this frame.
+  bool KeyWentDown(Key k) const { return keyDown_[static_cast<int>(k)]; }
+  bool KeyHeld(Key k) const { return keyHeld_[static_cast<int>(k)]; }
+
+  // Raw sources. Events queue up and are applied at the next frame's sampling; an edge
+  // that would undo one already applied in that frame waits for the frame after, so a press
+  // and a release fed together still give one "down" frame and one "up" frame.
+  /// Primary pointer goes down at a screen point.
+  void FeedPointerDown(Vec2 pos);
+  /// Primary pointer moves (held or hovering).
+  void FeedPointerMove(Vec2 pos);
+  /// Primary pointer goes up at its current position.
+  void FeedPointerUp();
+  /// Replaces the set of fingers on the screen (ids keep their identity across frames).
+  /// The first finger also drives the primary pointer when no mouse is in use.
+  void FeedTouches(const std::vector<std::pair<int, Vec2>>& fingers);
+  void FeedKeyDown(Key k);
+  void FeedKeyUp(Key k);
+
+  /// Applies queued events for a new frame (called by the world).
+  void Sample();
+  /// Forgets everything (scene load keeps input; a fresh world starts empty).
+  void Reset();
+
+ private:
+  struct Event {
+    enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, Touches, KeyDown, KeyUp } kind;
+    Vec2 pos{0, 0};
+    Key key = Key::Space;
+    std::vector<std::pair<int, Vec2>> fingers;
+  };
+  std::deque<Event> queue_;
+  std::vector<Touch> touches_;
+  Vec2 pointerPos_{0, 0}, pointerDelta_{0, 0}, lastPointerPos_{0, 0};
+  bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
+  bool keyDown_[static_cast<int>(Key::Count)] = {};
+  bool keyHeld_[static_cast<int>(Key::Count)] = {};
+};
+
+}  // namespace fy

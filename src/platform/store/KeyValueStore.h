@@ -1,0 +1,60 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace fy {
+
+/// Persistent integers and strings by key, in a SQLite database (WAL, synchronous=NORMAL,
+/// one table `kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID`), the whole table cached in memory.
+/// A set is seen at once by every later get; a set that repeats the stored value writes
+/// nothing; the changes of a frame are committed together at EndFrame, at most 4 commits a
+/// second of real time, and at once by Flush (quit, scene load, focus loss).
+class KeyValueStore {
+ public:
+  /// Opens (or creates) the save at `path`. A file that cannot be opened, is not a Forgeyard
+  /// save or fails `PRAGMA quick_check` is renamed aside (never overwritten or deleted), a
+  /// one-line error naming the file and the reason is logged and returned in `*problem`, and
+  /// a fresh save is started at `path`. Returns null only when no save can be made at all.
+  static std::unique_ptr<KeyValueStore> Open(const std::string& path, std::string* problem = nullptr);
+  /// A store in memory (tests); same behaviour, nothing on disk.
+  static std::unique_ptr<KeyValueStore> OpenInMemory();
+  /// `$XDG_DATA_HOME/forgeyard/save.db`, else `~/.local/share/forgeyard/save.db`.
+  static std::string DefaultPath();
+
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  bool HasKey(std::string_view key) const;
+  /// The stored integer, or `fallback` when the key is missing or holds text.
+  int GetInt(std::string_view key, int fallback = 0) const;
+  void SetInt(std::string_view key, int value);
+  /// The stored text, or `fallback` when the key is missing or holds an integer.
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  void SetString(std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view key);
+
+  /// End of a frame at `realTime` seconds: commits this frame's changes in one transaction
+  /// unless the last commit was less than 0.25 s of real time ago (then they wait).
+  void EndFrame(double realTime);
+  /// Commits whatever is pending now.
+  void Flush();
+
+  /// Number of keys.
+  size_t size() const;
+  /// Commits made so far (for tests and benchmarks).
+  uint64_t commitCount() const;
+  /// Path of the database file; empty for memory.
+  const std::string& path() const;
+
+  /// The current world's store.
+  static KeyValueStore& current();
+
+ private:
+  struct Impl;
+  explicit KeyValueStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fy
