@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/analytics/Analytics.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -21,8 +22,6 @@
 namespace fy {
 
 class KeyValueStore;
-class Analytics;
-class AnalyticsSink;
 
 /// How a world is made.
 struct WorldOptions {

@@ -77,7 +77,10 @@ SequenceHandle Scheduler::Start(Component* owner, Sequence seq, std::string name
   rec.running = false;
   rec.stopRequested = false;
   h.promise().record = &rec;
-  if (owner) owner->sequenceIds_.push_back(id);
+  if (owner) {
+    rec.ownerSlot = static_cast<uint32_t>(owner->sequenceIds_.size());
+    owner->sequenceIds_.push_back(id);
+  }
   ++live_;
   const SequenceHandle handle{id, rec.gen};
   Resume(rec);
@@ -111,11 +114,12 @@ void Scheduler::Finish(SeqRecord& rec) {
   ++rec.gen;
   if (Component* owner = rec.owner) {
     auto& ids = owner->sequenceIds_;
-    auto it = std::find(ids.begin(), ids.end(), rec.id);
-    if (it != ids.end()) {
-      *it = ids.back();
-      ids.pop_back();
-    }
+    FY_ASSERT(rec.ownerSlot < ids.size() && ids[rec.ownerSlot] == rec.id,
+              "a sequence is missing from its owner's list: scheduler bookkeeping is broken");
+    const uint32_t moved = ids.back();
+    ids[rec.ownerSlot] = moved;
+    records_[moved].ownerSlot = rec.ownerSlot;
+    ids.pop_back();
   }
   rec.owner = nullptr;
   rec.name.clear();

@@ -23,6 +23,7 @@ struct SeqRecord {
   std::string name;
   uint32_t id = 0;
   uint32_t gen = 0;
+  uint32_t ownerSlot = 0;  // index in the owner's list, for O(1) removal
   bool alive = false;
   bool running = false;
   bool stopRequested = false;

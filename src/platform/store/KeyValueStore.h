@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +49,9 @@ class KeyValueStore {
   uint64_t commitCount() const;
   /// Path of the database file; empty for memory.
   const std::string& path() const;
+  /// Runs `PRAGMA integrity_check` on the database as it is now (pending changes are not
+  /// committed first). On failure `*why` gets SQLite's first complaint.
+  bool IntegrityCheck(std::string* why = nullptr) const;
 
   /// The current world's store.
   static KeyValueStore& current();

@@ -1,0 +1,522 @@
+// The save store over SQLite. This is the only file of the project that includes sqlite3.h.
+//
+// Hazards handled here:
+// - A kill between two autocommits tears a multi-key save, so every frame's changes go in
+//   one explicit transaction (BEGIN IMMEDIATE ... COMMIT).
+// - Each commit appends ~4 KiB to the WAL and costs ~10 us, so commits are coalesced to at
+//   most one per 0.25 s of real time, and a set that repeats the stored value is not a change.
+// - A file we do not recognise must be kept byte-identical: it is examined with read-only
+//   statements and without the checkpoint SQLite runs on close, before anything is written.
+// - An empty string_view may have a null data(); binding a null pointer as text stores NULL,
+//   so empty texts are bound as "".
+#include "platform/store/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+
+#include "platform/log/Log.h"
+
+namespace fy {
+
+namespace {
+
+// `PRAGMA application_id` of a Forgeyard save: "FYD1" in ASCII.
+constexpr int32_t kApplicationId = 0x46594431;
+// `PRAGMA user_version`: the layout of the kv table. Raise it when the layout changes.
+constexpr int kFormatVersion = 1;
+// Seconds of real time that must pass between two commits made by EndFrame.
+constexpr double kMinCommitInterval = 0.25;
+// How long a statement waits for a lock held by another connection, in milliseconds.
+constexpr int kBusyTimeoutMs = 1000;
+
+struct TransparentHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+using Value = std::variant<int, std::string>;
+using Cache = std::unordered_map<std::string, Value, TransparentHash, std::equal_to<>>;
+using KeySet = std::unordered_set<std::string, TransparentHash, std::equal_to<>>;
+
+/// One prepared statement, finalized with its owner; reused for every run.
+class Statement {
+ public:
+  Statement() = default;
+  ~Statement() { Finalize(); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  /// False with SQLite's message in the connection when `sql` does not compile.
+  bool Prepare(sqlite3* db, const char* sql) {
+    Finalize();
+    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) == SQLITE_OK;
+  }
+  void Finalize() {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+  }
+  sqlite3_stmt* get() const { return stmt_; }
+
+  /// Binds text that must stay alive until the next Run() returns.
+  void BindText(int index, std::string_view text) {
+    sqlite3_bind_text64(stmt_, index, text.empty() ? "" : text.data(),
+                        static_cast<sqlite3_uint64>(text.size()), SQLITE_STATIC, SQLITE_UTF8);
+  }
+  void BindInt(int index, int value) { sqlite3_bind_int64(stmt_, index, value); }
+
+  /// Steps to the end, discarding rows, and resets for the next run; SQLITE_DONE on success.
+  int Run() {
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(stmt_);
+    return rc;
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+/// Runs a constant single-value query. False (message in the connection) when it fails.
+bool QueryInt(sqlite3* db, const char* sql, int64_t* out) {
+  Statement st;
+  if (!st.Prepare(db, sql)) return false;
+  const int rc = sqlite3_step(st.get());
+  *out = rc == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : 0;
+  return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+/// Runs a constant query and returns the text of its first row (empty when there is none).
+bool QueryText(sqlite3* db, const char* sql, std::string* out) {
+  Statement st;
+  if (!st.Prepare(db, sql)) return false;
+  const int rc = sqlite3_step(st.get());
+  out->clear();
+  if (rc == SQLITE_ROW) {
+    if (const auto* t = sqlite3_column_text(st.get(), 0))
+      out->assign(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st.get(), 0)));
+    return true;
+  }
+  return rc == SQLITE_DONE;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Files SQLite keeps beside a database; they belong to it and travel with it.
+constexpr const char* kSiblingSuffixes[] = {"-wal", "-shm", "-journal"};
+
+/// Renames `from` to `to` only if `to` does not exist. False with errno set otherwise.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // The file system cannot rename without replacing: check first (a narrow race, but only
+  // against another program creating our aside name at the same instant).
+  if (Exists(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+/// Moves `path` and its SQLite siblings to `<path>.corrupt-<N>` for the first N under which
+/// none of those names is taken. Never replaces a file.
+bool MoveAside(const std::string& path, std::string* aside, std::string* why) {
+  for (int n = 1; n < 1000000; ++n) {
+    const std::string candidate = path + ".corrupt-" + std::to_string(n);
+    bool taken = Exists(candidate);
+    for (const char* s : kSiblingSuffixes) taken = taken || Exists(candidate + s);
+    if (taken) continue;
+    if (!RenameNoReplace(path, candidate)) {
+      if (errno == EEXIST) continue;  // someone took the name meanwhile
+      *why = std::strerror(errno);
+      return false;
+    }
+    *aside = candidate;
+    for (const char* s : kSiblingSuffixes) {
+      if (!Exists(path + s)) continue;
+      if (!RenameNoReplace(path + s, candidate + s))
+        Log::Error("save file sibling '" + path + s + "' could not be moved to '" + candidate + s +
+                   "' (" + std::strerror(errno) + "); it was left in place");
+    }
+    return true;
+  }
+  *why = "every aside name is taken";
+  return false;
+}
+
+/// Relative names gain "./" so SQLite never reads them as ":memory:" or a "file:" URI.
+std::string SqliteFileName(const std::string& path) {
+  return path.find('/') == std::string::npos ? "./" + path : path;
+}
+
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+}  // namespace
+
+struct KeyValueStore::Impl {
+  sqlite3* db = nullptr;
+  std::string path;  // empty for memory
+  Statement begin, commit, rollback, upsert, remove;
+  Cache cache;
+  KeySet dirty;  // keys whose cached state (value or absence) is not yet committed
+  uint64_t commits = 0;
+  bool endFrameCommitted = false;  // the first EndFrame commit is never throttled
+  double lastCommitRealTime = 0;   // seconds of real time, of the last EndFrame commit
+  bool failing = false;            // the last commit failed (its error was logged once)
+
+  ~Impl() {
+    for (Statement* st : {&begin, &commit, &rollback, &upsert, &remove}) st->Finalize();
+    sqlite3_close_v2(db);
+  }
+
+  /// Opens `fileName` and makes it a working store: an empty database gets the schema, a
+  /// Forgeyard save is checked and read into the cache. Null with `*reason` (a phrase that
+  /// fits "could not be used (...)") when the file is not usable as it is.
+  static std::unique_ptr<Impl> Create(const std::string& fileName, const std::string& path, std::string* reason);
+  /// Writes every dirty key in one transaction; on failure they stay dirty for a retry.
+  bool Commit();
+  void ReportFailure(const char* step);
+};
+
+void KeyValueStore::Impl::ReportFailure(const char* step) {
+  const std::string message = ErrorText(db);
+  if (!sqlite3_get_autocommit(db)) rollback.Run();
+  if (failing) return;  // one line per run of failures, not one per retry
+  failing = true;
+  Log::Error("save changes could not be written to " + (path.empty() ? std::string("memory") : Quoted(path)) +
+             " (" + step + ": " + message + "); they are kept and retried");
+}
+
+bool KeyValueStore::Impl::Commit() {
+  if (dirty.empty()) return true;
+  if (begin.Run() != SQLITE_DONE) {
+    ReportFailure("begin");
+    return false;
+  }
+  for (const std::string& key : dirty) {
+    const auto it = cache.find(key);
+    Statement& st = it == cache.end() ? remove : upsert;
+    st.BindText(1, key);
+    if (it != cache.end()) {
+      if (const int* i = std::get_if<int>(&it->second))
+        st.BindInt(2, *i);
+      else
+        st.BindText(2, std::get<std::string>(it->second));
+    }
+    if (st.Run() != SQLITE_DONE) {
+      ReportFailure(it == cache.end() ? "delete" : "write");
+      return false;
+    }
+  }
+  if (commit.Run() != SQLITE_DONE) {
+    ReportFailure("commit");
+    return false;
+  }
+  dirty.clear();
+  ++commits;
+  if (failing) {
+    failing = false;
+    Log::Info("save changes were written to " + (path.empty() ? std::string("memory") : Quoted(path)) + " again");
+  }
+  return true;
+}
+
+std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::string& fileName,
+                                                                const std::string& path, std::string* reason) {
+  auto impl = std::make_unique<Impl>();
+  impl->path = path;
+  const int openRc = sqlite3_open_v2(fileName.c_str(), &impl->db,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (openRc != SQLITE_OK) {
+    *reason = "it could not be opened: " + ErrorText(impl->db);
+    return nullptr;
+  }
+  sqlite3* db = impl->db;
+  // Until the file is known to be ours, closing must not checkpoint a WAL into it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+  const auto readFailure = [&](const char* what) {
+    *reason = sqlite3_errcode(db) == SQLITE_NOTADB ? std::string("it is not a SQLite database")
+                                                   : std::string(what) + ": " + ErrorText(db);
+    return nullptr;
+  };
+  int64_t appId = 0, userVersion = 0, tables = 0, kvTables = 0;
+  if (!QueryInt(db, "PRAGMA application_id", &appId) || !QueryInt(db, "PRAGMA user_version", &userVersion) ||
+      !QueryInt(db, "SELECT count(*) FROM sqlite_master", &tables) ||
+      !QueryInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &kvTables))
+    return readFailure("it could not be read");
+
+  const bool fresh = appId == 0 && tables == 0;
+  if (!fresh) {
+    char text[160];
+    if (appId != kApplicationId) {
+      if (appId != 0) {
+        std::snprintf(text, sizeof text, "it is not a Forgeyard save: its application id is 0x%08" PRIX32,
+                      static_cast<uint32_t>(appId));
+        *reason = text;
+      } else {
+        std::string table;
+        QueryText(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name LIMIT 1", &table);
+        *reason = "it is not a Forgeyard save: it has no Forgeyard application id" +
+                  (table.empty() ? std::string() : " and holds table " + Quoted(table));
+      }
+      return nullptr;
+    }
+    if (userVersion > kFormatVersion) {
+      std::snprintf(text, sizeof text,
+                    "it was written by a newer Forgeyard: save format %" PRId64 ", this build reads up to %d",
+                    userVersion, kFormatVersion);
+      *reason = text;
+      return nullptr;
+    }
+    if (kvTables == 0) {
+      *reason = "it is marked as a Forgeyard save but has no kv table";
+      return nullptr;
+    }
+    std::string check;
+    if (!QueryText(db, "PRAGMA quick_check", &check)) return readFailure("it failed the integrity check");
+    if (check != "ok") {
+      *reason = "it failed the integrity check: " + check.substr(0, check.find('\n'));
+      return nullptr;
+    }
+  }
+
+  // From here on the file is ours (or empty) and may be written.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  std::string mode;
+  if (!QueryText(db, "PRAGMA journal_mode = WAL", &mode) || (mode != "wal" && mode != "memory")) {
+    *reason = "it could not be switched to write-ahead logging: " + (mode.empty() ? ErrorText(db) : mode);
+    return nullptr;
+  }
+  if (sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    *reason = "it could not be configured: " + ErrorText(db);
+    return nullptr;
+  }
+  if (fresh) {
+    // Mark and schema in one transaction: a kill in between leaves an empty database,
+    // which the next open initialises again.
+    char init[256];
+    std::snprintf(init, sizeof init,
+                  "BEGIN IMMEDIATE; PRAGMA application_id = %" PRId32 "; PRAGMA user_version = %d; "
+                  "CREATE TABLE kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID; COMMIT;",
+                  kApplicationId, kFormatVersion);
+    if (sqlite3_exec(db, init, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      *reason = "a new save could not be written in it: " + ErrorText(db);
+      return nullptr;
+    }
+  }
+
+  if (!impl->begin.Prepare(db, "BEGIN IMMEDIATE") || !impl->commit.Prepare(db, "COMMIT") ||
+      !impl->rollback.Prepare(db, "ROLLBACK") ||
+      !impl->upsert.Prepare(db, "INSERT INTO kv(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v = excluded.v") ||
+      !impl->remove.Prepare(db, "DELETE FROM kv WHERE k = ?1"))
+    return readFailure("its kv table could not be used");
+
+  Statement all;
+  if (!all.Prepare(db, "SELECT k, v FROM kv")) return readFailure("its kv table could not be read");
+  int rc;
+  size_t ignored = 0;
+  std::string firstIgnored;
+  while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+    sqlite3_stmt* s = all.get();
+    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    const int type = sqlite3_column_type(s, 1);
+    const int64_t i = sqlite3_column_int64(s, 1);
+    if (type == SQLITE_INTEGER && i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
+      impl->cache.emplace(std::move(key), static_cast<int>(i));
+    } else if (type == SQLITE_TEXT) {
+      const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+      impl->cache.emplace(std::move(key), std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(s, 1))));
+    } else {
+      if (ignored++ == 0) firstIgnored = std::move(key);
+    }
+  }
+  if (rc != SQLITE_DONE) return readFailure("its kv table could not be read");
+  if (ignored > 0)
+    Log::Error("save file " + Quoted(path) + " has " + std::to_string(ignored) +
+               " value(s) that are neither a 32-bit integer nor text (first under key " + Quoted(firstIgnored) +
+               "); they are ignored and left in the file");
+  return impl;
+}
+
+KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+KeyValueStore::~KeyValueStore() { impl_->Commit(); }
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std::string* problem) {
+  if (problem) problem->clear();
+  if (path.empty()) {
+    Log::Error("no save file path was given; no save was opened");
+    return nullptr;
+  }
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);  // a failure shows at open
+
+  const bool existed = Exists(path);
+  std::string reason;
+  if (auto impl = Impl::Create(SqliteFileName(path), path, &reason))
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+
+  const std::string head = "save file " + Quoted(path);
+  if (!existed) {
+    Log::Error(head + " could not be created (" + reason +
+               (ec ? "; its folder could not be made: " + ec.message() : std::string()) + ")");
+    return nullptr;
+  }
+  std::string aside, why;
+  if (!MoveAside(path, &aside, &why)) {
+    Log::Error(head + " could not be used (" + reason + ") and could not be moved aside (" + why +
+               "); no save was opened");
+    return nullptr;
+  }
+  std::string freshReason;
+  auto impl = Impl::Create(SqliteFileName(path), path, &freshReason);
+  if (!impl) {
+    Log::Error(head + " could not be used (" + reason + "); it was moved to " + Quoted(aside) +
+               " but a new save could not be started (" + freshReason + ")");
+    return nullptr;
+  }
+  const std::string line = head + " could not be used (" + reason + "); it was moved to " + Quoted(aside) +
+                           " and a new save was started";
+  Log::Error(line);
+  if (problem) *problem = line;
+  return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
+  std::string reason;
+  auto impl = Impl::Create(":memory:", std::string(), &reason);
+  if (!impl) {
+    Log::Error("a save in memory could not be made (" + reason + ")");
+    return nullptr;
+  }
+  return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+}
+
+std::string KeyValueStore::DefaultPath() {
+  // The XDG rules: an unset, empty or relative XDG_DATA_HOME means ~/.local/share.
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && *h) {
+      home = h;
+    } else {
+      struct passwd pw;
+      struct passwd* found = nullptr;
+      char buffer[4096];
+      if (::getpwuid_r(::getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
+        home = found->pw_dir;
+    }
+    base = home.empty() ? std::filesystem::path(".local/share") : std::filesystem::path(home) / ".local/share";
+  }
+  return (base / "forgeyard" / "save.db").string();
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return impl_->cache.find(key) != impl_->cache.end(); }
+
+int KeyValueStore::GetInt(std::string_view key, int fallback) const {
+  const auto it = impl_->cache.find(key);
+  if (it == impl_->cache.end()) return fallback;
+  const int* i = std::get_if<int>(&it->second);
+  return i ? *i : fallback;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
+  const auto it = impl_->cache.find(key);
+  if (it == impl_->cache.end()) return std::string(fallback);
+  const std::string* s = std::get_if<std::string>(&it->second);
+  return s ? *s : std::string(fallback);
+}
+
+namespace {
+void MarkDirty(KeySet& dirty, std::string_view key) {
+  if (dirty.find(key) == dirty.end()) dirty.emplace(key);
+}
+}  // namespace
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+  auto& cache = impl_->cache;
+  if (auto it = cache.find(key); it != cache.end()) {
+    if (const int* i = std::get_if<int>(&it->second); i && *i == value) return;
+    it->second = value;
+  } else {
+    cache.emplace(std::string(key), value);
+  }
+  MarkDirty(impl_->dirty, key);
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  auto& cache = impl_->cache;
+  if (auto it = cache.find(key); it != cache.end()) {
+    if (const std::string* s = std::get_if<std::string>(&it->second); s && *s == value) return;
+    it->second = std::string(value);
+  } else {
+    cache.emplace(std::string(key), std::string(value));
+  }
+  MarkDirty(impl_->dirty, key);
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+  auto& cache = impl_->cache;
+  const auto it = cache.find(key);
+  if (it == cache.end()) return;
+  cache.erase(it);
+  MarkDirty(impl_->dirty, key);
+}
+
+void KeyValueStore::EndFrame(double realTime) {
+  Impl& s = *impl_;
+  if (s.dirty.empty()) return;
+  // A clock that went backwards (a new world's clock) does not hold commits back.
+  const double since = realTime - s.lastCommitRealTime;
+  if (s.endFrameCommitted && since >= 0 && since < kMinCommitInterval) return;
+  // A failed attempt counts too, so a full disk is retried at the same pace, not every frame.
+  s.endFrameCommitted = true;
+  s.lastCommitRealTime = realTime;
+  s.Commit();
+}
+
+void KeyValueStore::Flush() { impl_->Commit(); }
+
+size_t KeyValueStore::size() const { return impl_->cache.size(); }
+
+uint64_t KeyValueStore::commitCount() const { return impl_->commits; }
+
+const std::string& KeyValueStore::path() const { return impl_->path; }
+
+bool KeyValueStore::IntegrityCheck(std::string* why) const {
+  std::string result;
+  if (!QueryText(impl_->db, "PRAGMA integrity_check", &result)) result = ErrorText(impl_->db);
+  if (result == "ok") return true;
+  if (why) *why = result;
+  return false;
+}
+
+}  // namespace fy

@@ -1,0 +1,70 @@
+#include "platform/input/Input.h"
+
+#include <gtest/gtest.h>
+
+namespace fy {
+namespace {
+
+TEST(InputTest, PressAndReleaseFedTogetherSpanTwoFrames) {
+  Input in;
+  in.FeedPointerDown({100, 200});
+  in.FeedPointerUp();
+  in.Sample();
+  EXPECT_TRUE(in.pointerWentDown());
+  EXPECT_FALSE(in.pointerWentUp());
+  EXPECT_TRUE(in.pointerHeld());
+  EXPECT_EQ(in.pointerPosition(), Vec2(100, 200));
+  in.Sample();
+  EXPECT_FALSE(in.pointerWentDown());
+  EXPECT_TRUE(in.pointerWentUp());
+  EXPECT_FALSE(in.pointerHeld());
+  in.Sample();
+  EXPECT_FALSE(in.pointerWentUp());
+}
+
+TEST(InputTest, StrayReleaseIsDropped) {
+  Input in;
+  in.FeedPointerUp();
+  in.Sample();
+  EXPECT_FALSE(in.pointerWentUp());
+  in.FeedPointerDown({1, 1});
+  in.Sample();
+  EXPECT_TRUE(in.pointerWentDown());
+}
+
+TEST(InputTest, TouchesTrackMovementPerFinger) {
+  Input in;
+  in.FeedTouches({{1, {10, 10}}, {2, {50, 50}}});
+  in.Sample();
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.GetTouch(0).phase, Touch::Phase::Began);
+  in.FeedTouches({{1, {15, 10}}, {2, {50, 50}}});
+  in.Sample();
+  EXPECT_EQ(in.GetTouch(0).deltaPosition, Vec2(5, 0));
+  EXPECT_EQ(in.GetTouch(0).phase, Touch::Phase::Moved);
+  EXPECT_EQ(in.GetTouch(1).phase, Touch::Phase::Stationary);
+  in.FeedTouches({{2, {50, 50}}});
+  in.Sample();
+  ASSERT_EQ(in.touchCount(), 2);  // the lifted finger reports Ended for one frame
+  EXPECT_EQ(in.GetTouch(1).phase, Touch::Phase::Ended);
+  in.Sample();
+  EXPECT_EQ(in.touchCount(), 1);
+}
+
+TEST(InputTest, KeyEdgeLastsOneFrame) {
+  Input in;
+  in.FeedKeyDown(Key::Space);
+  in.FeedKeyUp(Key::Space);
+  in.FeedKeyDown(Key::Space);
+  in.Sample();
+  EXPECT_TRUE(in.KeyWentDown(Key::Space));
+  EXPECT_FALSE(in.KeyWentDown(Key::R));
+  in.Sample();
+  EXPECT_FALSE(in.KeyWentDown(Key::Space));
+  EXPECT_FALSE(in.KeyHeld(Key::Space));
+  in.Sample();
+  EXPECT_TRUE(in.KeyWentDown(Key::Space));
+}
+
+}  // namespace
+}  // namespace fy

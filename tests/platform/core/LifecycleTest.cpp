@@ -1,0 +1,224 @@
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "support/WorldTest.h"
+
+namespace fy {
+namespace {
+
+std::vector<std::string>* gCalls = nullptr;
+
+/// Records every lifecycle call as "<object>.<call>".
+class Recorder : public Behaviour<Recorder> {
+ public:
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void Update() override { Log("Update"); }
+  void FixedUpdate() override { Log("FixedUpdate"); }
+  void LateUpdate() override { Log("LateUpdate"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+
+ private:
+  void Log(const char* what) {
+    if (gCalls) gCalls->push_back(gameObject().name + "." + what);
+  }
+};
+
+class LifecycleTest : public testing::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    gCalls = &calls;
+  }
+  void TearDown() override {
+    WorldTest::TearDown();
+    gCalls = nullptr;
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(LifecycleTest, SceneBuildWakesInCreationOrderThenFrameOrder) {
+  Build([](World& w) {
+    w.CreateGameObject("a").AddComponent<Recorder>();
+    w.CreateGameObject("b").AddComponent<Recorder>();
+  });
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  calls.clear();
+  StepFrames(1);  // 1/60 s: no fixed step yet (0.02 s)
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                                             "b.LateUpdate"}));
+  calls.clear();
+  StepFrames(1);  // 2/60 s crosses the first fixed step
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+                                             "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AwakeSeesEveryObjectOfTheScene) {
+  struct Finder : Behaviour<Finder> {
+    bool found = false;
+    void Awake() override { found = world().Find("created-later") != nullptr; }
+  };
+  Finder* f = nullptr;
+  Build([&](World& w) {
+    f = &w.CreateGameObject("first").AddComponent<Finder>();
+    w.CreateGameObject("created-later");
+  });
+  EXPECT_TRUE(f->found);
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationOnly) {
+  GameObject* g = nullptr;
+  Build([&](World& w) {
+    g = &w.CreateGameObject("a");
+    g->AddComponent<Recorder>();
+    g->SetActive(false);
+  });
+  EXPECT_TRUE(calls.empty());
+  g->SetActive(true);
+  g->SetActive(false);
+  g->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndStopsUpdates) {
+  GameObject* parent = nullptr;
+  Build([&](World& w) {
+    parent = &w.CreateGameObject("p");
+    w.CreateGameObject("c", &parent->transform()).AddComponent<Recorder>();
+  });
+  StepFrames(1);
+  calls.clear();
+  parent->SetActive(false);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable"}));
+  calls.clear();
+  StepFrames(5);
+  EXPECT_TRUE(calls.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.OnEnable"}));  // no second Awake or Start
+}
+
+TEST_F(LifecycleTest, DestroyRunsAtEndOfFrameChildrenIncluded) {
+  GameObject* parent = nullptr;
+  Build([&](World& w) {
+    parent = &w.CreateGameObject("p");
+    parent->AddComponent<Recorder>();
+    w.CreateGameObject("c", &parent->transform()).AddComponent<Recorder>();
+  });
+  StepFrames(1);
+  calls.clear();
+  Ref<GameObject> handle(parent);
+  Ref<Recorder> child(world().Find("c")->GetComponent<Recorder>());
+  world().Destroy(*parent);
+  EXPECT_TRUE(handle);  // still there until the frame ends
+  StepFrames(1);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(child);
+  // It still lives through that frame; then every OnDisable, then OnDestroy children first.
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
+            (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "c.OnDestroy", "p.OnDestroy"}));
+  EXPECT_EQ(world().objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
+  GameObject& g = Make("a");
+  Ref<GameObject> h(&g);
+  world().Destroy(g, 1.0);
+  world().time().timeScale = 0.5;
+  RunSeconds(1.9);
+  EXPECT_TRUE(h);
+  RunSeconds(0.2);
+  EXPECT_FALSE(h);
+}
+
+TEST_F(LifecycleTest, DestroyDuringUpdateOfAnotherIsSafe) {
+  struct Killer : Behaviour<Killer> {
+    Ref<GameObject> victim;
+    void Update() override {
+      if (victim) Destroy(*victim);
+    }
+  };
+  Build([](World& w) {
+    auto& k = w.CreateGameObject("killer").AddComponent<Killer>();
+    auto& v = w.CreateGameObject("v");
+    v.AddComponent<Recorder>();
+    k.victim = &v;
+  });
+  StepFrames(3);
+  EXPECT_EQ(world().Find("v"), nullptr);
+  EXPECT_EQ(calls.back(), "v.OnDestroy");
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+  struct Spawner : Behaviour<Spawner> {
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      world().CreateGameObject("spawned").AddComponent<Recorder>();
+    }
+  };
+  Build([](World& w) { w.CreateGameObject("s").AddComponent<Spawner>(); });
+  StepFrames(1);
+  // Awake at once; no per-frame call before its Start.
+  EXPECT_EQ(calls, (std::vector<std::string>{"spawned.Awake", "spawned.OnEnable"}));
+  calls.clear();
+  StepFrames(1);
+  EXPECT_EQ(calls.front(), "spawned.Start");
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoFrameCallsButKeepsItsState) {
+  GameObject& g = Make("a");
+  auto& r = g.AddComponent<Recorder>();
+  StepFrames(1);
+  calls.clear();
+  r.SetEnabled(false);
+  StepFrames(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable"}));
+  EXPECT_TRUE(g.activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, ReparentUnderInactiveParentDisables) {
+  GameObject& hidden = Make("hidden");
+  hidden.SetActive(false);
+  GameObject& g = Make("g");
+  g.AddComponent<Recorder>();
+  calls.clear();
+  g.transform().SetParent(&hidden.transform());
+  EXPECT_FALSE(g.activeInHierarchy());
+  EXPECT_EQ(calls, (std::vector<std::string>{"g.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, SceneLoadDestroysEverythingAndStaticsSurvive) {
+  static Ref<Recorder> instance;  // what a manager's static registry entry holds
+  world().scenes().Register(0, "zero", [](World& w) {
+    instance = &w.CreateGameObject("a").AddComponent<Recorder>();
+  });
+  world().scenes().Register(1, "one", [](World& w) {
+    instance = &w.CreateGameObject("b").AddComponent<Recorder>();
+  });
+  world().LoadSceneNow(0);
+  Recorder* first = instance.get();
+  ASSERT_NE(first, nullptr);
+  world().scenes().LoadScene(1);
+  EXPECT_EQ(instance.get(), first);  // load waits for the end of the frame
+  StepFrames(1);
+  EXPECT_EQ(world().scenes().activeIndex(), 1);
+  ASSERT_TRUE(instance);
+  EXPECT_EQ(instance->gameObject().name, "b");
+  EXPECT_EQ(world().Find("a"), nullptr);
+  instance = nullptr;
+}
+
+TEST_F(LifecycleTest, UnknownSceneIndexLogsAndChangesNothing) {
+  world().scenes().LoadScene(7);
+  StepFrames(1);
+  EXPECT_EQ(log.CountContaining("no scene has build index 7"), 1);
+  EXPECT_EQ(world().scenes().activeIndex(), -1);
+}
+
+}  // namespace
+}  // namespace fy

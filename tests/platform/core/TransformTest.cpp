@@ -1,0 +1,109 @@
+#include "platform/core/World.h"
+#include "support/WorldTest.h"
+
+namespace fy {
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public testing::WorldTest {};
+
+TEST_F(TransformTest, AxesFollowTheLeftHandedYUpConvention) {
+  Transform& t = Make("t").transform();
+  ExpectNear(t.forward(), Vec3(0, 0, 1));
+  t.SetEulerAngles(Vec3(0, 90, 0));  // positive yaw turns forward toward +X
+  ExpectNear(t.forward(), Vec3(1, 0, 0));
+  ExpectNear(t.right(), Vec3(0, 0, -1));
+  t.SetEulerAngles(Vec3(90, 0, 0));  // positive pitch looks down
+  ExpectNear(t.forward(), Vec3(0, -1, 0));
+}
+
+struct EulerCase {
+  Vec3 in;
+  Vec3 out;
+};
+class EulerTest : public TransformTest, public ::testing::WithParamInterface<EulerCase> {};
+
+TEST_P(EulerTest, EulerAnglesReadBackIn0To360) {
+  Transform& t = Make("t").transform();
+  t.SetEulerAngles(GetParam().in);
+  const Vec3 e = t.eulerAngles();
+  // Compare rotations (several Euler triples name one rotation), then the canonical reading.
+  EXPECT_LT(math::Angle(math::Euler(e), math::Euler(GetParam().in)), 1e-2f);
+  ExpectNear(e, GetParam().out, 1e-2f);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GE(e[i], 0.0f);
+    EXPECT_LT(e[i], 360.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, EulerTest,
+                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{10, 20, 30}, {10, 20, 30}},
+                                           EulerCase{{0, -90, 0}, {0, 270, 0}},
+                                           EulerCase{{-30, 400, -10}, {330, 40, 350}},
+                                           EulerCase{{0, 180, 0}, {0, 180, 0}}));
+
+TEST_F(TransformTest, WorldValuesComposeThroughParents) {
+  GameObject& p = Make("p");
+  GameObject& c = Make("c", &p.transform());
+  p.transform().SetPosition(Vec3(10, 0, 0));
+  p.transform().SetEulerAngles(Vec3(0, 90, 0));
+  p.transform().SetLocalScale(Vec3(2));
+  c.transform().SetLocalPosition(Vec3(0, 0, 1));
+  ExpectNear(c.transform().position(), Vec3(12, 0, 0));
+  c.transform().SetPosition(Vec3(10, 4, 0));
+  ExpectNear(c.transform().localPosition(), Vec3(0, 2, 0));
+  ExpectNear(p.transform().InverseTransformPoint(p.transform().TransformPoint(Vec3(1, 2, 3))), Vec3(1, 2, 3));
+  EXPECT_EQ(&c.transform().root(), &p.transform());
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldPoseWhenAsked) {
+  GameObject& p = Make("p");
+  p.transform().SetPosition(Vec3(5, 0, 0));
+  p.transform().SetEulerAngles(Vec3(0, 45, 0));
+  GameObject& c = Make("c");
+  c.transform().SetPosition(Vec3(1, 1, 1));
+  c.transform().SetParent(&p.transform());
+  ExpectNear(c.transform().position(), Vec3(1, 1, 1));
+  c.transform().SetParent(nullptr, false);
+  EXPECT_NE(c.transform().position(), Vec3(1, 1, 1));
+}
+
+TEST_F(TransformTest, LookRotationPointsForwardAlongDirection) {
+  for (Vec3 dir : {Vec3(1, 0, 0), Vec3(0, 0, -1), Vec3(1, 1, 1), Vec3(0, 1, 0), Vec3(0, -1, 0)}) {
+    const Quat q = math::LookRotation(dir);
+    ExpectNear(q * Vec3(0, 0, 1), glm::normalize(dir));
+  }
+}
+
+TEST_F(TransformTest, FindByPathAndCycleGuard) {
+  GameObject& a = Make("a");
+  GameObject& b = Make("b", &a.transform());
+  Make("c", &b.transform());
+  EXPECT_EQ(world().FindByPath("a/b/c")->name, "c");
+  EXPECT_EQ(world().FindByPath("a/x"), nullptr);
+  EXPECT_DEATH(a.transform().SetParent(&b.transform()), "cycle");
+}
+
+TEST_F(TransformTest, RandomIsSeededAndInRange) {
+  Random r1(42), r2(42);
+  for (int i = 0; i < 1000; ++i) {
+    const int v = r1.Range(3, 7);
+    EXPECT_EQ(v, r2.Range(3, 7));
+    EXPECT_GE(v, 3);
+    EXPECT_LT(v, 7);
+    const float f = r1.Range(-1.0f, 1.0f);
+    r2.Range(-1.0f, 1.0f);
+    EXPECT_GE(f, -1.0f);
+    EXPECT_LE(f, 1.0f);
+  }
+  EXPECT_EQ(r1.Range(5, 5), 5);
+  EXPECT_NEAR(glm::length(r1.rotation()), 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace fy
