@@ -531,7 +531,7 @@ void World::Frame(double realDelta) {
   time_.gameTime += time_.deltaTime;
   ++time_.frameCount;
 
-  input_.Sample();
+  input_.Sample(time_.realTime);
   RunPendingStarts();
   FixedSteps();
 

@@ -13,7 +13,45 @@ void Input::FeedTouches(const std::vector<std::pair<int, Vec2>>& fingers) {
 void Input::FeedKeyDown(Key k) { queue_.push_back({Event::Kind::KeyDown, {}, k, {}}); }
 void Input::FeedKeyUp(Key k) { queue_.push_back({Event::Kind::KeyUp, {}, k, {}}); }
 
+void Input::ScheduleAt(double realTime, std::function<void(Input&)> action) {
+  timeline_.push_back({realTime, timelineOrder_++, std::move(action)});
+}
+
+void Input::SchedulePinch(double realTime, Vec2 center, float fromDistance, float toDistance, int frames) {
+  constexpr double kFrame = 1.0 / 60.0;
+  frames = std::max(frames, 1);
+  for (int i = 0; i <= frames; ++i) {
+    const float d = fromDistance + (toDistance - fromDistance) * static_cast<float>(i) / static_cast<float>(frames);
+    ScheduleAt(realTime + i * kFrame, [center, d](Input& in) {
+      in.FeedTouches({{1, center - Vec2(d * 0.5f, 0)}, {2, center + Vec2(d * 0.5f, 0)}});
+    });
+  }
+  ScheduleAt(realTime + (frames + 1) * kFrame, [](Input& in) { in.FeedTouches({}); });
+}
+
+void Input::ScheduleSwipe(double realTime, Vec2 from, Vec2 to, int frames) {
+  constexpr double kFrame = 1.0 / 60.0;
+  frames = std::max(frames, 1);
+  ScheduleAt(realTime, [from](Input& in) {
+    in.FeedTouches({{1, from}});
+    in.FeedPointerMove(from);
+    in.FeedPointerDown(from);
+  });
+  for (int i = 1; i <= frames; ++i) {
+    const Vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
+    ScheduleAt(realTime + i * kFrame, [p](Input& in) {
+      in.FeedTouches({{1, p}});
+      in.FeedPointerMove(p);
+    });
+  }
+  ScheduleAt(realTime + (frames + 1) * kFrame, [](Input& in) {
+    in.FeedTouches({});
+    in.FeedPointerUp();
+  });
+}
+
 void Input::Reset() {
+  timeline_.clear();
   queue_.clear();
   touches_.clear();
   pointerDown_ = pointerUp_ = pointerHeld_ = false;
@@ -22,7 +60,20 @@ void Input::Reset() {
   std::fill(std::begin(keyHeld_), std::end(keyHeld_), false);
 }
 
-void Input::Sample() {
+void Input::Sample(double realTime) {
+  if (!timeline_.empty()) {
+    // Due actions in time order; they only feed events, applied below.
+    std::vector<Scheduled> due;
+    std::erase_if(timeline_, [&](Scheduled& s) {
+      if (s.t > realTime + 1e-9) return false;
+      due.push_back(std::move(s));
+      return true;
+    });
+    std::sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
+      return a.t != b.t ? a.t < b.t : a.order < b.order;
+    });
+    for (auto& s : due) s.action(*this);
+  }
   pointerDown_ = pointerUp_ = false;
   std::fill(std::begin(keyDown_), std::end(keyDown_), false);
   bool keyUpThisFrame[static_cast<int>(Key::Count)] = {};

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -57,8 +58,20 @@ class Input {
   void FeedKeyDown(Key k);
   void FeedKeyUp(Key k);
 
-  /// Applies queued events for a new frame (called by the world).
-  void Sample();
+  /// Feeds `action` at the first frame whose real time (seconds since start) reaches
+  /// `realTime`: scripted input for tests and the headless runner.
+  void ScheduleAt(double realTime, std::function<void(Input&)> action);
+  /// Two fingers moving from a spread of `fromDistance` to `toDistance` pixels around
+  /// `center` over `frames` frames, then lifted; scheduled from `realTime` on at 1/60 s steps.
+  void SchedulePinch(double realTime, Vec2 center, float fromDistance, float toDistance, int frames);
+  /// One finger dragged from `from` to `to` over `frames` frames (also as the primary
+  /// pointer), then lifted.
+  void ScheduleSwipe(double realTime, Vec2 from, Vec2 to, int frames);
+
+  /// Applies scheduled actions due by `realTime`, then queued events, for a new frame
+  /// (called by the world).
+  void Sample(double realTime);
+  void Sample() { Sample(0); }
   /// Forgets everything (scene load keeps input; a fresh world starts empty).
   void Reset();
 
@@ -69,6 +82,13 @@ class Input {
     Key key = Key::Space;
     std::vector<std::pair<int, Vec2>> fingers;
   };
+  struct Scheduled {
+    double t;
+    uint64_t order;
+    std::function<void(Input&)> action;
+  };
+  std::vector<Scheduled> timeline_;
+  uint64_t timelineOrder_ = 0;
   std::deque<Event> queue_;
   std::vector<Touch> touches_;
   Vec2 pointerPos_{0, 0}, pointerDelta_{0, 0}, lastPointerPos_{0, 0};

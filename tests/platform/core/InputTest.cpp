@@ -68,3 +68,43 @@ TEST(InputTest, KeyEdgeLastsOneFrame) {
 
 }  // namespace
 }  // namespace fy
+
+namespace fy {
+namespace {
+
+TEST(InputTest, ScheduledGesturesPlayAtTheirTimes) {
+  Input in;
+  in.ScheduleSwipe(0.5, {100, 100}, {400, 100}, 3);
+  double t = 0;
+  auto frame = [&] {
+    t += 1.0 / 60.0;
+    in.Sample(t);
+  };
+  for (int i = 0; i < 29; ++i) {  // frame 30 is the one at 0.5 s
+    frame();
+    EXPECT_FALSE(in.pointerWentDown());
+  }
+  frame();
+  EXPECT_TRUE(in.pointerWentDown());
+  EXPECT_EQ(in.pointerPosition(), Vec2(100, 100));
+  frame();
+  EXPECT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).deltaPosition, Vec2(100, 0));
+  frame();
+  frame();
+  EXPECT_EQ(in.pointerPosition(), Vec2(400, 100));
+  frame();
+  EXPECT_TRUE(in.pointerWentUp());
+
+  in.SchedulePinch(t, {500, 900}, 100, 300, 4);
+  frame();
+  ASSERT_EQ(in.touchCount(), 2);
+  const float start = glm::distance(in.GetTouch(0).position, in.GetTouch(1).position);
+  for (int i = 0; i < 4; ++i) frame();
+  const float end = glm::distance(in.GetTouch(0).position, in.GetTouch(1).position);
+  EXPECT_FLOAT_EQ(start, 100);
+  EXPECT_FLOAT_EQ(end, 300);
+}
+
+}  // namespace
+}  // namespace fy
