@@ -3,10 +3,12 @@
 // Hazards handled here:
 // - A kill between two autocommits tears a multi-key save, so every frame's changes go in
 //   one explicit transaction (BEGIN IMMEDIATE ... COMMIT).
-// - Each commit appends ~4 KiB to the WAL and costs ~10 us, so commits are coalesced to at
-//   most one per 0.25 s of real time, and a set that repeats the stored value is not a change.
+// - Each commit appends ~4 KiB to the WAL and costs 10-25 us here (mostly file locks and the
+//   WAL write), so commits are coalesced to at most one per 0.25 s of real time, and a set
+//   that repeats the stored value is not a change.
 // - A file we do not recognise must be kept byte-identical: it is examined with read-only
 //   statements and without the checkpoint SQLite runs on close, before anything is written.
+//   (SQLite still rebuilds its -shm index from a -wal it finds; that index is not data.)
 // - An empty string_view may have a null data(); binding a null pointer as text stores NULL,
 //   so empty texts are bound as "".
 #include "platform/store/KeyValueStore.h"
@@ -18,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -45,6 +48,9 @@ constexpr int kFormatVersion = 1;
 constexpr double kMinCommitInterval = 0.25;
 // How long a statement waits for a lock held by another connection, in milliseconds.
 constexpr int kBusyTimeoutMs = 1000;
+// Rows written by one upsert statement. A statement run has a fixed cost of about a
+// microsecond here, as much as a row, so a frame's keys go in as few runs as possible.
+constexpr size_t kMaxRowsPerUpsert = 16;
 
 struct TransparentHash {
   using is_transparent = void;
@@ -93,6 +99,14 @@ class Statement {
  private:
   sqlite3_stmt* stmt_ = nullptr;
 };
+
+/// `INSERT ... VALUES(?1, ?2), (?3, ?4), ... ON CONFLICT(k) DO UPDATE` for `rows` rows.
+std::string UpsertSql(size_t rows) {
+  std::string sql = "INSERT INTO kv(k, v) VALUES";
+  for (size_t i = 0; i < rows; ++i)
+    sql += (i ? ", (?" : "(?") + std::to_string(2 * i + 1) + ", ?" + std::to_string(2 * i + 2) + ")";
+  return sql + " ON CONFLICT(k) DO UPDATE SET v = excluded.v";
+}
 
 std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
@@ -178,7 +192,8 @@ std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 struct KeyValueStore::Impl {
   sqlite3* db = nullptr;
   std::string path;  // empty for memory
-  Statement begin, commit, rollback, upsert, remove;
+  Statement begin, commit, rollback, remove;
+  std::array<Statement, kMaxRowsPerUpsert> upserts;  // [n - 1] writes n rows; prepared when first needed
   Cache cache;
   KeySet dirty;  // keys whose cached state (value or absence) is not yet committed
   uint64_t commits = 0;
@@ -187,14 +202,17 @@ struct KeyValueStore::Impl {
   bool failing = false;            // the last commit failed (its error was logged once)
 
   ~Impl() {
-    for (Statement* st : {&begin, &commit, &rollback, &upsert, &remove}) st->Finalize();
+    for (Statement* st : {&begin, &commit, &rollback, &remove}) st->Finalize();
+    for (Statement& st : upserts) st.Finalize();
     sqlite3_close_v2(db);
   }
 
   /// Opens `fileName` and makes it a working store: an empty database gets the schema, a
   /// Forgeyard save is checked and read into the cache. Null with `*reason` (a phrase that
-  /// fits "could not be used (...)") when the file is not usable as it is.
-  static std::unique_ptr<Impl> Create(const std::string& fileName, const std::string& path, std::string* reason);
+  /// fits "could not be used (...)") when the file is not usable as it is; `*inUse` tells
+  /// that another program holds a lock on it (so the file may well be fine).
+  static std::unique_ptr<Impl> Create(const std::string& fileName, const std::string& path, std::string* reason,
+                                      bool* inUse);
   /// Writes every dirty key in one transaction; on failure they stay dirty for a retry.
   bool Commit();
   void ReportFailure(const char* step);
@@ -215,20 +233,42 @@ bool KeyValueStore::Impl::Commit() {
     ReportFailure("begin");
     return false;
   }
+  std::array<const Cache::value_type*, kMaxRowsPerUpsert> rows;
+  size_t rowCount = 0;
+  const auto writeRows = [&] {
+    const size_t n = std::exchange(rowCount, 0);
+    if (n == 0) return true;
+    Statement& st = upserts[n - 1];
+    if (!st.get() && !st.Prepare(db, UpsertSql(n).c_str())) return false;
+    for (size_t i = 0; i < n; ++i) {
+      const int at = static_cast<int>(2 * i + 1);
+      st.BindText(at, rows[i]->first);
+      if (const int* v = std::get_if<int>(&rows[i]->second))
+        st.BindInt(at + 1, *v);
+      else
+        st.BindText(at + 1, std::get<std::string>(rows[i]->second));
+    }
+    return st.Run() == SQLITE_DONE;
+  };
   for (const std::string& key : dirty) {
     const auto it = cache.find(key);
-    Statement& st = it == cache.end() ? remove : upsert;
-    st.BindText(1, key);
-    if (it != cache.end()) {
-      if (const int* i = std::get_if<int>(&it->second))
-        st.BindInt(2, *i);
-      else
-        st.BindText(2, std::get<std::string>(it->second));
+    if (it == cache.end()) {
+      remove.BindText(1, key);
+      if (remove.Run() != SQLITE_DONE) {
+        ReportFailure("delete");
+        return false;
+      }
+      continue;
     }
-    if (st.Run() != SQLITE_DONE) {
-      ReportFailure(it == cache.end() ? "delete" : "write");
+    rows[rowCount++] = &*it;
+    if (rowCount == rows.size() && !writeRows()) {
+      ReportFailure("write");
       return false;
     }
+  }
+  if (!writeRows()) {
+    ReportFailure("write");
+    return false;
   }
   if (commit.Run() != SQLITE_DONE) {
     ReportFailure("commit");
@@ -244,7 +284,9 @@ bool KeyValueStore::Impl::Commit() {
 }
 
 std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::string& fileName,
-                                                                const std::string& path, std::string* reason) {
+                                                                const std::string& path, std::string* reason,
+                                                                bool* inUse) {
+  *inUse = false;
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   const int openRc = sqlite3_open_v2(fileName.c_str(), &impl->db,
@@ -258,16 +300,21 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-  const auto readFailure = [&](const char* what) {
-    *reason = sqlite3_errcode(db) == SQLITE_NOTADB ? std::string("it is not a SQLite database")
-                                                   : std::string(what) + ": " + ErrorText(db);
+  // Names what SQLite refused; `what` fits "could not be used (...)" for other errors.
+  const auto fail = [&](const char* what) {
+    const int code = sqlite3_errcode(db);
+    *inUse = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    *reason = code == SQLITE_NOTADB    ? std::string("it is not a SQLite database")
+              : code == SQLITE_CORRUPT ? "it is damaged: " + ErrorText(db)
+              : *inUse                 ? "it is in use by another program: " + ErrorText(db)
+                                       : std::string(what) + ": " + ErrorText(db);
     return nullptr;
   };
   int64_t appId = 0, userVersion = 0, tables = 0, kvTables = 0;
   if (!QueryInt(db, "PRAGMA application_id", &appId) || !QueryInt(db, "PRAGMA user_version", &userVersion) ||
       !QueryInt(db, "SELECT count(*) FROM sqlite_master", &tables) ||
       !QueryInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &kvTables))
-    return readFailure("it could not be read");
+    return fail("it could not be read");
 
   const bool fresh = appId == 0 && tables == 0;
   if (!fresh) {
@@ -297,9 +344,12 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
       return nullptr;
     }
     std::string check;
-    if (!QueryText(db, "PRAGMA quick_check", &check)) return readFailure("it failed the integrity check");
+    if (!QueryText(db, "PRAGMA quick_check", &check)) return fail("it could not be checked");
     if (check != "ok") {
-      *reason = "it failed the integrity check: " + check.substr(0, check.find('\n'));
+      // The report opens with a "*** in database main ***" heading line; name the first fault.
+      std::string fault = check;
+      if (fault.rfind("***", 0) == 0 && fault.find('\n') != std::string::npos) fault.erase(0, fault.find('\n') + 1);
+      *reason = "it is damaged: " + fault.substr(0, fault.find('\n'));
       return nullptr;
     }
   }
@@ -307,14 +357,12 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
   // From here on the file is ours (or empty) and may be written.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   std::string mode;
-  if (!QueryText(db, "PRAGMA journal_mode = WAL", &mode) || (mode != "wal" && mode != "memory")) {
-    *reason = "it could not be switched to write-ahead logging: " + (mode.empty() ? ErrorText(db) : mode);
-    return nullptr;
-  }
-  if (sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    *reason = "it could not be configured: " + ErrorText(db);
-    return nullptr;
-  }
+  if (!QueryText(db, "PRAGMA journal_mode = WAL", &mode)) return fail("it could not be switched to write-ahead logging");
+  if (mode != "wal" && mode != "memory")  // a file system without shared memory: still safe, only slower
+    Log::Warning("save file " + Quoted(path) + " stays in " + mode +
+                 " journal mode: write-ahead logging is not available there, so commits are slower");
+  if (sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return fail("it could not be configured");
   if (fresh) {
     // Mark and schema in one transaction: a kill in between leaves an empty database,
     // which the next open initialises again.
@@ -323,20 +371,17 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
                   "BEGIN IMMEDIATE; PRAGMA application_id = %" PRId32 "; PRAGMA user_version = %d; "
                   "CREATE TABLE kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID; COMMIT;",
                   kApplicationId, kFormatVersion);
-    if (sqlite3_exec(db, init, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      *reason = "a new save could not be written in it: " + ErrorText(db);
-      return nullptr;
-    }
+    if (sqlite3_exec(db, init, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("a new save could not be written in it");
   }
 
   if (!impl->begin.Prepare(db, "BEGIN IMMEDIATE") || !impl->commit.Prepare(db, "COMMIT") ||
       !impl->rollback.Prepare(db, "ROLLBACK") ||
-      !impl->upsert.Prepare(db, "INSERT INTO kv(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v = excluded.v") ||
+      !impl->upserts[0].Prepare(db, UpsertSql(1).c_str()) ||
       !impl->remove.Prepare(db, "DELETE FROM kv WHERE k = ?1"))
-    return readFailure("its kv table could not be used");
+    return fail("its kv table could not be used");
 
   Statement all;
-  if (!all.Prepare(db, "SELECT k, v FROM kv")) return readFailure("its kv table could not be read");
+  if (!all.Prepare(db, "SELECT k, v FROM kv")) return fail("its kv table could not be read");
   int rc;
   size_t ignored = 0;
   std::string firstIgnored;
@@ -344,8 +389,9 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
     sqlite3_stmt* s = all.get();
     const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
     std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    // Read each value only as its own type: a conversion may move the bytes it points to.
     const int type = sqlite3_column_type(s, 1);
-    const int64_t i = sqlite3_column_int64(s, 1);
+    const int64_t i = type == SQLITE_INTEGER ? sqlite3_column_int64(s, 1) : 0;
     if (type == SQLITE_INTEGER && i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
       impl->cache.emplace(std::move(key), static_cast<int>(i));
     } else if (type == SQLITE_TEXT) {
@@ -355,7 +401,7 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
       if (ignored++ == 0) firstIgnored = std::move(key);
     }
   }
-  if (rc != SQLITE_DONE) return readFailure("its kv table could not be read");
+  if (rc != SQLITE_DONE) return fail("its kv table could not be read");
   if (ignored > 0)
     Log::Error("save file " + Quoted(path) + " has " + std::to_string(ignored) +
                " value(s) that are neither a 32-bit integer nor text (first under key " + Quoted(firstIgnored) +
@@ -369,8 +415,12 @@ KeyValueStore::~KeyValueStore() { impl_->Commit(); }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std::string* problem) {
   if (problem) problem->clear();
+  const auto report = [problem](const std::string& line) {
+    Log::Error(line);
+    if (problem) *problem = line;
+  };
   if (path.empty()) {
-    Log::Error("no save file path was given; no save was opened");
+    report("no save file path was given; no save was opened");
     return nullptr;
   }
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
@@ -379,38 +429,47 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
 
   const bool existed = Exists(path);
   std::string reason;
-  if (auto impl = Impl::Create(SqliteFileName(path), path, &reason))
+  bool inUse = false;
+  if (auto impl = Impl::Create(SqliteFileName(path), path, &reason, &inUse))
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
 
   const std::string head = "save file " + Quoted(path);
   if (!existed) {
-    Log::Error(head + " could not be created (" + reason +
-               (ec ? "; its folder could not be made: " + ec.message() : std::string()) + ")");
+    report(head + " could not be created (" + reason +
+           (ec ? "; its folder could not be made: " + ec.message() : std::string()) + ")");
+    return nullptr;
+  }
+  // Only a bad save goes aside: not a save that another running game holds, and not a
+  // folder or device that was named by mistake.
+  if (inUse) {
+    report(head + " could not be used (" + reason + "); it was left alone and no save was opened");
+    return nullptr;
+  }
+  if (struct stat st; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    report(head + " could not be used (" + reason + "); it is not a regular file, so it was left alone and no save was opened");
     return nullptr;
   }
   std::string aside, why;
   if (!MoveAside(path, &aside, &why)) {
-    Log::Error(head + " could not be used (" + reason + ") and could not be moved aside (" + why +
-               "); no save was opened");
+    report(head + " could not be used (" + reason + ") and could not be moved aside (" + why +
+           "); no save was opened");
     return nullptr;
   }
   std::string freshReason;
-  auto impl = Impl::Create(SqliteFileName(path), path, &freshReason);
+  auto impl = Impl::Create(SqliteFileName(path), path, &freshReason, &inUse);
   if (!impl) {
-    Log::Error(head + " could not be used (" + reason + "); it was moved to " + Quoted(aside) +
-               " but a new save could not be started (" + freshReason + ")");
+    report(head + " could not be used (" + reason + "); it was moved to " + Quoted(aside) +
+           " but a new save could not be started (" + freshReason + ")");
     return nullptr;
   }
-  const std::string line = head + " could not be used (" + reason + "); it was moved to " + Quoted(aside) +
-                           " and a new save was started";
-  Log::Error(line);
-  if (problem) *problem = line;
+  report(head + " could not be used (" + reason + "); it was moved to " + Quoted(aside) + " and a new save was started");
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
   std::string reason;
-  auto impl = Impl::Create(":memory:", std::string(), &reason);
+  bool inUse = false;
+  auto impl = Impl::Create(":memory:", std::string(), &reason, &inUse);
   if (!impl) {
     Log::Error("a save in memory could not be made (" + reason + ")");
     return nullptr;

@@ -17,7 +17,9 @@ class KeyValueStore {
   /// Opens (or creates) the save at `path`. A file that cannot be opened, is not a Forgeyard
   /// save or fails `PRAGMA quick_check` is renamed aside (never overwritten or deleted), a
   /// one-line error naming the file and the reason is logged and returned in `*problem`, and
-  /// a fresh save is started at `path`. Returns null only when no save can be made at all.
+  /// a fresh save is started at `path`. Returns null only when no save can be made at all, or
+  /// when `path` is locked by another program or is not a regular file (then it is left
+  /// alone; the error line is logged and returned in `*problem` just the same).
   static std::unique_ptr<KeyValueStore> Open(const std::string& path, std::string* problem = nullptr);
   /// A store in memory (tests); same behaviour, nothing on disk.
   static std::unique_ptr<KeyValueStore> OpenInMemory();
