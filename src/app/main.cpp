@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
     }
     if (a == "--save" || a == "--seed") {
       if (i + 1 >= argc) return BadArguments("option " + a + " needs a value");
-      ++i;
+      const std::string v = argv[++i];
+      if (a == "--seed" && (v.empty() || v.find_first_not_of("0123456789") != std::string::npos))
+        return BadArguments("--seed wants a whole number, got '" + v + "'");
       continue;
     }
     return BadArguments("unknown option '" + a + "'");
