@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/ui/UiEvent.h"
+
+namespace fy {
+
+/// A pressable widget. It has no rect of its own: presses reach it through the Graphic
+/// (usually an Image) on its object or below it that UiSystem::RaycastAt hits. The view
+/// routes taps with UiSystem::PressAt; tests call Press().
+class Button final : public Behaviour<Button> {
+ public:
+  /// Pressable flag: a button that is not interactable ignores presses (it still blocks
+  /// presses to what lies behind it).
+  bool interactable = true;
+  /// Called on each accepted press.
+  UiEvent onClick;
+
+  /// Presses the button: refused (false, nothing happens) when not interactable or not
+  /// active and enabled; else the button becomes the selected element and onClick runs.
+  bool Press();
+};
+
+}  // namespace fy
