@@ -1,0 +1,43 @@
+#include "platform/ui/WidgetTweens.h"
+
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/WorldText.h"
+
+namespace fy::WidgetTweens {
+
+// The widgets are components: the tween targets them, so the raw pointer in each lambda is
+// never used after the widget is gone.
+Tween AnchoredPosition(RectTransform& rect, Vec2 to, float duration) {
+  RectTransform* r = &rect;
+  return Tweens::current().TweenVec2(
+      Ref<Object>(r), [r] { return r->anchoredPosition(); }, [r](Vec2 v) { r->SetAnchoredPosition(v); }, to,
+      duration);
+}
+
+Tween ColorOf(Graphic& graphic, Color to, float duration) {
+  Graphic* g = &graphic;
+  return Tweens::current().TweenColor(
+      Ref<Object>(g), [g] { return g->color(); }, [g](Color c) { g->SetColor(c); }, to, duration);
+}
+
+Tween Fade(Graphic& graphic, float alpha, float duration) {
+  Graphic* g = &graphic;
+  return Tweens::current().TweenFloat(
+      Ref<Object>(g), [g] { return g->color().a; },
+      [g](float a) {
+        Color c = g->color();
+        c.a = a;
+        g->SetColor(c);
+      },
+      alpha, duration);
+}
+
+Tween ColorOf(WorldText& text, Color to, float duration) {
+  WorldText* t = &text;
+  return Tweens::current().TweenColor(
+      Ref<Object>(t), [t] { return t->color(); }, [t](Color c) { t->SetColor(c); }, to, duration);
+}
+
+}  // namespace fy::WidgetTweens
