@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace fy {
+
+/// A capsule around `center` along one local axis; `height` runs end to end, caps included.
+class CapsuleCollider final : public Behaviour<CapsuleCollider, Collider> {
+ public:
+  /// Local units.
+  float radius = 0.5f;
+  float height = 2;
+  /// 0 = X, 1 = Y, 2 = Z.
+  int direction = 1;
+
+  /// A capsule of `radius` and `height` along `direction`, around `center`.
+  ColliderShape shape() const override;
+};
+
+}  // namespace fy

@@ -1,0 +1,197 @@
+#include <functional>
+#include <string>
+
+#include "PhysicsTestKit.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace fy {
+namespace {
+
+using testing::Body;
+
+// A ray along +Z from the origin, with a trigger and two solid boxes in its way.
+class RaycastTest : public testing::PhysicsTest {
+ protected:
+  void SetUp() override {
+    PhysicsTest::SetUp();
+    Box("Far", Vec3(0, 0, 10), Vec3(1), false, Body::None, false);
+    Box("Near", Vec3(0, 0, 5), Vec3(1), false, Body::None, false);
+    Box("Sensor", Vec3(0, 0, 3), Vec3(1), true, Body::None, false);
+  }
+  const Ray ray{Vec3(0), Vec3(0, 0, 1)};
+};
+
+TEST_F(RaycastTest, ReportsTheNearerBoxAndSkipsTriggersWhenAsked) {
+  auto solid = physics().Raycast(ray, PhysicsWorld::kInfinity, false);
+  ASSERT_TRUE(solid);
+  EXPECT_EQ(solid->gameObject->name, "Near");
+  EXPECT_EQ(solid->collider.get(), solid->gameObject->GetComponent<BoxCollider>());
+  EXPECT_EQ(solid->transform.get(), &solid->gameObject->transform());
+  EXPECT_NEAR(solid->distance, 4.5f, 1e-4f);
+  EXPECT_NEAR(solid->point.z, 4.5f, 1e-4f);
+  EXPECT_NEAR(solid->normal.z, -1, 1e-4f);
+
+  auto any = physics().Raycast(ray);
+  ASSERT_TRUE(any);
+  EXPECT_EQ(any->gameObject->name, "Sensor");
+  EXPECT_NEAR(any->distance, 2.5f, 1e-4f);
+}
+
+TEST_F(RaycastTest, AllHitsComeNearestFirst) {
+  std::vector<std::string> names;
+  std::vector<float> distances;
+  for (const RaycastHit& h : physics().RaycastAll(ray)) {
+    names.push_back(h.gameObject->name);
+    distances.push_back(h.distance);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Sensor", "Near", "Far"}));
+  ASSERT_EQ(distances.size(), 3u);
+  EXPECT_NEAR(distances[2], 9.5f, 1e-4f);
+  EXPECT_EQ(physics().RaycastAll(ray, PhysicsWorld::kInfinity, false).size(), 2u);
+}
+
+TEST_F(RaycastTest, MaximumDistanceBoundsTheRay) {
+  EXPECT_FALSE(physics().Raycast(ray, 2.4f));
+  EXPECT_TRUE(physics().Raycast(ray, 2.6f));
+  EXPECT_FALSE(physics().Raycast(ray, 4.4f, false));
+  EXPECT_EQ(physics().RaycastAll(ray, 5).size(), 2u);
+  EXPECT_FALSE(physics().Raycast(ray, 0));
+  EXPECT_FALSE(physics().Raycast(Vec3(0), Vec3(0), 10)) << "a zero direction casts nothing";
+}
+
+TEST_F(RaycastTest, SeesChangesMadeSinceTheLastStepWithoutAStep) {
+  GameObject& near = *world().Find("Near");
+  near.transform().SetPosition(Vec3(0, 0, 1.5f));
+  auto hit = physics().Raycast(ray, PhysicsWorld::kInfinity, false);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject->name, "Near");
+  EXPECT_NEAR(hit->distance, 1.0f, 1e-4f);
+
+  near.GetComponent<BoxCollider>()->SetEnabled(false);
+  hit = physics().Raycast(ray, PhysicsWorld::kInfinity, false);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject->name, "Far");
+
+  world().Find("Far")->GetComponent<BoxCollider>()->size = Vec3(1, 1, 3);  // grows toward the origin
+  hit = physics().Raycast(ray, PhysicsWorld::kInfinity, false);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 8.5f, 1e-4f);
+
+  world().Find("Sensor")->SetActive(false);
+  hit = physics().Raycast(ray);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject->name, "Far");
+}
+
+TEST_F(RaycastTest, LayerMaskSkipsOtherLayers) {
+  world().Find("Near")->GetComponent<BoxCollider>()->layer = 4;
+  auto hit = physics().Raycast(ray, PhysicsWorld::kInfinity, false, kAllLayers & ~(1u << 4));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject->name, "Far");
+  hit = physics().Raycast(ray, PhysicsWorld::kInfinity, true, 1u << 4);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject->name, "Near");
+}
+
+TEST_F(RaycastTest, ColliderAroundTheOriginIsNotHit) {
+  Box("Shell", Vec3(0, 0, 0.5f), Vec3(2), false, Body::None, false);
+  auto hit = physics().Raycast(ray, PhysicsWorld::kInfinity, false);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject->name, "Near");
+}
+
+TEST_F(RaycastTest, StaticHelperCastsInTheCurrentWorld) {
+  auto hit = Physics::Raycast(Vec3(0, 0, -5), Vec3(0, 0, 2), PhysicsWorld::kInfinity, false);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject->name, "Near");
+  EXPECT_NEAR(hit->distance, 9.5f, 1e-4f);
+  EXPECT_EQ(Physics::RaycastAll(ray).size(), 3u);
+}
+
+using RayShapeTest = testing::PhysicsTest;
+
+// Shapes along the X axis at x = 10, scaled objects and compound bodies: where the ray meets them.
+TEST_F(RayShapeTest, EveryShapeIsHitAtItsSurface) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> add;
+    Vec3 scale;
+    float expected;  // distance from x = 0
+  };
+  const std::vector<Case> cases = {
+      {"box", [](GameObject& g) { g.AddComponent<BoxCollider>().size = Vec3(2, 1, 1); }, Vec3(1), 9},
+      {"scaled box", [](GameObject& g) { g.AddComponent<BoxCollider>().size = Vec3(2, 1, 1); }, Vec3(3, 1, 1), 7},
+      {"offset box", [](GameObject& g) {
+         auto& b = g.AddComponent<BoxCollider>();
+         b.center = Vec3(-1, 0, 0);
+       }, Vec3(1), 8.5f},
+      {"sphere", [](GameObject& g) { g.AddComponent<SphereCollider>().radius = 0.75f; }, Vec3(1), 9.25f},
+      {"scaled sphere", [](GameObject& g) { g.AddComponent<SphereCollider>().radius = 0.5f; }, Vec3(1, 4, 1), 8},
+      {"capsule along x", [](GameObject& g) {
+         auto& c = g.AddComponent<CapsuleCollider>();
+         c.radius = 0.5f;
+         c.height = 3;
+         c.direction = 0;
+       }, Vec3(1), 8.5f},
+      {"upright capsule", [](GameObject& g) { g.AddComponent<CapsuleCollider>().radius = 0.25f; }, Vec3(1), 9.75f},
+      {"mesh bounds", [](GameObject& g) { g.AddComponent<MeshCollider>().SetLocalBounds(Vec3(0.5f, 0, 0), Vec3(4, 1, 1)); },
+       Vec3(1), 8.5f},
+      {"unit mesh", [](GameObject& g) { g.AddComponent<MeshCollider>(); }, Vec3(1), 9.5f},
+      {"compound body", [](GameObject& g) {
+         auto& a = g.AddComponent<BoxCollider>();
+         a.center = Vec3(2, 0, 0);
+         auto& b = g.AddComponent<BoxCollider>();
+         b.center = Vec3(-2, 0, 0);
+         auto& rb = g.AddComponent<Rigidbody>();
+         rb.isKinematic = true;
+       }, Vec3(1), 7.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeWorld();
+    GameObject* g = nullptr;
+    Build([&](World& w) {
+      g = &w.CreateGameObject("Target");
+      g->transform().SetPosition(Vec3(10, 0, 0));
+      g->transform().SetLocalScale(c.scale);
+      c.add(*g);
+    });
+    auto hit = physics().Raycast(Vec3(0), Vec3(1, 0, 0));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, c.expected, 2e-3f);
+    EXPECT_NEAR(hit->normal.x, -1, 1e-3f);
+  }
+}
+
+TEST_F(RayShapeTest, CompoundBodyReportsTheChildColliderHit) {
+  GameObject* g = nullptr;
+  BoxCollider* front = nullptr;
+  BoxCollider* back = nullptr;
+  Build([&](World& w) {
+    g = &w.CreateGameObject("Truck");
+    g->transform().SetPosition(Vec3(0, 0, 10));
+    back = &g->AddComponent<BoxCollider>();
+    back->center = Vec3(0, 0, 1);
+    front = &g->AddComponent<BoxCollider>();
+    front->center = Vec3(0, 0, -1);
+    front->size = Vec3(1, 0.5f, 1);
+    g->AddComponent<Rigidbody>().isKinematic = true;
+  });
+  auto hit = physics().Raycast(Vec3(0), Vec3(0, 0, 1));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider.get(), front);
+  EXPECT_EQ(hit->rigidbody.get(), g->GetComponent<Rigidbody>());
+  // Above the short front box: the ray meets the back one.
+  hit = physics().Raycast(Vec3(0, 0.4f, 0), Vec3(0, 0, 1));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider.get(), back);
+  EXPECT_NEAR(hit->distance, 10.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace fy
