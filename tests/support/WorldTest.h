@@ -4,9 +4,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Button.h"
 
 namespace fy::testing {
 
@@ -55,6 +57,16 @@ class WorldTest : public ::testing::Test {
     RunSeconds(seconds);
     world_->input().FeedPointerUp();
     StepFrames(1);
+  }
+
+  /// Presses the button on the object at `path` from a scene root ("Panel/Close"), as a
+  /// player's tap on it would; false when it refused (not pressable or hidden).
+  bool PressButton(std::string_view path) {
+    GameObject* obj = world_->FindByPath(path);
+    EXPECT_NE(obj, nullptr) << "no object at " << path;
+    Button* button = obj ? obj->GetComponent<Button>() : nullptr;
+    EXPECT_NE(button, nullptr) << "no Button on " << path;
+    return button && button->Press();
   }
 
   LogCapture log;
