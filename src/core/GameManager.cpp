@@ -1,0 +1,7 @@
+#include "core/GameManager.h"
+
+namespace fy {
+
+void GameManager::Awake() { instance = this; }
+
+}  // namespace fy

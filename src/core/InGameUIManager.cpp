@@ -1,0 +1,99 @@
+#include "core/InGameUIManager.h"
+
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace fy {
+
+namespace {
+using ObjectType = ClickDetection::ObjectType;
+
+int PanelToShow(ObjectType t) {
+  switch (t) {
+    case ObjectType::Crusher:
+      return 0;
+    case ObjectType::Factory:
+      return 1;
+    case ObjectType::Powerhouse:
+      return 2;
+    case ObjectType::ShipBuilder:
+      return 3;
+    case ObjectType::PlaneBuilder:
+      return 4;
+    default:
+      return -1;
+  }
+}
+
+int PanelToHide(ObjectType t) {
+  switch (t) {
+    case ObjectType::Crusher:
+      return 0;
+    case ObjectType::Factory:
+      return 1;
+    case ObjectType::Powerhouse:
+      return 2;
+    default:
+      return -1;
+  }
+}
+}  // namespace
+
+void InGameUIManager::SetPanel(ObjectType objectType, int index, bool active) {
+  if (index < 0) return;
+  if (static_cast<size_t>(index) >= upgradePanels.size() || !upgradePanels[static_cast<size_t>(index)]) {
+    Log::Error("InGameUIManager: no upgrade panel at index " + std::to_string(index) + " for building kind " +
+               std::to_string(static_cast<int>(objectType)));
+    return;
+  }
+  upgradePanels[static_cast<size_t>(index)]->SetActive(active);
+}
+
+void InGameUIManager::EnablePanels(ObjectType objectType) { SetPanel(objectType, PanelToShow(objectType), true); }
+
+void InGameUIManager::DisablePanels(ObjectType objectType) { SetPanel(objectType, PanelToHide(objectType), false); }
+
+void InGameUIManager::ShowNotEnoughText() {
+  if (!notEnoughCashTxt) {
+    Log::Error("InGameUIManager: notEnoughCashTxt is not set");
+    return;
+  }
+  Text& text = *notEnoughCashTxt;
+  GameObject& obj = text.gameObject();
+  if (obj.activeSelf()) return;
+  // Hidden from outside while a message was still running: its tweens would hide the
+  // new one early.
+  message_->rise.Kill();
+  message_->fade.Kill();
+
+  obj.SetActive(true);
+  Color c = text.color();
+  c.a = 1;
+  text.SetColor(c);
+
+  RectTransform& rect = RectTransform::Of(obj);
+  Tweens& tweens = world().module<Tweens>();
+  RectTransform* r = &rect;
+  Text* t = &text;
+  // The tweens stop silently once their target is gone, so the raw pointers never dangle.
+  message_->rise = tweens.TweenVec2(
+      Ref<Object>(r), [r] { return r->anchoredPosition(); }, [r](Vec2 p) { r->SetAnchoredPosition(p); }, Vec2(0, 500),
+      2.0f);
+  Color faded = c;
+  faded.a = 0;
+  message_->fade = tweens
+                       .TweenColor(
+                           Ref<Object>(t), [t] { return t->color(); }, [t](Color v) { t->SetColor(v); }, faded, 1.0f)
+                       .SetDelay(1.0f)
+                       .OnComplete([t, r] {
+                         t->gameObject().SetActive(false);
+                         r->SetAnchoredPosition(Vec2(0, 0));
+                       });
+}
+
+}  // namespace fy

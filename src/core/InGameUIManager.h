@@ -1,0 +1,41 @@
+#pragma once
+#include <vector>
+
+#include "core/Singleton.h"
+#include "interaction/ClickDetection.h"
+#include "platform/core/Ref.h"
+#include "platform/tween/Tween.h"
+
+namespace fy {
+
+class GameObject;
+class Text;
+
+/// Shows and hides the upgrade panels and plays the "not enough coins" message.
+/// Reached through InGameUIManager::Instance().
+class InGameUIManager : public Singleton<InGameUIManager> {
+ public:
+  /// [0] crusher, [1] car factory, [2] power house, [3] ship, [4] plane panel.
+  std::vector<Ref<GameObject>> upgradePanels;
+  /// The message shown when coins are short (authored wording; starts inactive).
+  Ref<Text> notEnoughCashTxt;
+
+  /// Shows the upgrade panel of a building kind (Crusher, Factory, Powerhouse, ShipBuilder,
+  /// PlaneBuilder); other kinds do nothing.
+  void EnablePanels(ClickDetection::ObjectType objectType);
+  /// Hides the panel of Crusher, Factory or Powerhouse; other kinds do nothing.
+  void DisablePanels(ClickDetection::ObjectType objectType);
+  /// Shows the message at full opacity, lets it rise to (0, 500) over 2 s and fade out
+  /// from 1 s to 2 s, then hides it back at (0, 0). Ignored while the message is showing.
+  void ShowNotEnoughText();
+
+ private:
+  void SetPanel(ClickDetection::ObjectType objectType, int index, bool active);
+  struct Message {
+    Tween rise;
+    Tween fade;
+  };
+  NoCopy<Message> message_;
+};
+
+}  // namespace fy

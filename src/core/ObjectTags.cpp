@@ -1,0 +1,7 @@
+#include "core/ObjectTags.h"
+
+namespace fy {
+
+void ObjectTags::Awake() { instance = this; }
+
+}  // namespace fy

@@ -1,0 +1,38 @@
+#include "core/UIManager.h"
+
+#include "core/LevelManager.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneManager.h"
+
+namespace fy {
+
+void UIManager::Awake() { instance = this; }
+
+void UIManager::Start() { uiRefs = UIRefs::Find(); }
+
+void UIManager::Update() {
+  if (Camera* cam = Camera::main()) transform().LookAt(cam->transform().position());
+}
+
+void UIManager::LoadNextLevel() {
+  if (LevelManager::instance)
+    LevelManager::instance->IncreaseLevel();
+  else
+    Log::Error("UIManager: the scene has no LevelManager; reloading without advancing the level");
+  SceneManager& scenes = SceneManager::current();
+  scenes.LoadScene(scenes.activeIndex());
+}
+
+void UIManager::RestartLevel() {
+  if (LevelManager::instance)
+    LevelManager::instance->SaveLevelProgress();
+  else
+    Log::Error("UIManager: the scene has no LevelManager; reloading without saving the level");
+  SceneManager& scenes = SceneManager::current();
+  scenes.LoadScene(scenes.activeIndex());
+}
+
+}  // namespace fy

@@ -1,0 +1,87 @@
+#include "core/EnableDisableImage.h"
+
+#include "core/GameManager.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "support/WorldTest.h"
+
+namespace fy {
+namespace {
+
+const Color kOwn{1, 0, 0, 1};
+const Color kGrey{0.4f, 0.4f, 0.4f, 1};
+const Color kBlue{0, 0, 1, 1};
+
+class EnableDisableImageTest : public testing::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    Build([&](World& w) { w.CreateGameObject("GameManager").AddComponent<GameManager>().disabledUicolor = kGrey; });
+  }
+
+  /// A button with its own red image and `children` blue child images (one nested deeper).
+  Button& MakeButton(int children) {
+    Button* made = nullptr;
+    Build([&](World& w) {
+      GameObject& b = w.CreateGameObject("Button");
+      b.AddComponent<Image>().SetColor(kOwn);
+      made = &b.AddComponent<Button>();
+      Transform* parent = &b.transform();
+      for (int k = 0; k < children; ++k) {
+        GameObject& c = w.CreateGameObject("Child" + std::to_string(k), parent);
+        c.AddComponent<Image>().SetColor(kBlue);
+        parent = &c.transform();
+      }
+    });
+    return *made;
+  }
+
+  static std::vector<Image*> Images(Button& b) { return b.gameObject().GetComponentsInChildren<Image>(true); }
+};
+
+TEST_F(EnableDisableImageTest, AButtonWithoutChildImagesKeepsEvenItsOwnImage) {
+  Button& b = MakeButton(0);
+  EnableDisableImage(b, false);
+  EXPECT_EQ(Images(b)[0]->color(), kOwn);
+  EnableDisableImage(b, true);
+  EXPECT_EQ(Images(b)[0]->color(), kOwn);
+}
+
+TEST_F(EnableDisableImageTest, ChildImagesTakeTheTintOrWhiteAndTheOwnImageIsSkipped) {
+  Button& b = MakeButton(2);
+  b.interactable = true;
+  EnableDisableImage(b, false);
+  auto images = Images(b);
+  ASSERT_EQ(images.size(), 3u);
+  EXPECT_EQ(images[0]->color(), kOwn);
+  EXPECT_EQ(images[1]->color(), kGrey);
+  EXPECT_EQ(images[2]->color(), kGrey);
+  EXPECT_TRUE(b.interactable) << "the pressable flag is the caller's business";
+
+  EnableDisableImage(b, true);
+  EXPECT_EQ(images[0]->color(), kOwn);
+  EXPECT_EQ(images[1]->color(), Color::White());
+  EXPECT_EQ(images[2]->color(), Color::White());
+}
+
+TEST_F(EnableDisableImageTest, HiddenChildImagesAreTintedTooSoAPanelOpensRight) {
+  Button& b = MakeButton(1);
+  b.gameObject().SetActive(false);
+  EnableDisableImage(b, false);
+  EXPECT_EQ(Images(b)[1]->color(), kGrey);
+}
+
+TEST_F(EnableDisableImageTest, WithoutAGameManagerImagesAreLeftAndTheMistakeIsReportedOnce) {
+  Button& b = MakeButton(1);
+  Destroy(GameManager::instance->gameObject());
+  StepFrames(1);
+  for (int k = 0; k < 3; ++k) EnableDisableImage(b, false);
+  EXPECT_EQ(Images(b)[1]->color(), kBlue);
+  EXPECT_EQ(log.errorCount(), 1);
+  EnableDisableImage(b, true);
+  EXPECT_EQ(Images(b)[1]->color(), Color::White()) << "white needs no settings";
+}
+
+}  // namespace
+}  // namespace fy
