@@ -1,0 +1,192 @@
+// The fries line: a potato dispenser drops potatoes down a ramp into a bin, while batches of
+// fries fall from a chute through hot oil into a fryer basket.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/FriesBasket.h"
+#include "content/SideSceneLifetime.h"
+#include "content/SideSceneCues.h"
+#include "content/SideSceneKit.h"
+#include "content/SideScenes.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
+#include "sidescenes/CollisionDetector.h"
+#include "sidescenes/FriesDestroyer.h"
+#include "sidescenes/Fryer.h"
+#include "sidescenes/ParticleDetector.h"
+#include "sidescenes/PotatoGenerator.h"
+
+namespace fy {
+
+namespace {
+
+using sidescenekit::Node;
+using sidescenekit::Shape;
+using sidescenekit::StaticBox;
+
+// Authored numbers of the scene (metres, seconds, kilograms).
+struct FriesLineSettings {
+  int potatoCount = 5;
+  float potatoGenerationSpeed = 2.0f;  // game seconds between drops
+  float potatoDiameter = 0.3f;
+  float potatoMass = 0.2f;
+  Vec3 dispenser{-6, 3, 0};
+  Vec3 hopper{-8, 0, 0};
+  float rampTilt = -15;  // degrees about z: the ramp falls toward +x
+  int piecesPerBatch = 6;
+  float batchEvery = 3.0f;  // game seconds between two batches of fries
+  float firstBatchAt = 0.5f;
+  Vec3 pieceSize{0.08f, 0.08f, 0.4f};
+  float pieceMass = 0.02f;
+  Vec3 vat{3, 0, 0};
+  float chuteHeight = 2.6f;
+  float basketDelay = 1.5f;  // game seconds a piece lies in the basket
+  float bubblesLifetime = 2.0f;
+  float vapourLifetime = 3.0f;
+};
+
+struct Palette {
+  std::shared_ptr<Material> ground = MakeMaterial("Floor", Color{0.35f, 0.35f, 0.38f, 1});
+  std::shared_ptr<Material> steel = MakeMaterial("Steel", Color{0.62f, 0.63f, 0.68f, 1});
+  std::shared_ptr<Material> potato = MakeMaterial("Potato", Color{0.62f, 0.46f, 0.26f, 1});
+  std::shared_ptr<Material> sign = MakeMaterial("PotatoSign", Color{0.85f, 0.62f, 0.3f, 1});
+  std::shared_ptr<Material> rawFries = MakeMaterial("RawFries", Color{0.98f, 0.92f, 0.6f, 1});
+  std::shared_ptr<Material> friedFries = MakeMaterial("FriedFries", Color{0.86f, 0.56f, 0.16f, 1});
+  std::shared_ptr<Material> oil = MakeMaterial("Oil", Color{0.92f, 0.74f, 0.18f, 0.6f});
+};
+
+GameObject& Potato(World& w, const FriesLineSettings& s, const Palette& p, std::string name, Vec3 at) {
+  GameObject& g = Shape(w, std::move(name), PrimitiveShape::Sphere, p.potato, at, Vec3(s.potatoDiameter));
+  g.AddComponent<SphereCollider>();
+  auto& body = g.AddComponent<Rigidbody>();
+  body.mass = s.potatoMass;
+  body.drag = 0.2f;
+  body.angularDrag = 0.6f;  // potatoes roll to a stop instead of rolling on for ever
+  return g;
+}
+
+GameObject& Effect(World& w, std::string name, Transform& templates, Color color, float duration, float lifetime,
+                   float size, float rate) {
+  GameObject& g = Node(w, std::move(name), Vec3(0), &templates);
+  auto& fx = g.AddComponent<ParticleEffect>();
+  fx.loop = false;
+  fx.duration = duration;
+  fx.startLifetime = duration * 0.8f;
+  fx.startColor = color;
+  fx.startSize = size;
+  fx.startSpeed = 0.6f;
+  fx.emissionRate = rate;
+  g.AddComponent<SideSceneLifetime>().seconds = lifetime;
+  return g;
+}
+
+GameObject& FriesBatch(World& w, const FriesLineSettings& s, const Palette& p, Transform& templates) {
+  GameObject& batch = Node(w, "FriesBatch", Vec3(0), &templates);
+  batch.AddComponent<FriesDestroyer>();
+  for (int k = 0; k < s.piecesPerBatch; ++k) {
+    const float x = (static_cast<float>(k) - 0.5f * static_cast<float>(s.piecesPerBatch - 1)) * 0.15f;
+    const Vec3 at(x, 0.05f * static_cast<float>(k % 2), 0);
+    GameObject& piece = Node(w, "Piece" + std::to_string(k), at, &batch.transform(),
+                             Vec3(0, static_cast<float>(k % 3 - 1) * 8.0f, 0));
+    piece.tag = "Fries";
+    piece.AddComponent<BoxCollider>().size = s.pieceSize;
+    piece.AddComponent<Rigidbody>().mass = s.pieceMass;
+    piece.AddComponent<CollisionDetector>();
+    Shape(w, "Mesh", PrimitiveShape::Cube, p.rawFries, Vec3(0), s.pieceSize, &piece.transform());
+  }
+  return batch;
+}
+
+}  // namespace
+
+void BuildFriesScene(World& w) {
+  const FriesLineSettings s;
+  const Palette p;
+
+  sidescenekit::MainCamera(w, Vec3(-2, 5, -10), Vec3(-1.5f, 1, 0));
+  StaticBox(w, "Ground", p.ground, Vec3(0, -0.25f, 0), Vec3(24, 0.5f, 10));
+
+  // Copies are made of these; the inactive root keeps the originals asleep.
+  GameObject& templates = Node(w, "Templates", Vec3(0, -20, 0));
+  templates.SetActive(false);
+  GameObject& bubbles = Effect(w, "BoilingParticle", templates.transform(), Color{1, 0.85f, 0.4f, 1}, 1.0f,
+                               s.bubblesLifetime, 0.08f, 40);
+  GameObject& vapour = Effect(w, "particleVapour3", templates.transform(), Color{1, 1, 1, 0.5f}, 1.5f,
+                              s.vapourLifetime, 0.3f, 20);
+  GameObject& batchTemplate = FriesBatch(w, s, p, templates.transform());
+
+  // Potato line: dispenser, ramp and bin, and the hopper the shuffled potatoes go back to.
+  GameObject& dispenser = Node(w, "PotatoGenerator", s.dispenser);
+  Shape(w, "Body", PrimitiveShape::Cylinder, p.steel, Vec3(0), Vec3(0.6f, 0.3f, 0.6f), &dispenser.transform());
+  GameObject& startPos = Node(w, "StartPos", Vec3(0, -0.6f, 0), &dispenser.transform());
+  GameObject& sign = Shape(w, "PotatoSign", PrimitiveShape::Sphere, p.sign, Vec3(0, 0.8f, 0),
+                           Vec3(0.7f, 0.45f, 0.45f), &dispenser.transform());
+
+  StaticBox(w, "Ramp", p.steel, Vec3(-4.6f, 0.6f, 0), Vec3(4, 0.1f, 1.2f), nullptr, Vec3(0, 0, s.rampTilt));
+  StaticBox(w, "BinBack", p.steel, Vec3(-1.4f, 0.3f, 0), Vec3(0.1f, 0.6f, 2.5f));
+  StaticBox(w, "BinFront", p.steel, Vec3(-7.1f, 0.6f, 0), Vec3(0.1f, 1.2f, 2.5f));
+  StaticBox(w, "BinLeft", p.steel, Vec3(-4.25f, 0.3f, -1.2f), Vec3(5.8f, 0.6f, 0.1f));
+  StaticBox(w, "BinRight", p.steel, Vec3(-4.25f, 0.3f, 1.2f), Vec3(5.8f, 0.6f, 0.1f));
+
+  const Vec3 h = s.hopper;
+  StaticBox(w, "HopperWest", p.steel, h + Vec3(-0.6f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.3f));
+  StaticBox(w, "HopperEast", p.steel, h + Vec3(0.6f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.3f));
+  StaticBox(w, "HopperSouth", p.steel, h + Vec3(0, 0.4f, -0.6f), Vec3(1.1f, 0.8f, 0.1f));
+  StaticBox(w, "HopperNorth", p.steel, h + Vec3(0, 0.4f, 0.6f), Vec3(1.1f, 0.8f, 0.1f));
+  GameObject& spawnPos = Node(w, "PotatoSpawnPos", h + Vec3(0, 1.5f, 0));
+
+  auto& generator = dispenser.AddComponent<PotatoGenerator>();
+  generator.startPos = &startPos.transform();
+  generator.potatoScaleRef = &sign;
+  generator.potatoSpawnPos = &spawnPos.transform();
+  generator.PotatoGenerationSpeed = s.potatoGenerationSpeed;
+  for (int k = 0; k < s.potatoCount; ++k) {
+    GameObject& potato = Potato(w, s, p, "Potato" + std::to_string(k), startPos.transform().position());
+    potato.SetActive(false);  // each waits for its first drop
+    generator.potatos.emplace_back(potato);
+  }
+  const Vec3 hopperPile[] = {{-0.2f, 0.2f, -0.2f}, {0.2f, 0.2f, 0.1f}, {0, 0.55f, 0.15f}};
+  for (int k = 0; k < 3; ++k)
+    generator.potatosForShuffle.emplace_back(Potato(w, s, p, "HopperPotato" + std::to_string(k), h + hopperPile[k]));
+
+  // Fries: chute, vat, the oil on top, the fryer below it and the basket at the bottom.
+  const Vec3 v = s.vat;
+  StaticBox(w, "VatWest", p.steel, v + Vec3(-0.85f, 0.7f, 0), Vec3(0.1f, 1.4f, 1.8f));
+  StaticBox(w, "VatEast", p.steel, v + Vec3(0.85f, 0.7f, 0), Vec3(0.1f, 1.4f, 1.8f));
+  StaticBox(w, "VatSouth", p.steel, v + Vec3(0, 0.7f, -0.85f), Vec3(1.6f, 1.4f, 0.1f));
+  StaticBox(w, "VatNorth", p.steel, v + Vec3(0, 0.7f, 0.85f), Vec3(1.6f, 1.4f, 0.1f));
+
+  // Made before the fryer: a piece that crosses both in one step meets the oil first.
+  GameObject& oil = Shape(w, "Oil", PrimitiveShape::Cube, p.oil, v + Vec3(0, 1.05f, 0), Vec3(1.6f, 0.4f, 1.6f));
+  oil.AddComponent<BoxCollider>().isTrigger = true;
+  auto& detector = oil.AddComponent<ParticleDetector>();
+  detector.BoilingParticle = &bubbles;
+  detector.particleVapour3 = &vapour;
+
+  GameObject& fryer = Node(w, "Fryer", v + Vec3(0, 0.5f, 0));
+  fryer.transform().SetLocalScale(Vec3(1.6f, 0.7f, 1.6f));
+  fryer.AddComponent<BoxCollider>().isTrigger = true;
+  fryer.AddComponent<Fryer>().friedPotatoMaterial = p.friedFries;
+
+  GameObject& basket = Node(w, "Basket", v + Vec3(0, 0.15f, 0));
+  basket.transform().SetLocalScale(Vec3(1.6f, 0.3f, 1.6f));
+  basket.AddComponent<BoxCollider>().isTrigger = true;
+  basket.AddComponent<FriesBasket>().delay = s.basketDelay;
+
+  GameObject& chute = Shape(w, "FriesChute", PrimitiveShape::Cube, p.steel, v + Vec3(0, s.chuteHeight + 0.3f, 0),
+                            Vec3(1.0f, 0.2f, 0.6f));
+  Ref<GameObject> batchRef(batchTemplate);
+  const Vec3 dropAt = v + Vec3(0, s.chuteHeight, 0);
+  chute.AddComponent<SideSceneCues>().Add("SpawnBatch", s.firstBatchAt, s.batchEvery, [batchRef, dropAt] {
+    if (batchRef) World::current().Instantiate(*batchRef, dropAt, Quat(1, 0, 0, 0));
+  });
+}
+
+}  // namespace fy

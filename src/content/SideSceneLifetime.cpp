@@ -1,0 +1,9 @@
+#include "content/SideSceneLifetime.h"
+
+#include "platform/core/World.h"
+
+namespace fy {
+
+void SideSceneLifetime::Start() { world().Destroy(gameObject(), seconds); }
+
+}  // namespace fy

@@ -1,0 +1,142 @@
+// The trash-picking robot: an arm swings its magnet between a pile and a bin, picking the
+// trash up and dropping it on a timer; beside it a grid of blocks takes the shape of the
+// model hanging above it.
+#include <memory>
+#include <string>
+
+#include "content/SideSceneCues.h"
+#include "content/SideSceneKit.h"
+#include "content/SideScenes.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "sidescenes/RaycastShapeBuilder.h"
+#include "sidescenes/RotateSample.h"
+#include "sidescenes/RoboticTrashScene.h"
+
+namespace fy {
+
+namespace {
+
+using sidescenekit::Node;
+using sidescenekit::Shape;
+using sidescenekit::StaticBox;
+
+// Authored numbers of the scene (metres, seconds, kilograms, degrees).
+struct TrashSettings {
+  float armHeight = 2.5f;
+  float armReach = 3.0f;
+  float cycle = 8.0f;    // game seconds of one swing out and back
+  double pickupAt = 1.0;  // over the pile
+  double dropAt = 5.0;    // over the bin
+  int trashCount = 5;
+  float trashMass = 0.5f;
+  Vec3 beaconSpin{0, 180, 0};  // degrees per second
+  Vec3 grid{12, 0, 0};
+  int gridSize = 5;
+  float modelHeight = 8;
+};
+
+struct Palette {
+  std::shared_ptr<Material> ground = MakeMaterial("Yard", Color{0.4f, 0.38f, 0.33f, 1});
+  std::shared_ptr<Material> robot = MakeMaterial("RobotOrange", Color{0.95f, 0.55f, 0.1f, 1});
+  std::shared_ptr<Material> magnet = MakeMaterial("Magnet", Color{0.25f, 0.25f, 0.3f, 1});
+  std::shared_ptr<Material> trash = MakeMaterial("Trash", Color{0.45f, 0.5f, 0.42f, 1});
+  std::shared_ptr<Material> bin = MakeMaterial("Bin", Color{0.2f, 0.45f, 0.25f, 1});
+  std::shared_ptr<Material> block = MakeMaterial("Block", Color{0.3f, 0.6f, 0.9f, 1});
+  std::shared_ptr<Material> model = MakeMaterial("Model", Color{0.9f, 0.9f, 0.9f, 1});
+  std::shared_ptr<Material> beacon = MakeMaterial("Beacon", Color{1, 0.9f, 0.2f, 1});
+};
+
+// Over the pile from 0 to 1.5 s, over the bin from 3.5 to 5.5 s, back over the pile at 7.5 s.
+std::shared_ptr<AnimationClip> ArmCycle(float length) {
+  auto clip = std::make_shared<AnimationClip>("Cycle", length, true);
+  const float keys[][2] = {{0, 0}, {1.5f, 0}, {2.5f, 90}, {3.5f, 180}, {5.5f, 180}, {6.5f, 270}, {7.5f, 360}, {8, 360}};
+  for (const auto& k : keys) clip->AddEuler("Arm", k[0] * length / 8, Vec3(0, k[1], 0));
+  return clip;
+}
+
+void Robot(World& w, const TrashSettings& s, const Palette& p) {
+  GameObject& robot = Node(w, "Robot", Vec3(0));
+  Shape(w, "Base", PrimitiveShape::Cylinder, p.robot, Vec3(0, 0.5f, 0), Vec3(1.2f, 0.5f, 1.2f), &robot.transform());
+  Shape(w, "Mast", PrimitiveShape::Cube, p.robot, Vec3(0, 1.7f, 0), Vec3(0.35f, 1.6f, 0.35f), &robot.transform());
+  GameObject& beacon = Shape(w, "Beacon", PrimitiveShape::Cube, p.beacon, Vec3(0, 1.15f, 0.62f),
+                             Vec3(0.15f, 0.15f, 0.15f), &robot.transform());
+  beacon.AddComponent<RotateSample>().dir = s.beaconSpin;
+
+  GameObject& arm = Node(w, "Arm", Vec3(0, s.armHeight, 0), &robot.transform());
+  Shape(w, "Boom", PrimitiveShape::Cube, p.robot, Vec3(0.5f * s.armReach, 0, 0), Vec3(s.armReach + 0.3f, 0.25f, 0.25f),
+        &arm.transform());
+  GameObject& magnet = Node(w, "Magnet", Vec3(s.armReach, -0.4f, 0), &arm.transform());
+  Shape(w, "Mesh", PrimitiveShape::Cylinder, p.magnet, Vec3(0), Vec3(0.7f, 0.1f, 0.7f), &magnet.transform());
+
+  auto& animator = robot.AddComponent<Animator>();
+  animator.AddState("Cycle", ArmCycle(s.cycle));
+
+  auto& picker = robot.AddComponent<RoboticTrashScene>();
+  picker.magnet = &magnet;
+  for (int k = 0; k < s.trashCount; ++k) {
+    // Where each piece hangs under the magnet's plate.
+    const Vec3 hang(0.3f * static_cast<float>(k - 2), -0.22f, 0.15f * static_cast<float>(k % 2 ? 1 : -1));
+    GameObject& point = Node(w, "Hang" + std::to_string(k), hang, &magnet.transform(), Vec3(0, 25.0f * k, 0));
+    picker.initialTransforms.emplace_back(point.transform());
+
+    const Vec3 pile(s.armReach + 0.3f * static_cast<float>(k - 2), 0.12f + 0.25f * static_cast<float>(k % 2),
+                    0.2f * static_cast<float>(k % 3 - 1));
+    GameObject& piece = Shape(w, "Trash" + std::to_string(k), PrimitiveShape::Cube, p.trash, pile,
+                              Vec3(0.22f, 0.2f, 0.28f), nullptr, Vec3(0, 40.0f * k, 0));
+    piece.AddComponent<BoxCollider>();
+    piece.AddComponent<Rigidbody>().mass = s.trashMass;
+    picker.trashObjects.emplace_back(piece);
+  }
+
+  // Stand-ins for the arm's animation events.
+  Ref<RoboticTrashScene> r(picker);
+  auto& cues = robot.AddComponent<SideSceneCues>();
+  cues.Add("PickupItems", s.pickupAt, s.cycle, [r] { if (r) r->PickupItems(); });
+  cues.Add("DropItems", s.dropAt, s.cycle, [r] { if (r) r->DropItems(); });
+
+  // The bin on the far side of the swing.
+  const Vec3 b(-s.armReach, 0, 0);
+  StaticBox(w, "BinWest", p.bin, b + Vec3(-0.8f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.7f));
+  StaticBox(w, "BinEast", p.bin, b + Vec3(0.8f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.7f));
+  StaticBox(w, "BinSouth", p.bin, b + Vec3(0, 0.4f, -0.8f), Vec3(1.5f, 0.8f, 0.1f));
+  StaticBox(w, "BinNorth", p.bin, b + Vec3(0, 0.4f, 0.8f), Vec3(1.5f, 0.8f, 0.1f));
+}
+
+void ShapeGrid(World& w, const TrashSettings& s, const Palette& p) {
+  // The model to trace: an imported model's root is named "default". A T of two boxes.
+  GameObject& model = Node(w, "default", s.grid + Vec3(0, s.modelHeight, 0));
+  StaticBox(w, "Body", p.model, Vec3(0), Vec3(3, 1, 1), &model.transform());
+  StaticBox(w, "Head", p.model, Vec3(0, 0, 1), Vec3(1, 1, 1), &model.transform());
+  // Something else overhead: blocks under it vanish too.
+  StaticBox(w, "Crate", p.model, s.grid + Vec3(-2, s.modelHeight, -2), Vec3(1, 1, 1));
+
+  GameObject& grid = Node(w, "ShapeGrid", s.grid);
+  const int half = s.gridSize / 2;
+  for (int x = -half; x <= half; ++x)
+    for (int z = -half; z <= half; ++z) {
+      GameObject& block = Shape(w, "Block_" + std::to_string(x) + "_" + std::to_string(z), PrimitiveShape::Cube,
+                                p.block, Vec3(static_cast<float>(x), 0.25f, static_cast<float>(z)), Vec3(0.9f, 0.5f, 0.9f),
+                                &grid.transform());
+      block.AddComponent<RaycastShapeBuilder>();
+    }
+}
+
+}  // namespace
+
+void BuildTrashScene(World& w) {
+  const TrashSettings s;
+  const Palette p;
+  sidescenekit::MainCamera(w, Vec3(4, 9, -14), Vec3(4, 1, 0));
+  StaticBox(w, "Ground", p.ground, Vec3(4, -0.5f, 0), Vec3(30, 1, 20));
+  Robot(w, s, p);
+  ShapeGrid(w, s, p);
+}
+
+}  // namespace fy

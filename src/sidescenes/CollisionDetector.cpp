@@ -1,0 +1,1 @@
+#include "sidescenes/CollisionDetector.h"
