@@ -63,9 +63,8 @@ SequenceHandle Scheduler::Start(Component* owner, Sequence seq, std::string name
     id = free_.back();
     free_.pop_back();
   } else {
-    id = static_cast<uint32_t>(records_.size());
-    records_.emplace_back();
-    records_.back().id = id;
+    id = records_.size();
+    records_.Grow().id = id;
   }
   SeqRecord& rec = records_[id];
   rec.scheduler = this;
@@ -91,6 +90,10 @@ void Scheduler::Resume(SeqRecord& rec) {
   rec.running = true;
   std::coroutine_handle<> h = rec.leaf;
   h.resume();
+  if (!h.done() && !rec.stopRequested) {  // the common case: it waits again
+    rec.running = false;
+    return;
+  }
   // A sub-sequence that ended hands control back to its parent, iteratively.
   while (!rec.stopRequested && h.done()) {
     auto typed = Sequence::Handle::from_address(h.address());
@@ -214,8 +217,8 @@ void Scheduler::ResumeDue(uint64_t frame) {
 }
 
 void Scheduler::StopAll() {
-  for (auto& rec : records_)
-    if (rec.alive) {
+  for (uint32_t i = 0; i < records_.size(); ++i)
+    if (SeqRecord& rec = records_[i]; rec.alive) {
       if (rec.running)
         rec.stopRequested = true;
       else

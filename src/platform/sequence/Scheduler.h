@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +27,26 @@ struct SeqRecord {
   bool alive = false;
   bool running = false;
   bool stopRequested = false;
+};
+
+/// Records in fixed chunks: addresses never move when it grows (a sequence may start
+/// another while it runs), and indexing is a shift and a mask.
+class SeqRecordPool {
+ public:
+  SeqRecord& operator[](uint32_t i) { return chunks_[i >> kShift][i & kMask]; }
+  const SeqRecord& operator[](uint32_t i) const { return chunks_[i >> kShift][i & kMask]; }
+  uint32_t size() const { return size_; }
+  /// Appends a default record and returns it.
+  SeqRecord& Grow() {
+    if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique<SeqRecord[]>(kMask + 1));
+    return (*this)[size_++];
+  }
+
+ private:
+  static constexpr uint32_t kShift = 10;
+  static constexpr uint32_t kMask = (1u << kShift) - 1;
+  std::vector<std::unique_ptr<SeqRecord[]>> chunks_;
+  uint32_t size_ = 0;
 };
 
 /// Drives every timed sequence of a world: timed waits sit in one min-heap per clock, so a
@@ -77,7 +97,7 @@ class Scheduler {
   void RunHeap(std::vector<Entry>& heap, double now, uint64_t limit);
 
   const TimeState& time_;
-  std::deque<SeqRecord> records_;
+  SeqRecordPool records_;
   std::vector<uint32_t> free_;
   std::vector<Entry> gameHeap_, realHeap_;
   std::vector<Entry> nextFrame_, nextFrameSwap_;  // `due` holds the frame it was queued in

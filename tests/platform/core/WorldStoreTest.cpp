@@ -28,11 +28,16 @@ class Saver : public Behaviour<Saver> {
 class WorldStoreTest : public testing::WorldTest {
  protected:
   std::string SavePath() { return dir.path() + "/save.db"; }
+  WorldOptions OnDisk() {
+    WorldOptions o;
+    o.savePath = SavePath();
+    return o;
+  }
   testing::TempDir dir;
 };
 
 TEST_F(WorldStoreTest, FrameChangesCommitTogetherAtTheEndOfTheFrame) {
-  MakeWorld(WorldOptions{.savePath = SavePath()});
+  MakeWorld(OnDisk());
   auto& saver = Make("saver").AddComponent<Saver>();
   saver.frameToWrite = 3;
   StepFrames(2);
@@ -48,7 +53,7 @@ TEST_F(WorldStoreTest, FrameChangesCommitTogetherAtTheEndOfTheFrame) {
 }
 
 TEST_F(WorldStoreTest, SceneLoadAndTeardownFlushPendingWrites) {
-  MakeWorld(WorldOptions{.savePath = SavePath()});
+  MakeWorld(OnDisk());
   world().scenes().Register(0, "zero", [](World&) {});
   StepFrames(1);  // the first commit of a session is never held back
   world().store().SetInt("a", 1);
@@ -67,7 +72,7 @@ TEST_F(WorldStoreTest, SceneLoadAndTeardownFlushPendingWrites) {
 }
 
 TEST_F(WorldStoreTest, AnalyticsLinesGoBesideTheSave) {
-  MakeWorld(WorldOptions{.savePath = SavePath()});
+  MakeWorld(OnDisk());
   RunSeconds(1.5);
   world().analytics().ProgressionEvent(4, "RobotWorld", "Robots unlocked2");
   world().analytics().ProgressionEvent(9, "Crusher", "say \"hi\"");
