@@ -1,0 +1,33 @@
+#include "content/TapTargets.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace fy {
+
+ClickDetection& AddTapTarget(World& world, GameObject& building, ClickDetection::ObjectType type, int id, Vec3 size,
+                             Vec3 center, const TapTargetBalance& balance) {
+  ClickDetection* made = nullptr;
+  world.Build([&](World& w) {
+    GameObject& tap = w.CreateGameObject("Tap", &building.transform());
+    tap.transform().SetLocalPosition(Vec3(0, 0, 0));
+    BoxCollider& box = tap.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = size;
+    box.center = center;
+    box.layer = balance.layer;
+    box.collisionMask = 0;  // meets nothing: only rays find it
+    made = &AddTapDetection(tap, type, id);
+  });
+  return *made;
+}
+
+ClickDetection& AddTapDetection(GameObject& tapped, ClickDetection::ObjectType type, int id) {
+  ClickDetection& click = tapped.AddComponent<ClickDetection>();
+  click.type = type;
+  click.id = id;
+  return click;
+}
+
+}  // namespace fy

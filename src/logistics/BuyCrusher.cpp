@@ -1,0 +1,1 @@
+#include "logistics/BuyCrusher.h"

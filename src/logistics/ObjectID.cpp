@@ -1,0 +1,1 @@
+#include "logistics/ObjectID.h"

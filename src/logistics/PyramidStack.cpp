@@ -1,0 +1,91 @@
+#include "logistics/PyramidStack.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/CoinsManager.h"
+#include "core/GameManager.h"
+#include "feedback/FXManager.h"
+#include "interaction/ObjectFollower.h"
+#include "logistics/CrusherSceneManager.h"
+#include "interaction/TutorialManager.h"
+#include "logistics/ScrapItemManager.h"
+#include "logistics/ScrapMachine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/motion/PathFollower.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace fy {
+
+void PyramidStack::AddToStack(GameObject& trash) {
+  if (currentStackVal > kCapacity - 1) {
+    world().Destroy(trash);
+    if (scrapMachine) scrapMachine->StopConveyor();
+    return;
+  }
+  if (currentStackVal >= static_cast<int>(PyramidStackContainer.size()) ||
+      !PyramidStackContainer[static_cast<size_t>(currentStackVal)]) {
+    Log::Error("PyramidStack '" + name() + "' has no slot " + std::to_string(currentStackVal) +
+               "; the block '" + trash.name + "' is dropped");
+    world().Destroy(trash);
+    return;
+  }
+  PyramidStackTrash.emplace_back(&trash);
+  if (auto* body = trash.GetComponent<Rigidbody>()) body->isKinematic = true;
+  const Vec3 slot = PyramidStackContainer[static_cast<size_t>(currentStackVal)]->position();
+  if (auto* item = trash.GetComponent<ScrapItemManager>()) {
+    item->PlayJumpTween(slot);
+  } else {
+    Log::Error("Pressed block '" + trash.name + "' has no ScrapItemManager; it is placed without a jump");
+    trash.transform().SetPosition(slot);
+  }
+  ++currentStackVal;
+  if (CoinsManager::instance && GameManager::instance)
+    CoinsManager::instance->IncreaseCoins(GameManager::instance->stackDevelopmentBonus);
+  else
+    Log::Error("PyramidStack: no CoinsManager or GameManager in the scene; the stacking bonus is not paid");
+  if (FXManager::instance && targetObject) FXManager::instance->TransferCoinFromWorldToCanvas(*targetObject);
+  EnableTrucks();
+}
+
+void PyramidStack::RemoveFromStack(GameObject& trash) {
+  if (currentStackVal <= 0) return;
+  auto it = std::find_if(PyramidStackTrash.begin(), PyramidStackTrash.end(),
+                         [&](const Ref<GameObject>& r) { return r.get() == &trash; });
+  if (it != PyramidStackTrash.end()) PyramidStackTrash.erase(it);
+  --currentStackVal;
+  // An overflow stopped the machine; once a loader has made room it runs again, at the
+  // belt speed of its crusher's speed level rather than the machine's plain restart speed.
+  if (scrapMachine && scrapMachine->stopProduction && currentStackVal < kCapacity) {
+    scrapMachine->StartConveyor();
+    if (CrusherSceneManager* yard = CrusherSceneManager::Instance()) yard->UpdateConveyorSpeed();
+  }
+}
+
+void PyramidStack::EnableTrucks() {
+  if (addedFirst) return;
+  TutorialManager* tutorial = TutorialManager::instance.get();
+  if (!tutorial) {
+    Log::Error("PyramidStack: the scene has no TutorialManager, so the trucks cannot start");
+    return;
+  }
+  using State = TutorialManager::TutorialState;
+  if (tutorial->tutorialState != State::truckFollow && tutorial->tutorialState != State::tutorialEnd) return;
+  if (PyramidStackTrash.empty()) return;
+  if (ObjectFollower* follower = ObjectFollower::instance.get()) {
+    if (!tutorial->alltargets.empty() && tutorial->alltargets[0])
+      follower->target = &tutorial->alltargets[0]->transform();
+  }
+  tutorial->GetTutorial();
+  addedFirst = true;
+  if (!GameManager::instance) return;
+  for (const Ref<GameObject>& truck : GameManager::instance->allTrucks) {
+    if (!truck) continue;
+    if (auto* follower = truck->GetComponent<PathFollower>()) follower->SetEnabled(true);
+  }
+}
+
+}  // namespace fy

@@ -1,0 +1,58 @@
+#include "logistics/TruckUnloading.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+
+namespace fy {
+
+TransportTruck* TruckUnloading::FindTruck(const Collider& other) {
+  return other.gameObject().GetComponentInParent<TransportTruck>();
+}
+
+TransportTruck* TruckUnloading::AcceptedTruck(const Collider& other, TransportTruck::TruckType type) {
+  TransportTruck* truck = FindTruck(other);
+  if (!truck || truck->truckType != type || truck->currentStackVal <= 0) return nullptr;
+  return truck;
+}
+
+TransportTruck* TruckUnloading::Begin(Component& area, Collider& intakeTrigger, const Collider& other,
+                                      TransportTruck::TruckType type, Ref<Transform> loadingPosition, BookFn book,
+                                      CompleteFn complete) {
+  // Several colliders of one truck (its body, the blocks on its bed) enter together.
+  if (!intakeTrigger.enabled()) return nullptr;
+  TransportTruck* truck = AcceptedTruck(other, type);
+  if (!truck) return nullptr;
+  intakeTrigger.SetEnabled(false);
+  const int blocks = truck->currentStackVal;
+  area.StartSequence(Unload(Ref<TransportTruck>(truck), blocks, std::move(loadingPosition), std::move(book),
+                            std::move(complete)),
+                     "Unload");
+  Ref<Collider> trigger(&intakeTrigger);
+  area.Invoke(
+      "ResetCollider", kTriggerClosedSeconds,
+      [trigger] {
+        if (trigger) trigger->SetEnabled(true);
+      });
+  return truck;
+}
+
+Sequence TruckUnloading::Unload(Ref<TransportTruck> truck, int blocks, Ref<Transform> loadingPosition, BookFn book,
+                                CompleteFn complete) {
+  if (!truck) co_return;
+  const std::vector<Ref<GameObject>> load = truck->PyramidStackTrash;
+  if (book) book(blocks);
+  truck->HaltFor(static_cast<float>(blocks) * kSecondsPerBlock);
+  for (const Ref<GameObject>& block : load) {
+    // A truck or block destroyed mid-unload (scene content going away) ends the throw.
+    if (!truck) co_return;
+    if (block && loadingPosition) truck->RemoveFromStack(*block, loadingPosition->position());
+    co_await Wait(kSecondsPerBlock);
+  }
+  if (complete) complete();
+}
+
+}  // namespace fy

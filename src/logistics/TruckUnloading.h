@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+
+#include "logistics/TransportTruck.h"
+#include "platform/core/Ref.h"
+#include "platform/sequence/Sequence.h"
+
+namespace fy {
+
+class Collider;
+class Component;
+class Transform;
+
+/// The unloading protocol shared by every receiving area (car factory intake, power house,
+/// ship and plane lines). An area calls Begin from its OnTriggerEnter; the area supplies its
+/// own bookkeeping (`book`, called once with the block count) and completion step.
+///
+/// Example, inside an area's OnTriggerEnter(Collider& other):
+///   TruckUnloading::Begin(*this, *intakeTrigger, other, truckType, loadingPosition,
+///                         [this](int n) { scrapInStock += n; }, [this] { CheckStock(); });
+class TruckUnloading {
+ public:
+  /// Seconds between two blocks leaving the truck; the truck halts n times this.
+  static constexpr float kSecondsPerBlock = 0.25f;
+  /// Seconds the area's intake trigger stays closed after an unload begins.
+  static constexpr float kTriggerClosedSeconds = 20;
+
+  /// Called once with the number of blocks being unloaded, before the first one leaves.
+  using BookFn = std::function<void(int blocks)>;
+  /// Called after the last block has left.
+  using CompleteFn = std::function<void()>;
+
+  /// The TransportTruck on `other`'s object or one of its ancestors, or null.
+  static TransportTruck* FindTruck(const Collider& other);
+  /// The truck entering when it is of `type` and carries at least one block, else null.
+  static TransportTruck* AcceptedTruck(const Collider& other, TransportTruck::TruckType type);
+
+  /// Step 1 for a collider entering `intakeTrigger`: when it is a loaded truck of `type`,
+  /// disables `intakeTrigger`, starts the unload sequence on `area` (named "Unload") and
+  /// re-enables the trigger 20 s of game time later (delayed call "ResetCollider" of
+  /// `area`). Returns the truck taken, or null when it passes without effect.
+  static TransportTruck* Begin(Component& area, Collider& intakeTrigger, const Collider& other,
+                               TransportTruck::TruckType type, Ref<Transform> loadingPosition, BookFn book,
+                               CompleteFn complete);
+
+  /// The unload sequence for `blocks` blocks: copies the truck's list, books `blocks`,
+  /// halts the truck for blocks x 0.25 s (TransportTruck::HaltFor), throws each copied block
+  /// to `loadingPosition` one every 0.25 s, then runs `complete`. Start it on the area.
+  static Sequence Unload(Ref<TransportTruck> truck, int blocks, Ref<Transform> loadingPosition, BookFn book,
+                         CompleteFn complete);
+};
+
+}  // namespace fy

@@ -1,0 +1,121 @@
+#include <string>
+
+#include "YardTestKit.h"
+#include "logistics/TruckUnloading.h"
+
+namespace fy::testing {
+namespace {
+
+using State = TutorialManager::TutorialState;
+using Type = TransportTruck::TruckType;
+
+/// A receiving area as the production areas build one: its intake trigger, a loading
+/// position, its own bookkeeping and completion step.
+class TestIntake : public Behaviour<TestIntake> {
+ public:
+  Type truckType = Type::vehicleDeliever;
+  Ref<Transform> loadingPosition;
+  int booked = 0;
+  int completions = 0;
+  void OnTriggerEnter(Collider& other) override {
+    TruckUnloading::Begin(*this, *gameObject().GetComponent<BoxCollider>(), other, truckType, loadingPosition,
+                          [this](int n) { booked += n; }, [this] { ++completions; });
+  }
+};
+
+class TruckUnloadingTest : public YardTest {
+ protected:
+  TestIntake& Intake(Type type) {
+    TestIntake* made = nullptr;
+    Build([&](World& w) {
+      GameObject& g = w.CreateGameObject("Intake");
+      g.transform().SetPosition(Vec3(0, 1.5f, 0));
+      auto& box = g.AddComponent<BoxCollider>();
+      box.isTrigger = true;
+      box.size = Vec3(4, 3, 3);
+      made = &g.AddComponent<TestIntake>();
+      made->truckType = type;
+      GameObject& drop = w.CreateGameObject("LoadingPosition");
+      drop.transform().SetPosition(Vec3(8, 0, 0));
+      made->loadingPosition = &drop.transform();
+    });
+    return *made;
+  }
+  TransportTruck& Loaded(const std::string& name, float z, int blocks, Type type) {
+    TransportTruck& t = Truck(name, Vec3(0, 0, z), 10, {Vec3(0, 0, z), Vec3(0, 0, 300)}, type);
+    for (int i = 0; i < blocks; ++i) t.AddToStack(Block(name + "_" + std::to_string(i)));
+    t.follower()->SetEnabled(true);
+    return t;
+  }
+  BoxCollider& TriggerOf(TestIntake& area) { return *area.gameObject().GetComponent<BoxCollider>(); }
+};
+
+TEST_F(TruckUnloadingTest, HaltsAQuarterSecondPerBlockThrowsThemOneByOneAndClosesTheTriggerTwentySeconds) {
+  BuildBase(State::crusherClicked);
+  TestIntake& area = Intake(Type::vehicleDeliever);
+  TransportTruck& truck = Loaded("Truck", -10, 4, Type::vehicleDeliever);
+  auto load = truck.PyramidStackTrash;
+  int frames = 0;
+  while (truck.currentStackVal == 4 && frames++ < 300) StepFrames(1);
+  ASSERT_EQ(truck.currentStackVal, 3) << "the first block leaves as the truck arrives";
+  EXPECT_EQ(area.booked, 4) << "the whole load is booked at once";
+  EXPECT_FALSE(TriggerOf(area).enabled());
+  EXPECT_FALSE(truck.follower()->enabled());
+  EXPECT_FALSE(truck.enabled());
+  EXPECT_EQ(load[0]->transform().parent(), nullptr);
+  RunSeconds(0.5);
+  EXPECT_EQ(truck.currentStackVal, 1) << "one block every 0.25 s";
+  EXPECT_EQ(area.completions, 0);
+  RunSeconds(0.25);
+  EXPECT_EQ(truck.currentStackVal, 0);
+  EXPECT_FALSE(truck.follower()->enabled()) << "the halt lasts 4 x 0.25 s";
+  RunSeconds(0.3);
+  EXPECT_TRUE(truck.follower()->enabled());
+  EXPECT_TRUE(truck.enabled());
+  EXPECT_EQ(area.completions, 1);
+  RunSeconds(0.5);
+  for (const Ref<GameObject>& block : load)
+    EXPECT_LT(glm::distance(block->transform().position(), Vec3(8, 0, 0)), 1e-3f) << "thrown to loadingPosition";
+  RunSeconds(20 - 1.6 - 0.2);
+  EXPECT_FALSE(TriggerOf(area).enabled());
+  RunSeconds(0.4);
+  EXPECT_TRUE(TriggerOf(area).enabled()) << "the trigger opens again 20 s after the unload began";
+}
+
+struct PassCase {
+  const char* name;
+  Type truckType;
+  int blocks;
+};
+
+class TruckPassesTest : public TruckUnloadingTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(TruckPassesTest, ATruckOfAnotherKindOrAnEmptyOnePassesWithItsLoad) {
+  BuildBase(State::crusherClicked);
+  TestIntake& area = Intake(Type::vehicleDeliever);
+  TransportTruck& truck = Loaded("Truck", -10, GetParam().blocks, GetParam().truckType);
+  RunSeconds(4);
+  EXPECT_GT(truck.transform().position().z, 5) << "it drove through";
+  EXPECT_EQ(truck.currentStackVal, GetParam().blocks);
+  EXPECT_EQ(area.booked, 0);
+  EXPECT_TRUE(TriggerOf(area).enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Trucks, TruckPassesTest,
+                         ::testing::Values(PassCase{"PowerHouseTruckAtTheCarFactory", Type::powerHouseDeliever, 3},
+                                           PassCase{"EmptyTruckOfTheRightKind", Type::vehicleDeliever, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TruckUnloadingTest, ASecondTruckWithinTwentySecondsKeepsItsLoadForItsNextVisit) {
+  BuildBase(State::crusherClicked);
+  TestIntake& area = Intake(Type::vehicleDeliever);
+  Loaded("First", -10, 2, Type::vehicleDeliever);
+  TransportTruck& second = Loaded("Second", -40, 3, Type::vehicleDeliever);
+  RunSeconds(12);
+  EXPECT_GT(second.transform().position().z, 5) << "the second truck drove through";
+  EXPECT_EQ(second.currentStackVal, 3);
+  EXPECT_EQ(area.booked, 2);
+}
+
+}  // namespace
+}  // namespace fy::testing

@@ -1,0 +1,146 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "content/CoreFixture.h"
+#include "content/CrusherYard.h"
+#include "core/CoinsManager.h"
+#include "core/GameManager.h"
+#include "interaction/ObjectFollower.h"
+#include "interaction/SwipeMovement.h"
+#include "interaction/TutorialManager.h"
+#include "logistics/PyramidStack.h"
+#include "logistics/ScrapItemManager.h"
+#include "logistics/TransportTruck.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/motion/PathFollower.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/WorldTest.h"
+
+namespace fy::testing {
+
+/// A world with the core managers, a tutorial manager at a chosen step, a camera follower
+/// and a parked swipe rig: what the logistics components reach through the registries.
+/// Resets the run-wide "trucks started" flag, which outlives worlds by design.
+class YardTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    PyramidStack::addedFirst = false;
+  }
+  void TearDown() override {
+    PyramidStack::addedFirst = false;
+    WorldTest::TearDown();
+  }
+
+  /// Builds the core scene plus the tutorial objects; call once, before the rest of the scene.
+  void BuildBase(TutorialManager::TutorialState state = TutorialManager::TutorialState::tutorialEnd,
+                 int startingCoins = 0) {
+    Build([&](World& w) {
+      CoreFixtureOptions options;
+      options.startingCoins = startingCoins;
+      core = BuildCoreFixture(w, options);
+      GameObject& rig = w.CreateGameObject("CameraRig");
+      rig.AddComponent<SwipeMovement>().SetEnabled(false);
+      follower = &rig.AddComponent<ObjectFollower>();
+      GameObject& tutorialObj = w.CreateGameObject("Tutorial");
+      tutorial = &tutorialObj.AddComponent<TutorialManager>();
+      tutorial->tutorialState = state;
+      truckMarker = &w.CreateGameObject("TruckMarker");
+      tutorial->alltargets = {truckMarker};
+    });
+  }
+
+  /// A pressed block: a box body with a ScrapItemManager; kinematic as a block that has
+  /// been through a pyramid is, unless `dynamic` (fresh from the press).
+  GameObject& Block(const std::string& name, Vec3 at = Vec3(0, 1, 0), bool dynamic = false) {
+    GameObject* made = nullptr;
+    Build([&](World& w) {
+      made = &w.CreateGameObject(name);
+      made->transform().SetPosition(at);
+      made->AddComponent<BoxCollider>().size = Vec3(0.5f);
+      made->AddComponent<Rigidbody>().isKinematic = !dynamic;
+      made->AddComponent<ScrapItemManager>();
+    });
+    return *made;
+  }
+
+  /// A pyramid with 14 slots 1 unit apart along x from `at`.
+  PyramidStack& Pyramid(const std::string& name, Vec3 at) {
+    PyramidStack* made = nullptr;
+    Build([&](World& w) {
+      GameObject& g = w.CreateGameObject(name);
+      g.transform().SetPosition(at);
+      made = &g.AddComponent<PyramidStack>();
+      for (int i = 0; i < PyramidStack::kCapacity; ++i) {
+        GameObject& slot = w.CreateGameObject("Slot" + std::to_string(i), &g.transform());
+        slot.transform().SetLocalPosition(Vec3(static_cast<float>(i), 0.5f, 0));
+        made->PyramidStackContainer.emplace_back(&slot.transform());
+      }
+      made->targetObject = &g;
+    });
+    return *made;
+  }
+
+  /// A truck with `slots` bed slots, a parked path follower along `route` and a "Truck"
+  /// tagged body whose box contains the look-ahead origin.
+  TransportTruck& Truck(const std::string& name, Vec3 at, int slots, std::vector<Vec3> route = {},
+                        TransportTruck::TruckType type = TransportTruck::TruckType::vehicleDeliever) {
+    TransportTruck* made = nullptr;
+    Build([&](World& w) {
+      GameObject& g = w.CreateGameObject(name);
+      g.transform().SetPosition(at);
+      if (route.size() >= 2) g.transform().SetForward(route[1] - route[0]);
+      auto& follower = g.AddComponent<PathFollower>();
+      follower.points = route.empty() ? std::vector<Vec3>{at, at + Vec3(0, 0, 100)} : route;
+      follower.speed = 5;
+      follower.startIndex = 1;
+      follower.SetEnabled(false);
+      made = &g.AddComponent<TransportTruck>();
+      made->truckType = type;
+      GameObject& body = w.CreateGameObject("Body", &g.transform());
+      body.tag = "Truck";
+      body.transform().SetLocalPosition(Vec3(0, 1.5f, 0));
+      body.AddComponent<BoxCollider>().size = Vec3(2.4f, 3, 6);
+      for (int i = 0; i < slots; ++i) {
+        GameObject& slot = w.CreateGameObject("Slot" + std::to_string(i), &g.transform());
+        slot.transform().SetLocalPosition(Vec3(0, 3.5f, static_cast<float>(i) * 0.3f));
+        made->PyramidStackContainer.emplace_back(&slot.transform());
+      }
+    });
+    return *made;
+  }
+
+  /// Puts `n` fresh blocks on `pyramid` the way the press does.
+  std::vector<GameObject*> Stack(PyramidStack& pyramid, int n, const std::string& prefix = "B") {
+    std::vector<GameObject*> out;
+    for (int i = 0; i < n; ++i) {
+      GameObject& b = Block(prefix + std::to_string(i));
+      pyramid.AddToStack(b);
+      out.push_back(&b);
+    }
+    return out;
+  }
+
+  /// The crusher yard with the default balance (or `balance`), wired to the core scene.
+  CrusherYard& Yard(const CrusherYardBalance& balance = {}) {
+    CrusherYardLinks links;
+    links.gameManager = core.gameManager.get();
+    links.crusherPanel = &core.uiPanel(UIRefs::kCrusherPanel);
+    yard = BuildCrusherYard(world(), balance, links);
+    return yard;
+  }
+
+  int Coins() const { return CoinsManager::instance ? CoinsManager::instance->GetCoins() : -1; }
+
+  CoreFixture core;
+  Ref<ObjectFollower> follower;
+  Ref<TutorialManager> tutorial;
+  Ref<GameObject> truckMarker;
+  CrusherYard yard;
+};
+
+}  // namespace fy::testing
