@@ -50,6 +50,8 @@ class FXManager : public Behaviour<FXManager> {
   Ref<ParticleEffect> planeUnlockPart;
   /// One unlock effect per crusher, indexed by crusher number.
   std::vector<Ref<ParticleEffect>> crusherParticles;
+  /// Weld spark template; robots copy it at their welding point for each spark round.
+  Ref<ParticleEffect> sparksParticles;
 
   /// Registers this component in `instance`.
   void Awake() override;

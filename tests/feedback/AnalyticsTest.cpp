@@ -87,6 +87,9 @@ TEST_F(AnalyticsTest, LevelsAreReadThroughTheManagersKeyNames) {
 }
 
 TEST_F(AnalyticsTest, WithoutTheUpgradeManagersTheEventStillGoesOut) {
+  // Switched off before their first frame, so they never load or store their levels.
+  addRobot->gameObject().SetActive(false);
+  robotSpeed->gameObject().SetActive(false);
   Destroy(addRobot->gameObject());
   Destroy(robotSpeed->gameObject());
   StepFrames(1);

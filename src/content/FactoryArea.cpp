@@ -1,0 +1,562 @@
+#include "content/FactoryArea.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "core/GameManager.h"
+#include "factory/CFGamePlay.h"
+#include "factory/ConveyorBelt.h"
+#include "factory/MergeManager.h"
+#include "factory/References.h"
+#include "factory/RoboticArmManager.h"
+#include "factory/Rotate.h"
+#include "factory/Rotator.h"
+#include "factory/SpotReferences.h"
+#include "factory/TriggerHandler.h"
+#include "factory/WaypointController.h"
+#include "factory/WeldAblePartReferences.h"
+#include "factory/rotation.h"
+#include "feedback/FXManager.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "upgrades/AddRobotUpgradeManager.h"
+#include "upgrades/RobotUpgradeManager.h"
+
+namespace fy {
+
+namespace {
+
+// Layout of the area, in units local to its root. The line runs along +Z at x = 0; the
+// robot pairs stand on both sides of it.
+constexpr float kQueueFrontZ = -4;
+constexpr float kQueueSpacing = 4;
+constexpr float kFirstPairZ = 6;
+constexpr float kPairSpacing = 7;
+constexpr float kSideX = 3;
+constexpr float kExitZ = 34;
+constexpr float kDriveOffZ = 48;
+constexpr float kTriggerRadius = 1.5f;
+constexpr int kRobotKinds = 4;
+const Vec3 kIntake{10, 0, -8};
+const Vec3 kLoading{7, 1.5f, -8};
+const Vec3 kMachine{7, 1, -4};
+
+float PairZ(int spot) { return kFirstPairZ + kPairSpacing * static_cast<float>(spot / 2); }
+float SideX(int spot) { return spot % 2 == 0 ? kSideX : -kSideX; }
+
+GameObject& Node(World& w, std::string name, Transform* parent, Vec3 position, Vec3 angles = Vec3(0)) {
+  GameObject& g = w.CreateGameObject(std::move(name), parent);
+  g.transform().SetLocalPosition(position);
+  g.transform().SetLocalEulerAngles(angles);
+  return g;
+}
+
+GameObject& Shape(World& w, std::string name, Transform* parent, PrimitiveShape shape, Vec3 position, Vec3 scale,
+                  std::shared_ptr<Material> material) {
+  GameObject& g = Node(w, std::move(name), parent, position);
+  g.transform().SetLocalScale(scale);
+  g.AddComponent<MeshRenderer>(shape).SetSharedMaterial(std::move(material));
+  return g;
+}
+
+ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 position, bool loop, float duration,
+                       Color color) {
+  GameObject& g = Node(w, std::move(name), parent, position);
+  ParticleEffect& fx = g.AddComponent<ParticleEffect>();
+  fx.playOnAwake = false;
+  fx.loop = loop;
+  fx.duration = duration;
+  fx.startColor = color;
+  return fx;
+}
+
+std::shared_ptr<const AnimationClip> MoveClip(std::string name, Vec3 from, Vec3 to, float seconds) {
+  auto clip = std::make_shared<AnimationClip>(std::move(name), seconds);
+  clip->AddPosition("", 0, from).AddPosition("", seconds, to);
+  return clip;
+}
+
+/// Two states switched by the bool "EnableMeltingSteel": a still "Off" and a glowing "On".
+Animator& MeltingAnimator(GameObject& g) {
+  Animator& a = g.AddComponent<Animator>();
+  auto off = std::make_shared<AnimationClip>("Off", 0.1f, true);
+  off->AddScale("", 0, g.transform().localScale());
+  auto on = std::make_shared<AnimationClip>("On", 1.0f, true);
+  const Vec3 s = g.transform().localScale();
+  on->AddScale("", 0, s).AddScale("", 0.5f, s * 1.05f).AddScale("", 1.0f, s);
+  a.AddState("Off", off).AddState("On", on).DeclareBool("EnableMeltingSteel");
+  a.defaultState = "Off";
+  a.AddTransition({"Off", "EnableMeltingSteel", true, "On"});
+  a.AddTransition({"On", "EnableMeltingSteel", false, "Off"});
+  return a;
+}
+
+/// Names of a side's parts in welding order.
+std::string PartName(bool left, int i, bool cabinLast, int count) {
+  if (!left && cabinLast && i == count - 1) return "Cabin";
+  static const char* leftNames[] = {"LeftDoor", "LeftTyreFront", "LeftTyreRear", "Seats", "Trunk"};
+  static const char* rightNames[] = {"RightDoor", "RightTyreFront", "RightTyreRear", "Bonet", "WindShield"};
+  std::string out = (left ? leftNames : rightNames)[i < 4 ? i : 4];
+  if (i >= 5) out += std::to_string(i);
+  return out;
+}
+
+struct Materials {
+  std::shared_ptr<Material> floor = MakeMaterial("FactoryFloor", Color{0.35f, 0.35f, 0.38f, 1});
+  std::shared_ptr<Material> belt = MakeMaterial("Belt", Color{0.15f, 0.15f, 0.15f, 1});
+  std::shared_ptr<Material> vehiclePaint = MakeMaterial("VehiclePaint", Color{0.7f, 0.7f, 0.7f, 1});
+  std::shared_ptr<Material> vehicleTrim = MakeMaterial("VehicleTrim", Color{0.1f, 0.1f, 0.1f, 1});
+  std::shared_ptr<Material> tyre = MakeMaterial("Tyre", Color{0.05f, 0.05f, 0.05f, 1});
+  std::shared_ptr<Material> steel = MakeMaterial("RobotSteel", Color{0.6f, 0.6f, 0.65f, 1});
+  std::shared_ptr<Material> lava = MakeMaterial("Lava", Color{1, 0.4f, 0.05f, 1});
+  std::shared_ptr<Material> machine = MakeMaterial("MeltingMachine", Color{0.3f, 0.3f, 0.32f, 1});
+  std::vector<std::shared_ptr<Material>> robotKinds{
+      MakeMaterial("RobotKind0", Color{0.95f, 0.6f, 0.1f, 1}), MakeMaterial("RobotKind1", Color{0.2f, 0.6f, 0.95f, 1}),
+      MakeMaterial("RobotKind2", Color{0.6f, 0.2f, 0.85f, 1}), MakeMaterial("RobotKind3", Color{0.9f, 0.85f, 0.2f, 1})};
+  Materials() {
+    belt->mainTexture = "belt";
+    belt->wrapMode = TextureWrap::Repeat;
+  }
+};
+
+/// A conveyor section: a frame with belt segments that scroll while the line enables them.
+GameObject& ConveyorSection(World& w, const std::string& name, Transform& parent, float fromZ, float toZ,
+                            const FactoryBalance& b, const Materials& m) {
+  const float length = toZ - fromZ;
+  GameObject& section = Node(w, name, &parent, Vec3(0, 0, fromZ + length / 2));
+  const int segments = std::max(1, static_cast<int>(length / 4));
+  const float each = length / static_cast<float>(segments);
+  for (int k = 0; k < segments; ++k) {
+    const float z = -length / 2 + each * (static_cast<float>(k) + 0.5f);
+    GameObject& seg = Shape(w, name + "Belt" + std::to_string(k), &section.transform(), PrimitiveShape::Cube,
+                            Vec3(0, -0.1f, z), Vec3(2.2f, 0.2f, each * 0.98f), m.belt);
+    ConveyorBelt& belt = seg.AddComponent<ConveyorBelt>();
+    belt.scrollSpeedX = b.beltScrollX;
+    belt.scrollSpeedY = b.beltScrollY;
+    belt.SetEnabled(false);  // belts run only while something rides them
+  }
+  return section;
+}
+
+/// One vehicle: body, inactive weldable parts on both sides, paint jobs, paint effect and
+/// the animations that bring it onto the line and drive it off.
+GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::string& name, Transform& parent,
+                    Vec3 localPosition, float lineWorldX, const Materials& m) {
+  GameObject& v = Node(w, name, &parent, localPosition);
+  BoxCollider& box = v.AddComponent<BoxCollider>();
+  box.size = Vec3(1.6f, 1.0f, 3.2f);
+  box.center = Vec3(0, 0.5f, 0);
+  References& refs = v.AddComponent<References>();
+  refs.itemType = ItemType::vehicle;
+  refs.itemState = ItemState::demaged;
+  refs.cabinSize = Vec3(1.2f, 0.5f, 1.2f);
+  Animator& anim = v.AddComponent<Animator>();
+  anim.AddState("VehicleIn", MoveClip("VehicleIn", Vec3(0, 0, kQueueFrontZ), Vec3(0, 0, kFirstPairZ), 1.0f));
+  anim.AddState("VehicleOut", MoveClip("VehicleOut", Vec3(0, 0, kExitZ), Vec3(0, 0, kDriveOffZ), 3.0f));
+  anim.SetEnabled(false);  // played only by the line
+  v.AddComponent<TriggerHandler>().xPosition = lineWorldX;
+
+  GameObject& body = Shape(w, "Body", &v.transform(), PrimitiveShape::Cube, Vec3(0, 0.5f, 0), Vec3(1.5f, 0.6f, 3.0f),
+                           m.vehiclePaint);
+  body.GetComponent<MeshRenderer>()->SetSharedMaterials({m.vehiclePaint, m.vehicleTrim});
+  refs.vehiclePaintInfo.push_back({&body, {0}, false, Color::White()});
+  refs.vehiclePaintInfo.push_back({&body, {1}, true, Color{0.12f, 0.12f, 0.12f, 1}});
+
+  auto side = [&](bool left, int count) {
+    std::vector<Ref<GameObject>> parts;
+    for (int i = 0; i < count; ++i) {
+      const std::string partName = PartName(left, i, model.cabin, count);
+      const bool cabin = partName == "Cabin";
+      const bool tyre = partName.find("Tyre") != std::string::npos;
+      const float z = count == 1 ? 0.0f : -1.1f + 2.2f * static_cast<float>(i) / static_cast<float>(count - 1);
+      const Vec3 at = cabin ? Vec3(0, 1.05f, -0.3f) : Vec3(left ? -0.8f : 0.8f, tyre ? 0.25f : 0.55f, z);
+      const Vec3 size = cabin ? refs.cabinSize : tyre ? Vec3(0.2f, 0.5f, 0.5f) : Vec3(0.08f, 0.45f, 0.7f);
+      GameObject& part = Shape(w, partName, &v.transform(), PrimitiveShape::Cube, at, size,
+                               tyre ? m.tyre : m.vehiclePaint);
+      part.AddComponent<WeldAblePartReferences>().partState = WeldAblePartReferences::PartState::unWelded;
+      if (!tyre) refs.vehiclePaintInfo.push_back({&part, {0}, false, Color::White()});
+      part.SetActive(false);  // shown once a robot has placed it
+      parts.emplace_back(&part);
+    }
+    return parts;
+  };
+  refs.leftWeldAbleParts = side(true, model.leftParts);
+  refs.rightWeldAbleParts = side(false, model.rightParts);
+
+  GameObject& fxObj = Node(w, "PaintFX", &v.transform(), Vec3(0, 1.2f, 0));
+  fxObj.transform().SetLocalScale(Vec3(0));
+  ParticleEffect& fx = fxObj.AddComponent<ParticleEffect>();
+  fx.playOnAwake = false;
+  fx.loop = false;
+  fx.duration = 1;
+  return v;
+}
+
+/// One robot of `kind` for `spot`: pedestal, arm joints, gripper, spray nozzle, torch and
+/// spray effects, trigger volume over the line, and the stop marker for handed-on vehicles.
+GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntries, const FactoryBalance& b,
+                  const Materials& m) {
+  const float x = SideX(spot);
+  const float z = PairZ(spot);
+  GameObject& r = Node(w, "Robot" + std::to_string(kind) + "_" + std::to_string(spot), &parent, Vec3(x, 0, z),
+                       Vec3(0, spot % 2 == 0 ? -90.0f : 90.0f, 0));
+  Shape(w, "Pedestal", &r.transform(), PrimitiveShape::Cylinder, Vec3(0, 0.15f, 0), Vec3(1.0f, 0.15f, 1.0f), m.steel);
+  SphereCollider& trigger = r.AddComponent<SphereCollider>();
+  trigger.isTrigger = true;
+  trigger.radius = kTriggerRadius;
+  trigger.center = Vec3(0, 0.5f, kSideX);  // over the line: the robot faces it
+
+  const auto& kindMat = m.robotKinds[static_cast<size_t>(kind)];
+  std::vector<Ref<Transform>> joints;
+  GameObject& base = Shape(w, "Base", &r.transform(), PrimitiveShape::Cylinder, Vec3(0, 0.4f, 0),
+                           Vec3(0.6f, 0.1f, 0.6f), kindMat);
+  joints.emplace_back(&base.transform());
+  GameObject& shoulder = Node(w, "Shoulder", &base.transform(), Vec3(0, 0.6f, 0));
+  Shape(w, "UpperArm", &shoulder.transform(), PrimitiveShape::Cube, Vec3(0, 0.5f, 0.3f), Vec3(0.25f, 0.25f, 0.9f),
+        kindMat);
+  joints.emplace_back(&shoulder.transform());
+  GameObject& elbow = Node(w, "Elbow", &shoulder.transform(), Vec3(0, 0.5f, 0.8f), Vec3(20, 0, 0));
+  joints.emplace_back(&elbow.transform());
+  GameObject& wrist = Node(w, "Wrist", &elbow.transform(), Vec3(0, 0, 0.7f), Vec3(-15, 0, 0));
+  joints.emplace_back(&wrist.transform());
+  Transform* tip = &wrist.transform();
+  for (int j = 4; j < b.armJoints; ++j) {
+    GameObject& extra = Node(w, "Joint" + std::to_string(j), tip, Vec3(0, 0, 0.3f));
+    joints.emplace_back(&extra.transform());
+    tip = &extra.transform();
+  }
+  GameObject& clutch = Node(w, "Clutch", tip, Vec3(0, 0, 0.45f));
+  GameObject& fingerA = Shape(w, "FingerA", tip, PrimitiveShape::Cube, Vec3(0.12f, 0, 0.4f), Vec3(0.05f, 0.05f, 0.25f),
+                              m.steel);
+  GameObject& fingerB = Shape(w, "FingerB", tip, PrimitiveShape::Cube, Vec3(-0.12f, 0, 0.4f),
+                              Vec3(0.05f, 0.05f, 0.25f), m.steel);
+  GameObject& nozzle = Shape(w, "SprayNozzle", tip, PrimitiveShape::Cylinder, Vec3(0, 0, 0.35f),
+                             Vec3(0.1f, 0.15f, 0.1f), m.steel);
+  nozzle.SetActive(false);
+  ParticleEffect& torch = Effect(w, "Torch", tip, Vec3(0, 0, 0.5f), false, 1, Color{1, 0.85f, 0.4f, 1});
+  ParticleEffect& spray = Effect(w, "Spray", tip, Vec3(0, 0, 0.5f), true, 1, Color::White());
+  GameObject& stop = Node(w, "VehicleStop", &r.transform(), Vec3(0));
+  stop.transform().SetPosition(parent.TransformPoint(Vec3(0, 0, z - 1)));
+  BoxCollider& stopBox = stop.AddComponent<BoxCollider>();
+  stopBox.size = Vec3(1.6f, 1, 3.2f);
+  stopBox.SetEnabled(false);  // a marker only: it never joins the physics
+  ParticleEffect& spawn = Effect(w, "SpawnFX", &r.transform(), Vec3(0, 0.2f, 0), false, 1, Color{0.6f, 0.9f, 1, 1});
+
+  References& refs = r.AddComponent<References>();
+  refs.itemType = ItemType::robot;
+  for (int e = 0; e < armEntries; ++e) {
+    References::RoboticArmInfo info;
+    info.weldAblepartStartRotation = e % 2 == 0 ? Vec3(0) : Vec3(0, math::kPi / 2, 0);
+    info.roboticArmPart = joints;
+    for (int j = 0; j < static_cast<int>(joints.size()); ++j) {
+      switch (j) {
+        case 0: info.roboticArmPartRotation.emplace_back(0, -30.0f + 20.0f * static_cast<float>(e % 4), 0); break;
+        case 1: info.roboticArmPartRotation.emplace_back(35.0f + 5.0f * static_cast<float>(e % 3), 0, 0); break;
+        case 2: info.roboticArmPartRotation.emplace_back(-50, 0, 0); break;
+        case 3: info.roboticArmPartRotation.emplace_back(25, 0, 0); break;
+        default: info.roboticArmPartRotation.emplace_back(10, 0, 0); break;
+      }
+    }
+    refs.roboticArmInfos.push_back(std::move(info));
+  }
+
+  Animator& anim = r.AddComponent<Animator>();
+  auto pick = std::make_shared<AnimationClip>("RobotPickItem", 1.0f);
+  pick->AddEuler("Base/Shoulder", 0, Vec3(0)).AddEuler("Base/Shoulder", 0.5f, Vec3(25, 0, 0)).AddEuler(
+      "Base/Shoulder", 1.0f, Vec3(10, 0, 0));
+  auto paint = std::make_shared<AnimationClip>("RobotPaint", 1.0f, true);
+  paint->AddEuler("Base", 0, Vec3(0, -15, 0)).AddEuler("Base", 0.5f, Vec3(0, 15, 0)).AddEuler("Base", 1.0f,
+                                                                                              Vec3(0, -15, 0));
+  anim.AddState("RobotPickItem", pick).AddState("RobotPaint", paint);
+  anim.SetEnabled(false);  // the arm is driven by its joints until a robot plays a state
+
+  RoboticArmManager& arm = r.AddComponent<RoboticArmManager>();
+  arm.weldStartWait = b.weldStartWait;
+  arm.armsRotationWait = b.armsRotationWaitByKind[static_cast<size_t>(kind)];
+  arm.weldTime = b.weldTimeByKind[static_cast<size_t>(kind)];
+  arm.weldingParticles = &torch;
+  arm.sprayParticles = &spray;
+  arm.robotClutch = &clutch.transform();
+  arm.sprayPart = &nozzle.transform();
+  arm.grabingParts = {Ref<Transform>(&fingerA.transform()), Ref<Transform>(&fingerB.transform())};
+  // A robot on an even spot welds both sides: alone on its pair it still finishes its
+  // vehicles, also after a restart (the side a purchase gave it is not stored).
+  arm.welderType = spot % 2 == 0 ? RoboticArmManager::WelderType::both : RoboticArmManager::WelderType::left;
+  arm.spawnParticles = &spawn;
+  arm.minWorkWithNextTwoAvaialable = b.minWorkWithNextTwo;
+  arm.minWorkWithNextOneAavailable = b.minWorkWithNextOne;
+  arm.grabbingPartsRotation = b.grabbingPartsRotation;
+
+  r.SetActive(false);  // its spot shows the robot of the stored kind
+  return r;
+}
+
+/// Sets the spark template on the FXManager, when the scene has one.
+void OfferSparks(FXManager* fx, ParticleEffect& sparks) {
+  if (fx) fx->sparksParticles = Ref<ParticleEffect>(&sparks);
+}
+
+RectTransform& Place(GameObject& obj, Vec2 anchor, Vec2 position, Vec2 size) {
+  RectTransform& rt = RectTransform::Of(obj);
+  rt.SetAnchor(anchor);
+  rt.SetAnchoredPosition(position);
+  rt.SetSize(size);
+  return rt;
+}
+
+Button& ScreenButton(World& w, const std::string& name, const std::string& label, Transform& parent, Vec2 anchor,
+                     Vec2 position) {
+  GameObject& obj = w.CreateGameObject(name, &parent);
+  Place(obj, anchor, position, Vec2(260, 110));
+  obj.AddComponent<Image>().sprite = "button_bg";
+  Button& button = obj.AddComponent<Button>();
+  w.CreateGameObject(name + "Label", &obj.transform()).AddComponent<Text>().text = label;
+  return button;
+}
+
+}  // namespace
+
+RoboticArmManager* FactoryArea::robot(int kind, int spot) const {
+  const size_t at = static_cast<size_t>(kind * spotCount() + spot);
+  if (kind < 0 || spot < 0 || spot >= spotCount() || at >= robots.size() || !robots[at]) return nullptr;
+  return robots[at]->GetComponent<RoboticArmManager>();
+}
+
+FactoryArea BuildFactoryArea(World& world, const FactoryBalance& b, const FactoryAreaWiring& wiring) {
+  FactoryArea area;
+  if (const std::string problem = b.Problem(); !problem.empty()) {
+    Log::Error("Factory balance: " + problem);
+    if (b.vehicleModels.empty() || b.queueModels.empty() || b.spotStartKinds.empty() ||
+        b.armsRotationWaitByKind.size() < kRobotKinds || b.weldTimeByKind.size() < kRobotKinds)
+      return area;  // nothing sensible can be built without these
+  }
+  world.Build([&](World& w) {
+    const Materials m;
+    GameObject& root = Node(w, "CarFactory", nullptr, wiring.position);
+    area.root = &root;
+    Transform& rt = root.transform();
+    Shape(w, "Floor", &rt, PrimitiveShape::Plane, Vec3(0, -0.2f, 12), Vec3(3, 1, 5), m.floor);
+
+    // Reference points.
+    GameObject& queueFront = Node(w, "QueueFront", &rt, Vec3(0, 0, kQueueFrontZ));
+    GameObject& firstStop = Node(w, "FirstStop", &rt, Vec3(0, 0, kFirstPairZ));
+    GameObject& lineAxis = Node(w, "LineAxis", &rt, Vec3(0, 0, 0));
+    GameObject& exit = Node(w, "Exit", &rt, Vec3(0, 0, kExitZ));
+    for (GameObject* p : {&queueFront, &firstStop, &lineAxis, &exit}) area.positions.emplace_back(&p->transform());
+
+    // Conveyors.
+    const int spotCount = static_cast<int>(b.spotStartKinds.size());
+    const float lastPairZ = PairZ(spotCount - 1);
+    area.startConveyor =
+        &ConveyorSection(w, "StartConveyor", rt, kQueueFrontZ - kQueueSpacing * 3, kFirstPairZ - 3, b, m);
+    area.robotsConveyor = &ConveyorSection(w, "RobotsConveyor", rt, kFirstPairZ - 3, lastPairZ + 3, b, m);
+    area.endConveyor = &ConveyorSection(w, "EndConveyor", rt, lastPairZ + 3, kExitZ + 2, b, m);
+
+    // The line controller, its intake trigger on the trucks' road, and the melting machine.
+    GameObject& lineObj = Node(w, "CarFactoryLine", &rt, kIntake);
+    BoxCollider& intake = lineObj.AddComponent<BoxCollider>();
+    intake.isTrigger = true;
+    intake.size = Vec3(4, 3, 6);
+    intake.center = Vec3(0, 1.5f, 0);
+    area.intakeTrigger = &intake;
+    CFGamePlay& line = lineObj.AddComponent<CFGamePlay>();
+    area.line = &line;
+    line.numberOfRobotsInLine = spotCount;
+    line.maxResources = b.startResources;
+    line.minScrapToCount = b.minScrapToCount;
+    line.forceIndexToUnlock = b.forceIndexToUnlock;
+    line.startConveyor = area.startConveyor;
+    line.robotsConveyor = area.robotsConveyor;
+    line.endConveyor = area.endConveyor;
+    GameObject& loading = Node(w, "LoadingPosition", &rt, kLoading);
+    area.loadingPosition = &loading.transform();
+    line.loadingPosition = &loading.transform();
+
+    GameObject& tilt = Shape(w, "MeltingMachine", &rt, PrimitiveShape::Cube, kMachine, Vec3(2, 2, 2), m.machine);
+    area.meltingMachine = &tilt;
+    line.tiltMachine = &tilt;
+    line.lavaMaterial = m.lava;
+    line.normalMaterial = m.machine;
+    GameObject& blast = Node(w, "Blast", &rt, kMachine + Vec3(0, 1.5f, 0));
+    ParticleEffect& blastFx = blast.AddComponent<ParticleEffect>();
+    blastFx.playOnAwake = false;
+    blastFx.loop = false;
+    blastFx.duration = 1;
+    blastFx.startColor = Color{1, 0.5f, 0.1f, 1};
+    blast.SetActive(false);
+    line.blastParticles = &blast;
+    GameObject& lavaOut = Shape(w, "LavaOut", &rt, PrimitiveShape::Cube, kMachine + Vec3(-1.5f, 0, 0),
+                                Vec3(0, 0.2f, 0.3f), m.lava);
+    lavaOut.SetActive(false);
+    line.lavaOut = &lavaOut;
+    GameObject& lavaBelt = Shape(w, "LavaConveyor", &rt, PrimitiveShape::Cube, kMachine + Vec3(-3, -0.8f, 0),
+                                 Vec3(2, 0.2f, 0.6f), m.lava);
+    MeltingAnimator(lavaBelt);
+    line.conveyorLava = &lavaBelt;
+    GameObject& molten = Shape(w, "MeltingMetal", &rt, PrimitiveShape::Sphere, kMachine + Vec3(0, 1.1f, 0),
+                               Vec3(0.8f), m.lava);
+    line.meltingMetal = &MeltingAnimator(molten);
+
+    GameObject& popUp = Node(w, "DollarPopUp", &rt, Vec3(0, 2, kExitZ - 4));
+    line.dollarPopUpPos = &popUp;
+
+    // Vehicles: one inactive template per model, and the queue.
+    GameObject& vehiclesParent = Node(w, "Vehicles", &rt, Vec3(0));
+    const float lineX = wiring.position.x;
+    int maxParts = 0;
+    for (size_t k = 0; k < b.vehicleModels.size(); ++k) {
+      const FactoryVehicleModel& model = b.vehicleModels[k];
+      maxParts = std::max(maxParts, model.leftParts + model.rightParts);
+      GameObject& t = Vehicle(w, model, model.name + "Template", vehiclesParent.transform(),
+                              Vec3(0, 0, kQueueFrontZ - kQueueSpacing * 4), lineX, m);
+      t.SetActive(false);  // never a working vehicle itself
+      area.templates.emplace_back(&t.transform());
+      line.dummyVehicles.emplace_back(&t.transform());
+    }
+    for (size_t q = 0; q < b.queueModels.size(); ++q) {
+      const FactoryVehicleModel& model = b.vehicleModels[static_cast<size_t>(b.queueModels[q])];
+      GameObject& v = Vehicle(w, model, model.name + std::to_string(q), vehiclesParent.transform(),
+                              Vec3(0, 0, kQueueFrontZ - kQueueSpacing * static_cast<float>(q)), lineX, m);
+      line.vehicles.emplace_back(&v.transform());
+    }
+
+    // Spots and robots, kind-major.
+    std::vector<std::vector<GameObject*>> robotsBySpot(static_cast<size_t>(spotCount));
+    GameObject& robotsParent = Node(w, "Robots", &rt, Vec3(0));
+    for (int kind = 0; kind < kRobotKinds; ++kind) {
+      for (int s = 0; s < spotCount; ++s) {
+        GameObject& r = Robot(w, kind, s, robotsParent.transform(), maxParts, b, m);
+        robotsBySpot[static_cast<size_t>(s)].push_back(&r);
+        area.robots.emplace_back(&r);
+        line.allRoboticArms.emplace_back(&r);
+      }
+    }
+    for (int s = 0; s < spotCount; ++s) {
+      GameObject& spotObj = Node(w, "Spot" + std::to_string(s), &rt, Vec3(SideX(s), 0.02f, PairZ(s)), Vec3(90, 0, 0));
+      SpriteRenderer& ring = spotObj.AddComponent<SpriteRenderer>();
+      ring.sprite = "spot_ring";
+      ring.size = Vec2(1.6f, 1.6f);
+      GameObject& plus = Node(w, "Marker", &spotObj.transform(), Vec3(0, 0, -0.01f));
+      plus.AddComponent<SpriteRenderer>().sprite = "spot_plus";
+      SpotReferences& spot = spotObj.AddComponent<SpotReferences>();
+      for (GameObject* r : robotsBySpot[static_cast<size_t>(s)]) spot.robotsAtThisSpot.emplace_back(&r->transform());
+      spot.objectIndex = b.spotStartKinds[static_cast<size_t>(s)];
+      area.spots.emplace_back(&spot);
+      line.spotReferences.emplace_back(&spot);
+    }
+
+    // Spark template for the welds.
+    GameObject& sparksObj = Node(w, "WeldSparks", &rt, Vec3(0, -5, 0));
+    ParticleEffect& sparks = sparksObj.AddComponent<ParticleEffect>();
+    sparks.playOnAwake = false;
+    sparks.loop = false;
+    sparks.duration = 1;
+    sparks.startColor = Color{1, 0.9f, 0.5f, 1};
+    sparksObj.SetActive(false);
+    area.sparks = &sparksObj;
+    OfferSparks(wiring.fxManager, sparks);
+
+    // Merge manager and upgrades.
+    GameObject& mergeObj = Node(w, "MergeManager", &rt, Vec3(0));
+    area.merge = &mergeObj.AddComponent<MergeManager>();
+    GameObject& upgrades = Node(w, "FactoryUpgrades", &rt, Vec3(0));
+    RobotUpgradeManager& speed = upgrades.AddComponent<RobotUpgradeManager>();
+    speed.coinsRequired = b.robotSpeedPrices;
+    speed.maxLevel = b.robotSpeedMaxLevel;
+    speed.incrementFactor = b.robotSpeedIncrement;
+    area.robotUpgrade = &speed;
+    AddRobotUpgradeManager& addRobot = upgrades.AddComponent<AddRobotUpgradeManager>();
+    addRobot.coinsRequired = b.addRobotPrices;
+    addRobot.maxLevel = b.addRobotMaxLevel;
+    area.addRobotUpgrade = &addRobot;
+    if (Button* buy = wiring.panel.ButtonAt(UIRefs::TaskSpecificUI::kLevelButton))
+      buy->onClick.AddListener(addRobot, &AddRobotUpgradeManager::BuyLevel);
+    if (Button* buy = wiring.panel.ButtonAt(UIRefs::TaskSpecificUI::kSpeedButton))
+      buy->onClick.AddListener(speed, &RobotUpgradeManager::BuyLevel);
+
+    // Screen widgets of the line.
+    if (wiring.uiParent) {
+      Button& merge = ScreenButton(w, "MergeButton", "Merge", *wiring.uiParent, Vec2(0.5f, 0), Vec2(-300, 120));
+      area.mergeButton = &merge;
+      area.merge->mergeButton = &merge;
+      Button& max = ScreenButton(w, "MaxSpeedButton", "Max speed", *wiring.uiParent, Vec2(0.5f, 0), Vec2(300, 120));
+      max.onClick.AddListener(line, &CFGamePlay::SetMaxSpeed);
+      area.maxSpeedButton = &max;
+      GameObject& stock = w.CreateGameObject("FactoryStockText", wiring.uiParent);
+      Place(stock, Vec2(1, 1), Vec2(-160, -80), Vec2(240, 60));
+      Text& stockText = stock.AddComponent<Text>();
+      area.resourcesText = &stockText;
+      line.resourcesText = &stockText;
+    }
+
+    // Things that keep turning in the hall.
+    GameObject& fan = Shape(w, "CeilingFan", &rt, PrimitiveShape::Cube, Vec3(0, 9, 13), Vec3(6, 0.05f, 0.4f), m.steel);
+    fan.AddComponent<rotation>().rotationSpeed = Vec3(0, 90, 0);
+    GameObject& sign = Shape(w, "FactorySign", &rt, PrimitiveShape::Cube, Vec3(-6, 5, -2), Vec3(2, 1, 0.1f), m.steel);
+    Rotate& turning = sign.AddComponent<Rotate>();
+    turning.speed = 1;
+    turning.eulerAngles = Vec3(0, 45, 0);
+    GameObject& lamp = Shape(w, "WarningLamp", &rt, PrimitiveShape::Sphere, Vec3(-4, 3, kFirstPairZ - 3), Vec3(0.3f),
+                             m.lava);
+    Rotator& sweep = lamp.AddComponent<Rotator>();
+    sweep.rotateType = Rotator::RotateType::halfRotation;
+    sweep.xRot = 0;
+    sweep.yRot = 2;
+    sweep.zRot = 0;
+
+    // A forklift doing its rounds beside the line.
+    GameObject& forklift = Shape(w, "Forklift", &rt, PrimitiveShape::Cube, Vec3(-8, 0.5f, -2), Vec3(1, 1, 1.6f),
+                                 m.robotKinds[0]);
+    SphereCollider& feeler = forklift.AddComponent<SphereCollider>();
+    feeler.isTrigger = true;
+    feeler.radius = 0.6f;
+    WaypointController& rounds = forklift.AddComponent<WaypointController>();
+    rounds.movementSpeed = 2;
+    rounds.rotationSpeed = 2;
+    const Vec3 corners[] = {{-8, 0.5f, 26}, {-14, 0.5f, 26}, {-14, 0.5f, -2}, {-8, 0.5f, -2}};
+    for (int k = 0; k < 4; ++k) {
+      GameObject& wp = Node(w, "ForkliftWaypoint" + std::to_string(k), &rt, corners[k]);
+      BoxCollider& mark = wp.AddComponent<BoxCollider>();
+      mark.isTrigger = true;
+      mark.size = Vec3(1.5f);
+      rounds.allWayPoints.emplace_back(&wp.transform());
+    }
+
+    // The scene's shared settings that belong to this line.
+    if (GameManager* gm = wiring.gameManager) {
+      gm->positions = area.positions;
+      gm->vehicleWeldBonus = b.vehicleWeldBonus;
+      gm->gameSpeedInc = b.gameSpeedInc;
+      gm->maxSpeed = b.maxSpeed;
+      gm->resetTime = b.resetTime;
+      gm->vehicleColors = b.vehicleColors;
+      if (!gm->dollarSign) {
+        GameObject& dollar = Node(w, "DollarSign", &rt, Vec3(0, 2, kExitZ - 4));
+        SpriteRenderer& d = dollar.AddComponent<SpriteRenderer>();
+        d.sprite = "dollar";
+        d.color = Color{0.3f, 0.9f, 0.3f, 1};
+        dollar.SetActive(false);
+        area.dollarSign = &dollar;
+        gm->dollarSign = &dollar;
+      }
+    }
+  });
+  return area;
+}
+
+}  // namespace fy

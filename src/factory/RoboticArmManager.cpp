@@ -1,0 +1,379 @@
+#include "factory/RoboticArmManager.h"
+
+#include <string>
+
+#include "factory/CFGamePlay.h"
+#include "factory/References.h"
+#include "factory/SpotReferences.h"
+#include "factory/WeldAblePartReferences.h"
+#include "feedback/FXManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/tween/Tweens.h"
+
+namespace fy {
+
+namespace {
+
+using PartState = WeldAblePartReferences::PartState;
+
+/// The spark template of the FXManager, or null (the spark rounds then run without sparks).
+const ParticleEffect* SparksTemplateOf(const FXManager& fx) { return fx.sparksParticles.get(); }
+
+Tweens& TweenEngine() { return Tweens::current(); }
+
+/// The robot object at `index` of the line, or null outside the list.
+GameObject* ArmAt(const CFGamePlay& line, int index) {
+  if (index < 0 || index >= static_cast<int>(line.allRoboticArms.size())) return nullptr;
+  return line.allRoboticArms[static_cast<size_t>(index)].get();
+}
+
+}  // namespace
+
+void RoboticArmManager::Start() { FirstActivation(); }
+
+void RoboticArmManager::FirstActivation() {
+  if (activated_.value) return;
+  activated_.value = true;
+  vehicleShifted = true;
+  startMin = minWorkWithNextTwoAvaialable;
+  references = gameObject().GetComponentInChildren<References>();
+  animator = gameObject().GetComponentInChildren<Animator>();
+  if (animator) animatorStartSpeed = animator->speed;
+  if (CFGamePlay* line = CFGamePlay::instance.get()) numberOfRobots = line->numberOfRobotsInLine;
+  if (spawnParticles) spawnParticles->Play();
+}
+
+void RoboticArmManager::Update() {
+  const CFGamePlay* line = CFGamePlay::instance.get();
+  if (!line) return;
+  const float s = line->currentTimeScale;
+  speedFactor = s > 0 ? s - 1 : s;
+}
+
+float RoboticArmManager::D(float base) const { return base - speedFactor; }
+
+int RoboticArmManager::IndexOfRobot(const Transform* t) {
+  const CFGamePlay* line = CFGamePlay::instance.get();
+  if (!t || !line) return -1;
+  const GameObject* g = &t->gameObject();
+  for (size_t k = 0; k < line->allRoboticArms.size(); ++k)
+    if (line->allRoboticArms[k].get() == g) return static_cast<int>(k);
+  return -1;
+}
+
+int RoboticArmManager::GetIndex() const { return IndexOfRobot(&transform()); }
+
+void RoboticArmManager::OnTriggerEnter(Collider& other) {
+  FirstActivation();
+  References* vr = other.gameObject().GetComponent<References>();
+  if (!vr || vr->itemType != ItemType::vehicle || pauseWorking) return;
+  if (vr->itemState != ItemState::demaged || !vehicleShifted) return;
+  vehicleShifted = false;
+  const auto& parts = welderType == WelderType::left ? vr->leftWeldAbleParts : vr->rightWeldAbleParts;
+  StartSequence(StartWelding(0, Ref<GameObject>(&other.gameObject()), parts), "StartWelding");
+}
+
+void RoboticArmManager::OnTriggerExit(Collider& other) {
+  FirstActivation();
+  References* vr = other.gameObject().GetComponent<References>();
+  if (!vr || vr->itemType != ItemType::vehicle) return;
+  DisableRobotPairWorking(*this);
+  vehicleShifted = true;
+  CFGamePlay* line = CFGamePlay::instance.get();
+  if (!line || line->spotReferences.empty() || !line->spotReferences[0]) return;
+  if (GetIndex() == numberOfRobots * line->spotReferences[0]->objectIndex)
+    StartSequence(line->InstantiateAndTransferVehicle(), "InstantiateAndTransferVehicle");
+}
+
+int RoboticArmManager::CheckIfAllWelded(const GameObject& vehicleHere) const {
+  const References* vr = vehicleHere.GetComponent<References>();
+  if (!vr) return 0;
+  int count = 0;
+  for (const auto* side : {&vr->leftWeldAbleParts, &vr->rightWeldAbleParts}) {
+    for (const Ref<GameObject>& part : *side) {
+      if (!part) continue;
+      const auto* w = part->GetComponent<WeldAblePartReferences>();
+      if (w && w->partState == PartState::welded) ++count;
+    }
+  }
+  return count;
+}
+
+Sequence RoboticArmManager::StartWelding(int startIndex, Ref<GameObject> vehicle,
+                                         std::vector<Ref<GameObject>> weldAbleParts) {
+  if (!vehicle) co_return;
+  const Ref<References> vr(vehicle->GetComponent<References>());
+  if (!vr) co_return;
+  vehicleUnderProgress = &vehicle->transform();
+  co_await Wait(D(weldStartWait));
+  if (!vehicle || !CFGamePlay::instance) co_return;
+
+  // Threshold step: a vehicle handed on with exactly the threshold welded raises it, so
+  // the next pair does not hand it straight on again.
+  if (static_cast<float>(CheckIfAllWelded(*vehicle)) == minWorkWithNextTwoAvaialable)
+    minWorkWithNextTwoAvaialable += 2;
+  else
+    minWorkWithNextTwoAvaialable = startMin;
+
+  for (size_t i = 0; i < weldAbleParts.size(); ++i) {
+    CFGamePlay* line = CFGamePlay::instance.get();
+    if (!vehicle || !vr || !line || !references) co_return;
+    const Ref<GameObject> part = weldAbleParts[i];
+    const Ref<WeldAblePartReferences> w(part ? part->GetComponent<WeldAblePartReferences>() : nullptr);
+
+    // Neighbours along the line, as allRoboticArms indices. Past the last spot the
+    // fallbacks count on in allRoboticArms itself, reaching robots of the next kind.
+    const auto& spots = line->spotReferences;
+    const int spotCount = static_cast<int>(spots.size());
+    int g = -1;
+    for (int k = 0; k < spotCount; ++k)
+      if (spots[static_cast<size_t>(k)] == spotReferences) g = k;
+    const int self = GetIndex();
+    auto neighbour = [&](int offset) {
+      const int s = g + offset;
+      if (g >= 0 && s >= 0 && s < spotCount) {
+        const SpotReferences* spot = spots[static_cast<size_t>(s)].get();
+        return spot ? IndexOfRobot(spot->objectOnSpot.get()) : -1;
+      }
+      return self + offset;
+    };
+    const int previous = neighbour(-1);
+    const int next = neighbour(1);
+    const int nextAfterNext = neighbour(2);
+    const bool secondOfPair = self % 2 != 0;
+    const GameObject* partner = ArmAt(*line, secondOfPair ? previous : next);
+    const bool claimedByPartner = w && partner && w->robotArmDealing.get() == &partner->transform();
+
+    if (!w) {
+      Log::Error("RoboticArmManager on \"" + name() + "\": part " + std::to_string(i) + " of \"" + vehicle->name +
+                 "\" is missing or has no WeldAblePartReferences");
+    } else if (w->partState == PartState::unWelded && !claimedByPartner) {
+      const size_t poseIndex = i + static_cast<size_t>(startIndex);
+      const auto& infos = references->roboticArmInfos;
+      if (i >= infos.size() || poseIndex >= infos.size()) {
+        Log::Error("RoboticArmManager on \"" + name() + "\": no arm entry " + std::to_string(poseIndex) +
+                   " for part " + std::to_string(i) + "; the arm does not move for it");
+      }
+      const References::RoboticArmInfo* countEntry = i < infos.size() ? &infos[i] : nullptr;
+      const References::RoboticArmInfo* poseEntry = poseIndex < infos.size() ? &infos[poseIndex] : nullptr;
+      const size_t joints = countEntry && poseEntry ? countEntry->roboticArmPart.size() : 0;
+
+      // Claim.
+      if (references->inWork) {
+        vr->targetRobots.emplace_back(&transform());
+        w->robotArmDealing = &transform();
+      }
+
+      // Pick.
+      if (animator) {
+        animator->SetEnabled(true);
+        animator->speed = animatorStartSpeed + speedFactor * 0.5f;
+        animator->Play("RobotPickItem");
+      }
+      co_await Wait(1);
+      if (!vehicle || !part) co_return;
+
+      // Take a copy of the part into the gripper.
+      GameObject& copy = world().Instantiate(*part, part->transform().position(), part->transform().rotation());
+      const Ref<GameObject> carried(&copy);
+      world().Destroy(copy, 17);
+      objectsInUse.push_back(carried);
+      if (robotClutch) copy.transform().SetParent(robotClutch.get());
+      if (copy.name.find("Cabin") != std::string::npos) copy.transform().SetLocalScale(vr->cabinSize);
+      copy.transform().SetLocalPosition(Vec3(0));
+      if (countEntry) copy.transform().SetLocalEulerAngles(countEntry->weldAblepartStartRotation * math::kRad2Deg);
+      copy.SetActive(true);
+      co_await Wait(1);
+      if (!vehicle || !part) co_return;
+
+      // Swing the arm to the part's place; a left-side robot mirrors its base joint.
+      if (animator) animator->SetEnabled(false);
+      for (size_t j = 0; j < joints; ++j) {
+        if (j < poseEntry->roboticArmPart.size() && j < poseEntry->roboticArmPartRotation.size() &&
+            poseEntry->roboticArmPart[j]) {
+          Vec3 angles = poseEntry->roboticArmPartRotation[j];
+          if (welderType == WelderType::left && j == 0) angles = -angles;
+          TweenEngine().Rotate(*poseEntry->roboticArmPart[j], angles, D(armsRotationWait), RotateMode::Shortest,
+                               Space::Local);
+        }
+        co_await Wait(D(armsRotationWait));
+      }
+      if (!vehicle || !part) co_return;
+
+      // Place: open the fingers and let the copy go to the part's place.
+      if (grabingParts.size() > 1 && grabingParts[0] && grabingParts[1]) {
+        TweenEngine().Rotate(*grabingParts[0], Vec3(-grabbingPartsRotation, 0, 0), D(armsRotationWait),
+                             RotateMode::Shortest, Space::Local);
+        TweenEngine().Rotate(*grabingParts[1], Vec3(grabbingPartsRotation, 0, 0), D(armsRotationWait),
+                             RotateMode::Shortest, Space::Local);
+      }
+      if (carried) {
+        carried->transform().SetParent(nullptr, true);
+        if (references->inWork)
+          TweenEngine().Move(carried->transform(), part->transform().position(), D(armsRotationWait));
+        TweenEngine().Rotate(carried->transform(), part->transform().rotation(), D(armsRotationWait));
+      }
+      co_await Wait(D(armsRotationWait + 0.5f));
+      if (!vehicle || !part || !w) co_return;
+
+      // Weld.
+      if (carried) world().Destroy(*carried);
+      part->SetActive(true);
+      w->partState = PartState::welded;
+      timeHere = weldTime;
+      do {
+        timeHere -= 1;
+        Ref<ParticleEffect> sparks;
+        const FXManager* fx = FXManager::instance.get();
+        const ParticleEffect* sparksTemplate = fx ? SparksTemplateOf(*fx) : nullptr;
+        if (sparksTemplate && weldingParticles) {
+          GameObject& s = world().Instantiate(sparksTemplate->gameObject(), weldingParticles->transform().position(),
+                                              sparksTemplate->transform().rotation());
+          s.SetActive(true);
+          world().Destroy(s, 7);
+          sparks = s.GetComponent<ParticleEffect>();
+          if (sparks) sparks->Play();
+        }
+        co_await Wait(1);
+        if (sparks) sparks->Stop();
+        if (weldingParticles) weldingParticles->Stop();
+        timeHere -= 0.5f;
+        co_await Wait(0.5);
+      } while (timeHere > 0);
+
+      // Return the arm, tip first, then close the fingers.
+      for (size_t j = joints; j-- > 0;) {
+        if (countEntry->roboticArmPart[j])
+          TweenEngine().Rotate(*countEntry->roboticArmPart[j], Vec3(0), D(armsRotationWait), RotateMode::Shortest,
+                               Space::Local);
+        co_await Wait(D(armsRotationWait));
+      }
+      for (size_t k = 0; k < 2 && k < grabingParts.size(); ++k) {
+        if (grabingParts[k])
+          TweenEngine().Rotate(*grabingParts[k], Vec3(0), D(armsRotationWait), RotateMode::Shortest, Space::Local);
+      }
+      if (!vehicle || !vr || !references) co_return;
+    }
+
+    // Hand-over check, by the second robot of a pair that stands on the line. The first
+    // check that finds its robot free moves the vehicle, which stops this robot's
+    // sequences, the other pending check among them.
+    line = CFGamePlay::instance.get();
+    if (line && secondOfPair && references->inWork) {
+      const float welded = static_cast<float>(CheckIfAllWelded(*vehicle));
+      const GameObject* farTarget = ArmAt(*line, nextAfterNext);
+      if (welded >= minWorkWithNextTwoAvaialable && farTarget && farTarget->activeInHierarchy())
+        StartSequence(line->CheckNextAndPush(false, 0, nextAfterNext, self, previous), "CheckNextAndPush");
+      if (static_cast<float>(CheckIfAllWelded(*vehicle)) >= minWorkWithNextOneAavailable)
+        StartSequence(line->CheckNextAndPush(true, 0, next, self, previous), "CheckNextAndPush");
+    }
+  }
+
+  if (!vehicle || !vr) co_return;
+  const int count = CheckIfAllWelded(*vehicle);
+  const int total = static_cast<int>(vr->leftWeldAbleParts.size() + vr->rightWeldAbleParts.size());
+  if (welderType == WelderType::both && count < total) {
+    StartSequence(StartWelding(static_cast<int>(vr->rightWeldAbleParts.size()), vehicle, vr->leftWeldAbleParts),
+                  "StartWelding");
+  } else if (count >= total) {
+    StartSequence(SprayVehicle(vehicle), "SprayVehicle");
+  }
+}
+
+Sequence RoboticArmManager::SprayVehicle(Ref<GameObject> vehicle) {
+  if (!vehicle) co_return;
+  if (animator) animator->SetEnabled(true);
+  const Ref<References> vr(vehicle->GetComponent<References>());
+  const Ref<ParticleEffect> vp(vehicle->GetComponentInChildren<ParticleEffect>());
+  EnableDisableSpray(true);
+  co_await Wait(D(1));
+  if (!vehicle || !vr) {
+    EnableDisableSpray(false);
+    co_return;
+  }
+  if (animator) animator->Play("RobotPaint");
+  co_await Wait(0.5);
+  if (!vehicle || !vr) {
+    EnableDisableSpray(false);
+    co_return;
+  }
+  if (sprayParticles) {
+    sprayParticles->startColor = Color{vr->partColor.r, vr->partColor.g, vr->partColor.b, 100};
+    sprayParticles->Play();
+  }
+  if (vp) {
+    vp->Play();
+    if (vp->transform().localScale().x < 0.5f) TweenEngine().Scale(vp->transform(), Vec3(0.75f), D(1));
+  }
+  co_await Wait(D(1));
+  if (!vehicle || !vr) {
+    EnableDisableSpray(false);
+    co_return;
+  }
+  vr->PaintVehicle();
+  if (sprayParticles) sprayParticles->Stop();
+  if (vp) TweenEngine().Scale(vp->transform(), Vec3(0), 0.1f);
+  co_await Wait(0.1);
+  EnableDisableSpray(false);
+  // Both robots of a pair may finish with everything welded and both spray: the vehicle
+  // is released (and later paid for) only by the first.
+  if (vr && vr->itemState == ItemState::demaged) vr->itemState = ItemState::fix;
+}
+
+void RoboticArmManager::DisableRobotPairWorking(RoboticArmManager& a) {
+  a.StopAllSequences();
+  a.EnableDisableSpray(false);
+  DestroyUnnecceary(a);
+  if (a.gameObject().activeInHierarchy() && gameObject().activeInHierarchy())
+    StartSequence(a.ResetRobotArmParts(), "ResetRobotArmParts");
+}
+
+void RoboticArmManager::DestroyUnnecceary(RoboticArmManager& a) {
+  for (const Ref<GameObject>& o : a.objectsInUse)
+    if (o) world().Destroy(*o);
+  a.objectsInUse.clear();
+  if (a.weldingParticles) a.weldingParticles->Stop();
+  if (ParticleEffect* first = a.gameObject().GetComponentInChildren<ParticleEffect>()) first->Stop();
+}
+
+Sequence RoboticArmManager::ResetRobotArmParts() {
+  const float t = armsRotationWait;
+  if (!references) references = gameObject().GetComponent<References>();
+  if (!references || references->roboticArmInfos.empty()) co_return;
+  // A copy of the joint list: the entry may change while the arm turns back.
+  const std::vector<Ref<Transform>> joints = references->roboticArmInfos[0].roboticArmPart;
+  for (size_t j = joints.size(); j-- > 0;) {
+    if (!references) co_return;
+    const Vec3 rest = j == 3 ? references->part1Rotation : j == 2 ? references->part2Rotation : Vec3(0);
+    if (joints[j]) TweenEngine().Rotate(*joints[j], rest, D(t), RotateMode::Shortest, Space::Local);
+    co_await Wait(D(t));
+  }
+}
+
+Sequence RoboticArmManager::ResetRobotArmRotations() {
+  if (!references || references->roboticArmInfos.empty()) co_return;
+  const std::vector<Ref<Transform>> joints = references->roboticArmInfos[0].roboticArmPart;
+  for (size_t j = joints.size(); j-- > 0;) {
+    if (joints[j]) TweenEngine().Rotate(*joints[j], Vec3(0), D(0), RotateMode::Shortest, Space::Local);
+    co_await NextFrame();
+  }
+}
+
+Sequence RoboticArmManager::ResetPause(Ref<RoboticArmManager> roboticArmManager) {
+  co_await NextFrame();
+  if (roboticArmManager) roboticArmManager->pauseWorking = false;
+}
+
+void RoboticArmManager::EnableDisableSpray(bool valueToSet) {
+  if (sprayPart) sprayPart->gameObject().SetActive(valueToSet);
+  for (size_t k = 0; k < 2 && k < grabingParts.size(); ++k)
+    if (grabingParts[k]) grabingParts[k]->gameObject().SetActive(!valueToSet);
+}
+
+}  // namespace fy

@@ -1,0 +1,136 @@
+#include "upgrades/AddRobotUpgradeManager.h"
+
+#include <algorithm>
+
+#include "core/CoinsManager.h"
+#include "core/EnableDisableImage.h"
+#include "factory/CFGamePlay.h"
+#include "factory/RoboticArmManager.h"
+#include "factory/SpotReferences.h"
+#include "feedback/AnalyticsManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/tween/AttentionPulse.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace fy {
+
+namespace {
+
+using Panel = UIRefs::TaskSpecificUI;
+
+/// The balance as the wallet stores it.
+int StoredBalance(World& w) {
+  const CoinsManager* wallet = CoinsManager::instance.get();
+  return w.store().GetInt(wallet ? wallet->coinsId : "Coin");
+}
+
+}  // namespace
+
+void AddRobotUpgradeManager::Awake() { instance = this; }
+
+void AddRobotUpgradeManager::Start() {
+  uiRefs = UIRefs::Find();
+  if (uiRefs && !uiRefs->taskSpecificUIs.empty())
+    taskSpecificUI = uiRefs->taskSpecificUIs[UIRefs::kCarFactoryPanel];
+  else
+    Log::Error("AddRobotUpgradeManager: the scene has no car factory panel in UIRefs; the add-robot button stays blank");
+  LoadRobotLevel();
+  SetCoinsRequired();
+}
+
+void AddRobotUpgradeManager::Update() { CheckAvailability(); }
+
+const int* AddRobotUpgradeManager::CurrentPrice() {
+  if (addRobotLevel >= 0 && addRobotLevel < static_cast<int>(coinsRequired.size()))
+    return &coinsRequired[static_cast<size_t>(addRobotLevel)];
+  if (!reportedPrice_.value) {
+    reportedPrice_.value = true;
+    Log::Error("AddRobotUpgradeManager: no price for add-robot level " + std::to_string(addRobotLevel) +
+               " (coinsRequired has " + std::to_string(coinsRequired.size()) + " entries, needs " +
+               std::to_string(maxLevel + 1) + "); no robot can be bought");
+  }
+  return nullptr;
+}
+
+void AddRobotUpgradeManager::LoadRobotLevel() {
+  KeyValueStore& store = world().store();
+  if (store.HasKey(addRobotLevelId)) {
+    addRobotLevel = store.GetInt(addRobotLevelId);
+    if (addRobotLevel < 0 || addRobotLevel > maxLevel) {
+      Log::Error("AddRobotUpgradeManager: the save holds add-robot level " + std::to_string(addRobotLevel) +
+                 " under \"" + addRobotLevelId + "\"; levels run from 0 to " + std::to_string(maxLevel));
+      addRobotLevel = std::clamp(addRobotLevel, 0, std::max(0, maxLevel));
+    }
+  } else {
+    addRobotLevel = 0;
+    store.SetInt(addRobotLevelId, addRobotLevel);
+  }
+  if (Text* t = taskSpecificUI.TextAt(Panel::kLevelButtonLevelText))
+    t->text = "Lvl: " + std::to_string(addRobotLevel + 1) + " / " + std::to_string(maxLevel + 1);
+}
+
+void AddRobotUpgradeManager::SetCoinsRequired() {
+  const int* price = CurrentPrice();
+  if (Text* t = taskSpecificUI.TextAt(Panel::kLevelButtonPriceText)) t->text = price ? std::to_string(*price) : "";
+}
+
+void AddRobotUpgradeManager::CheckAvailability() {
+  Button* button = taskSpecificUI.ButtonAt(Panel::kLevelButton);
+  if (!button) return;
+  const int* price = CurrentPrice();
+  const bool available = price && StoredBalance(world()) >= *price && addRobotLevel < maxLevel;
+  button->interactable = available;
+  EnableDisableImage(*button, available);
+  if (!available)
+    if (auto* pulse = button->gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);
+}
+
+void AddRobotUpgradeManager::BuyLevel() {
+  const int* price = CurrentPrice();
+  if (!price || StoredBalance(world()) < *price) return;
+  if (addRobotLevel >= maxLevel) return;
+  if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->DecreaseCoins(*price);
+  ++addRobotLevel;
+  AddRobot();
+  world().store().SetInt(addRobotLevelId, addRobotLevel);
+  LoadRobotLevel();
+  SetCoinsRequired();
+  AnalyticsManager::RobotsProgressionEvent();
+}
+
+void AddRobotUpgradeManager::AddRobot() {
+  const CFGamePlay* line = CFGamePlay::instance.get();
+  if (!line) {
+    Log::Error("AddRobotUpgradeManager: the scene has no CFGamePlay to place a robot on");
+    return;
+  }
+  const auto& spots = line->spotReferences;
+  for (size_t k = 0; k < spots.size(); ++k) {
+    SpotReferences* spot = spots[k].get();
+    if (!spot || spot->objectIndex != -1) continue;
+    Transform* robot = spot->robotsAtThisSpot.empty() ? nullptr : spot->robotsAtThisSpot[0].get();
+    if (!robot) {
+      Log::Error("AddRobotUpgradeManager: spot \"" + spot->name() + "\" has no first-kind robot to place");
+      return;
+    }
+    robot->gameObject().SetActive(true);
+    spot->objectIndex = 0;
+    spot->SaveSpotObject();
+    // An even spot has no partner yet: its robot welds both sides.
+    if (k % 2 == 0)
+      if (auto* arm = robot->gameObject().GetComponent<RoboticArmManager>())
+        arm->welderType = RoboticArmManager::WelderType::both;
+    return;
+  }
+}
+
+void AddRobotUpgradeManager::EnableDisableImage(Button& buttonHere, bool valueToSet) {
+  fy::EnableDisableImage(buttonHere, valueToSet);
+}
+
+}  // namespace fy

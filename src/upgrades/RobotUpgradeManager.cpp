@@ -1,0 +1,123 @@
+#include "upgrades/RobotUpgradeManager.h"
+
+#include <algorithm>
+
+#include "core/CoinsManager.h"
+#include "core/EnableDisableImage.h"
+#include "factory/CFGamePlay.h"
+#include "factory/RoboticArmManager.h"
+#include "feedback/AnalyticsManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/tween/AttentionPulse.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace fy {
+
+namespace {
+
+using Panel = UIRefs::TaskSpecificUI;
+
+/// The balance as the wallet stores it.
+int StoredBalance(World& w) {
+  const CoinsManager* wallet = CoinsManager::instance.get();
+  return w.store().GetInt(wallet ? wallet->coinsId : "Coin");
+}
+
+}  // namespace
+
+void RobotUpgradeManager::Awake() { instance = this; }
+
+void RobotUpgradeManager::Start() {
+  uiRefs = UIRefs::Find();
+  if (uiRefs && !uiRefs->taskSpecificUIs.empty())
+    taskSpecificUI = uiRefs->taskSpecificUIs[UIRefs::kCarFactoryPanel];
+  else
+    Log::Error("RobotUpgradeManager: the scene has no car factory panel in UIRefs; the speed button stays blank");
+  LoadRobotLevel();
+  SetCoinsToUnlock();
+}
+
+void RobotUpgradeManager::Update() { CheckAvailability(); }
+
+const int* RobotUpgradeManager::CurrentPrice() {
+  const int at = robotLevel - 1;
+  if (at >= 0 && at < static_cast<int>(coinsRequired.size())) return &coinsRequired[static_cast<size_t>(at)];
+  if (!reportedPrice_.value) {
+    reportedPrice_.value = true;
+    Log::Error("RobotUpgradeManager: no price for speed level " + std::to_string(robotLevel) + " (coinsRequired has " +
+               std::to_string(coinsRequired.size()) + " entries, needs " + std::to_string(maxLevel - 1) +
+               "); the level cannot be bought");
+  }
+  return nullptr;
+}
+
+void RobotUpgradeManager::LoadRobotLevel() {
+  KeyValueStore& store = world().store();
+  if (store.HasKey(robotLevelId)) {
+    robotLevel = store.GetInt(robotLevelId);
+    const int top = std::max(1, maxLevel - 1);
+    if (robotLevel < 1 || robotLevel > top) {
+      Log::Error("RobotUpgradeManager: the save holds speed level " + std::to_string(robotLevel) + " under \"" +
+                 robotLevelId + "\"; levels run from 1 to " + std::to_string(top));
+      robotLevel = std::clamp(robotLevel, 1, top);
+    }
+  } else {
+    robotLevel = 1;
+    store.SetInt(robotLevelId, robotLevel);
+  }
+  speedScale = incrementFactor * static_cast<float>(robotLevel);
+  if (speedScale < 1)
+    speedScale = 1;
+  else if (speedScale > incrementFactor * static_cast<float>(maxLevel))
+    speedScale = incrementFactor * static_cast<float>(maxLevel);
+  if (CFGamePlay* line = CFGamePlay::instance.get())
+    line->startSpeed = speedScale;
+  else
+    Log::Error("RobotUpgradeManager: the scene has no CFGamePlay to give its base speed");
+  if (Text* t = taskSpecificUI.TextAt(Panel::kSpeedButtonLevelText))
+    t->text = "Lvl: " + std::to_string(robotLevel) + " / " + std::to_string(maxLevel - 1);
+}
+
+void RobotUpgradeManager::SetCoinsToUnlock() {
+  const int* price = CurrentPrice();
+  if (Text* t = taskSpecificUI.TextAt(Panel::kSpeedButtonPriceText)) t->text = price ? std::to_string(*price) : "";
+}
+
+void RobotUpgradeManager::CheckAvailability() {
+  Button* button = taskSpecificUI.ButtonAt(Panel::kSpeedButton);
+  if (!button) return;
+  const int* price = CurrentPrice();
+  const bool available = price && StoredBalance(world()) >= *price && robotLevel < maxLevel - 1;
+  button->interactable = available;
+  EnableDisableImage(*button, available);
+  if (!available)
+    if (auto* pulse = button->gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);
+}
+
+void RobotUpgradeManager::BuyLevel() {
+  const int* price = CurrentPrice();
+  if (!price || StoredBalance(world()) < *price) return;
+  if (robotLevel + 1 >= maxLevel) return;
+  if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->DecreaseCoins(*price);
+  ++robotLevel;
+  AddSpeed();
+  world().store().SetInt(robotLevelId, robotLevel);
+  LoadRobotLevel();
+  SetCoinsToUnlock();
+  AnalyticsManager::SpeedProgressionEvent();
+}
+
+void RobotUpgradeManager::AddSpeed() {
+  for (RoboticArmManager* arm : world().FindObjectsOfType<RoboticArmManager>(true))
+    arm->robotLevel = static_cast<float>(robotLevel);
+}
+
+void RobotUpgradeManager::EnableDisableImage(Button& buttonHere, bool valueToSet) {
+  fy::EnableDisableImage(buttonHere, valueToSet);
+}
+
+}  // namespace fy

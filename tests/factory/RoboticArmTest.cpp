@@ -1,0 +1,94 @@
+#include "factory/FactorySceneTest.h"
+#include "platform/core/World.h"
+
+namespace fy {
+namespace {
+
+using PartState = WeldAblePartReferences::PartState;
+using WelderType = RoboticArmManager::WelderType;
+
+class RoboticArmTest : public testing::FactorySceneTest {
+ protected:
+  static float AngleBetween(const Transform& joint, Vec3 eulerDegrees) {
+    return math::Angle(joint.localRotation(), math::Euler(eulerDegrees));
+  }
+  const References::RoboticArmInfo& Entry(RoboticArmManager& r, size_t e) {
+    return r.references->roboticArmInfos.at(e);
+  }
+};
+
+TEST_F(RoboticArmTest, ALeftRobotMirrorsItsBaseJointOnly) {
+  BuildFactory();
+  RoboticArmManager& left = robot(0, 1);
+  ASSERT_EQ(left.welderType, WelderType::left);
+  GameObject& v = frontVehicle();
+  WeldAblePartReferences& part =
+      *v.GetComponent<References>()->leftWeldAbleParts[0]->GetComponent<WeldAblePartReferences>();
+  ASSERT_TRUE(RunUntil([&] { return part.partState == PartState::welded; }, 30));
+  const auto& e = Entry(left, 0);
+  EXPECT_LT(AngleBetween(*e.roboticArmPart[0], -e.roboticArmPartRotation[0]), 0.5f);
+  for (size_t j = 1; j < e.roboticArmPart.size(); ++j)
+    EXPECT_LT(AngleBetween(*e.roboticArmPart[j], e.roboticArmPartRotation[j]), 0.5f) << "joint " << j;
+}
+
+TEST_F(RoboticArmTest, ABothSidesRobotTakesItsSecondSidesPosesAfterTheFirstSide) {
+  FactoryBalance b;
+  b.spotStartKinds = {0, -1, -1, -1, -1, -1};
+  b.vehicleModels = {{"Long", 1, 5, false}};
+  b.queueModels = {0};
+  BuildFactory(b);
+  RoboticArmManager& arm = robot(0, 0);
+  ASSERT_EQ(arm.welderType, WelderType::both);
+  GameObject& v = frontVehicle();
+  References& refs = *v.GetComponent<References>();
+  WeldAblePartReferences& lastRight = *refs.rightWeldAbleParts[4]->GetComponent<WeldAblePartReferences>();
+  WeldAblePartReferences& left = *refs.leftWeldAbleParts[0]->GetComponent<WeldAblePartReferences>();
+  ASSERT_TRUE(RunUntil([&] { return lastRight.partState == PartState::welded; }, 120));
+  EXPECT_EQ(left.partState, PartState::unWelded) << "right side first";
+  // The carried copy of the left part takes its start rotation from entry 0 ...
+  ASSERT_TRUE(RunUntil([&] { return !arm.objectsInUse.empty() && arm.objectsInUse.back() &&
+                                    arm.objectsInUse.back()->name == "LeftDoor"; },
+                       30));
+  RunSeconds(1.0);
+  const Vec3 start0 = Entry(arm, 0).weldAblepartStartRotation * math::kRad2Deg;
+  const Vec3 start5 = Entry(arm, 5).weldAblepartStartRotation * math::kRad2Deg;
+  ASSERT_GT(math::Angle(math::Euler(start0), math::Euler(start5)), 10.0f) << "the entries differ";
+  EXPECT_LT(AngleBetween(arm.objectsInUse.back()->transform(), start0), 0.5f);
+  // ... while the arm turns to the poses of entry 5.
+  ASSERT_TRUE(RunUntil([&] { return left.partState == PartState::welded; }, 30));
+  const auto& e5 = Entry(arm, 5);
+  for (size_t j = 0; j < e5.roboticArmPart.size(); ++j)
+    EXPECT_LT(AngleBetween(*e5.roboticArmPart[j], e5.roboticArmPartRotation[j]), 0.5f) << "joint " << j;
+  ASSERT_TRUE(RunUntil([&] { return refs.itemState == ItemState::deployed; }, 30)) << "and then it paints alone";
+}
+
+TEST_F(RoboticArmTest, AnotherVehiclePassingOutOfABusyRobotsTriggerFreesIt) {
+  BuildFactory();
+  ASSERT_TRUE(RunUntil([&] { return !robot(0, 0).vehicleShifted; }, 6));
+  RunSeconds(3);
+  ASSERT_GT(robot(0, 0).sequenceCount(), 0u);
+  const float z = robot(0, 0).transform().position().z;
+  GameObject& passer = world().Instantiate(factory.templates[0]->gameObject(), Vec3(0, 0, z + 8));
+  passer.SetActive(true);
+  StepFrames(2);
+  passer.transform().SetPosition(Vec3(0, 0, z + 0.5f));
+  StepFrames(3);
+  passer.transform().SetPosition(Vec3(0, 0, z + 8));
+  StepFrames(3);
+  EXPECT_TRUE(robot(0, 0).vehicleShifted);
+  EXPECT_TRUE(robot(0, 1).vehicleShifted);
+  EXPECT_TRUE(robot(0, 0).objectsInUse.empty()) << "its work was dropped";
+}
+
+TEST_F(RoboticArmTest, TheHandOverThresholdRisesForAVehicleArrivingWithExactlyThatMany) {
+  FactoryBalance b;
+  b.spotStartKinds = {0, 0, 0, 0, -1, -1};
+  BuildFactory(b);
+  ASSERT_TRUE(RunUntil([&] { return !robot(0, 3).vehicleShifted; }, 60));
+  RunSeconds(1.1);
+  EXPECT_FLOAT_EQ(robot(0, 3).minWorkWithNextTwoAvaialable, 6.0f);
+  EXPECT_FLOAT_EQ(robot(0, 1).minWorkWithNextTwoAvaialable, 4.0f) << "its vehicle arrived with none welded";
+}
+
+}  // namespace
+}  // namespace fy
