@@ -1,0 +1,122 @@
+#include "content/PowerHouseArea.h"
+
+#include <string>
+
+#include "platform/core/Assert.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WorldText.h"
+#include "powerhouse/ElectricityFlow.h"
+#include "powerhouse/PHManager.h"
+
+namespace fy {
+
+namespace pk = productionkit;
+
+PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balance, const ProductionAreaWiring& wiring) {
+  const std::string problem = balance.Problem();
+  FY_ASSERT(problem.empty(), "the power house balance does not fit together; validate it when it is loaded");
+  PowerHouseArea out;
+  world.Build([&](World& w) {
+    const Color brick{0.6f, 0.3f, 0.25f, 1};
+    GameObject& root = pk::Node(w, "PowerHouse", nullptr, wiring.position);
+    out.root = &root;
+    Transform& rt = root.transform();
+
+    // The bought look, hidden until the purchase.
+    GameObject& area = pk::Node(w, "PowerHouseArea", &rt, Vec3(0));
+    out.area = &area;
+    Transform& at = area.transform();
+    pk::Shape(w, "PowerHouseBuilding", &at, PrimitiveShape::Cube, Vec3(0, 3, 4), Vec3(10, 6, 6), brick);
+    for (int k = 0; k < balance.maxChimneyLevel; ++k) {
+      const float x = -3.75f + 2.5f * static_cast<float>(k);
+      GameObject& chimney = pk::Shape(w, "Chimney" + std::to_string(k), &at, PrimitiveShape::Cylinder, Vec3(x, 8, 5),
+                                      Vec3(1, 2, 1), Color{0.45f, 0.2f, 0.18f, 1});
+      chimney.SetActive(false);
+      out.chimneys.emplace_back(&chimney);
+      // Under its chimney: a chimney not yet bought shows no smoke.
+      ParticleEffect& smoke = pk::Effect(w, "Smoke" + std::to_string(k), &chimney.transform(), Vec3(0, 1.2f, 0), true,
+                                         3, Color{0.5f, 0.5f, 0.5f, 0.8f});
+      out.smoke.emplace_back(&smoke.gameObject());
+    }
+    for (int k = 0; k < balance.powerLineCount; ++k) {
+      const float side = k % 2 == 0 ? 1.0f : -1.0f;
+      const float reach = 20.0f + 6.0f * static_cast<float>(k / 2);
+      GameObject& line = pk::Node(w, "PowerLine" + std::to_string(k), &at, Vec3(0));
+      pk::Shape(w, "PylonNear", &line.transform(), PrimitiveShape::Cylinder, Vec3(side * 6, 4, 6), Vec3(0.4f, 4, 0.4f),
+                Color{0.4f, 0.4f, 0.45f, 1});
+      pk::Shape(w, "PylonFar", &line.transform(), PrimitiveShape::Cylinder, Vec3(side * reach, 4, 6),
+                Vec3(0.4f, 4, 0.4f), Color{0.4f, 0.4f, 0.45f, 1});
+      GameObject& start = pk::Node(w, "LineStart", &line.transform(), Vec3(side * 6, 8, 6));
+      GameObject& end = pk::Node(w, "LineEnd", &line.transform(), Vec3(side * reach, 8, 6));
+      ElectricityFlow& flow = line.AddComponent<ElectricityFlow>();
+      flow.startPoint = &start;
+      flow.endPoint = &end;
+      for (int o = 0; o < balance.orbsPerLine; ++o) {
+        GameObject& orb = pk::Shape(w, "Orb" + std::to_string(o), &line.transform(), PrimitiveShape::Sphere,
+                                    Vec3(side * 6, 8, 6), Vec3(0.5f), Color{0.4f, 0.9f, 1, 1});
+        orb.SetActive(false);
+        flow.electricityOrbs.emplace_back(&orb);
+      }
+      line.SetActive(false);
+      out.powerLines.emplace_back(&line);
+      out.flows.emplace_back(&flow);
+    }
+    for (int k = 0; k < balance.angrySignCount; ++k) {
+      const float x = -3.0f + 3.0f * static_cast<float>(k);
+      GameObject& angry = pk::Node(w, "AngrySign" + std::to_string(k), &at, Vec3(x, 7.5f, 0.5f));
+      pk::Shape(w, "AngryFace", &angry.transform(), PrimitiveShape::Sphere, Vec3(0), Vec3(1.2f),
+                Color{1, 0.2f, 0.1f, 1});
+      WorldText& mark = pk::Node(w, "AngryMark", &angry.transform(), Vec3(0, 0, -0.7f)).AddComponent<WorldText>();
+      mark.text = "!";
+      mark.characterSize = 0.8f;
+      out.angrySigns.emplace_back(&angry.transform());
+    }
+    area.SetActive(false);
+
+    // The locked look: a price sign in front of the plot.
+    out.priceText = &pk::PriceSign(w, "PowerHousePriceSign", &rt, Vec3(-4, 0, -6));
+    out.sign = &out.priceText->transform().parent()->gameObject();
+
+    GameObject& drop = pk::Node(w, "PowerHouseScrapDrop", &rt, Vec3(5, 0.5f, -2));
+    out.loadingPosition = &drop.transform();
+    out.stockText = pk::StockLabel(w, "PowerHouseStock", wiring.uiParent, Vec2(-120, -200));
+
+    BoxCollider& trigger = root.AddComponent<BoxCollider>();
+    trigger.isTrigger = true;
+    // In front of the building: the road runs through it along x, and it holds the sign.
+    trigger.center = Vec3(0, 3, -6);
+    trigger.size = Vec3(14, 6, 6);
+    out.trigger = &trigger;
+
+    PHManager& ph = root.AddComponent<PHManager>();
+    ph.areaToUnlock = &area;
+    ph.coinsToUnlockText = out.priceText;
+    ph.remainingResourcesText = out.stockText;
+    ph.coinsToUnlockArea = balance.coinsToUnlockArea;
+    ph.coinsToUnlockChimney = balance.coinsToUnlockChimney;
+    ph.coinsToUpgradeSpeed = balance.coinsToUpgradeSpeed;
+    ph.maxChimneyLevel = balance.maxChimneyLevel;
+    ph.maxSpeedLevel = balance.maxSpeedLevel;
+    ph.minScrapToCount = balance.minScrapToCount;
+    ph.loadingPosition = out.loadingPosition;
+    ph.allChimnies = out.chimneys;
+    ph.chimneyParticles = out.smoke;
+    ph.powerLines = out.powerLines;
+    ph.consumptionTime = balance.consumptionTime;
+    ph.angrySigns = out.angrySigns;
+    out.manager = &ph;
+
+    if (Button* b = wiring.panel.ButtonAt(UIRefs::TaskSpecificUI::kLevelButton))
+      b->onClick.AddListener(ph, &PHManager::BuyLevel);
+    if (Button* b = wiring.panel.ButtonAt(UIRefs::TaskSpecificUI::kSpeedButton))
+      b->onClick.AddListener(ph, &PHManager::BuySpeedLevel);
+  });
+  return out;
+}
+
+}  // namespace fy

@@ -1,0 +1,131 @@
+#include "content/ProductionKit.h"
+
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/render/Material.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WorldText.h"
+#include "shipyard/CraneManager.h"
+
+namespace fy::productionkit {
+
+GameObject& Node(World& w, std::string name, Transform* parent, Vec3 position, Vec3 angles) {
+  GameObject& obj = w.CreateGameObject(std::move(name), parent);
+  obj.transform().SetLocalPosition(position);
+  obj.transform().SetLocalEulerAngles(angles);
+  return obj;
+}
+
+GameObject& Shape(World& w, std::string name, Transform* parent, PrimitiveShape shape, Vec3 position, Vec3 scale,
+                  Color color) {
+  GameObject& obj = Node(w, name, parent, position);
+  obj.transform().SetLocalScale(scale);
+  obj.AddComponent<MeshRenderer>(shape).SetSharedMaterial(MakeMaterial(name, color));
+  return obj;
+}
+
+ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 position, bool loop, float duration,
+                       Color color, bool hidden) {
+  GameObject& obj = Node(w, std::move(name), parent, position);
+  ParticleEffect& fx = obj.AddComponent<ParticleEffect>();
+  fx.playOnAwake = loop;
+  fx.loop = loop;
+  fx.duration = duration;
+  fx.startColor = color;
+  fx.startLifetime = 0.8f;
+  fx.emissionRate = 30;
+  if (hidden) obj.SetActive(false);
+  return fx;
+}
+
+WorldText& PriceSign(World& w, std::string name, Transform* parent, Vec3 position) {
+  GameObject& sign = Node(w, name, parent, position);
+  Shape(w, name + "Post", &sign.transform(), PrimitiveShape::Cylinder, Vec3(0, 1.5f, 0), Vec3(0.2f, 1.5f, 0.2f),
+        Color{0.35f, 0.25f, 0.15f, 1});
+  Shape(w, name + "Board", &sign.transform(), PrimitiveShape::Cube, Vec3(0, 3.5f, 0), Vec3(3, 1.5f, 0.2f),
+        Color{0.95f, 0.8f, 0.2f, 1});
+  GameObject& label = Node(w, "Price", &sign.transform(), Vec3(0, 3.5f, -0.15f));
+  WorldText& text = label.AddComponent<WorldText>();
+  text.characterSize = 0.6f;
+  text.SetColor(Color::Black());
+  return text;
+}
+
+Text* StockLabel(World& w, std::string name, Transform* uiParent, Vec2 anchoredPosition) {
+  if (!uiParent) return nullptr;
+  GameObject& obj = w.CreateGameObject(std::move(name), uiParent);
+  RectTransform& rt = RectTransform::Of(obj);
+  rt.SetAnchor(Vec2(1, 1));
+  rt.SetAnchoredPosition(anchoredPosition);
+  rt.SetSize(Vec2(200, 60));
+  Text& text = obj.AddComponent<Text>();
+  text.text = "0";
+  return &text;
+}
+
+Animator& Furnace(World& w, std::string name, Transform* parent, Vec3 position) {
+  GameObject& furnace = Node(w, name, parent, position);
+  Shape(w, name + "Body", &furnace.transform(), PrimitiveShape::Cylinder, Vec3(0, 1.5f, 0), Vec3(2.5f, 1.5f, 2.5f),
+        Color{0.3f, 0.3f, 0.32f, 1});
+  Shape(w, "Glow", &furnace.transform(), PrimitiveShape::Sphere, Vec3(0, 3.2f, 0), Vec3(0.2f),
+        Color{1, 0.45f, 0.1f, 1});
+  auto melting = std::make_shared<AnimationClip>("Melting", 1.0f, true);
+  melting->AddScale("Glow", 0, Vec3(0.6f)).AddScale("Glow", 0.5f, Vec3(1.1f)).AddScale("Glow", 1, Vec3(0.6f));
+  auto idle = std::make_shared<AnimationClip>("Idle");
+  idle->AddScale("Glow", 0, Vec3(0.2f));
+  Animator& anim = furnace.AddComponent<Animator>();
+  anim.AddState("Idle", idle).AddState("Melting", melting);
+  anim.DeclareBool("EnableMeltingSteel", false);
+  anim.AddTransition({"Idle", "EnableMeltingSteel", true, "Melting"});
+  anim.AddTransition({"Melting", "EnableMeltingSteel", false, "Idle"});
+  anim.defaultState = "Idle";
+  return anim;
+}
+
+ShipDevelopment::CraneManager& Crane(World& w, std::string name, Transform* parent, Vec3 position, bool frontCrane,
+                                     float developmentGap) {
+  const Color steel{0.9f, 0.75f, 0.1f, 1};
+  GameObject& crane = Node(w, name, parent, position);
+  Shape(w, "Tower", &crane.transform(), PrimitiveShape::Cylinder, Vec3(0, 4, 0), Vec3(0.8f, 4, 0.8f), steel);
+  GameObject& arm = Node(w, "Arm", &crane.transform(), Vec3(0, 8, 0));
+  Shape(w, "Beam", &arm.transform(), PrimitiveShape::Cube, Vec3(0, 0, 3), Vec3(0.5f, 0.5f, 6.5f), steel);
+  GameObject& hook = Node(w, "Hook", &arm.transform(), Vec3(0, -1, 6));
+  Shape(w, "HookBlock", &hook.transform(), PrimitiveShape::Cube, Vec3(0, 0.3f, 0), Vec3(0.3f),
+        Color{0.2f, 0.2f, 0.2f, 1});
+  ParticleEffect& sparks = Effect(w, "WorkingSparks", &hook.transform(), Vec3(0), true, 1, Color{1, 0.9f, 0.4f, 1});
+
+  auto& manager = crane.AddComponent<ShipDevelopment::CraneManager>();
+  manager.partToRotate = &arm.transform();
+  manager.hook = &hook.transform();
+  manager.frontCrane = frontCrane;
+  manager.developmentGap = developmentGap;
+  manager.particles = {Ref<GameObject>(&sparks.gameObject())};
+  return manager;
+}
+
+std::vector<std::shared_ptr<Material>> CraneMaterials(const std::string& prefix, int levels) {
+  static const Color palette[] = {
+      {0.9f, 0.75f, 0.1f, 1},   {0.2f, 0.6f, 0.95f, 1}, {0.2f, 0.8f, 0.35f, 1},
+      {0.85f, 0.25f, 0.25f, 1}, {0.6f, 0.3f, 0.85f, 1}, {0.95f, 0.95f, 0.95f, 1},
+  };
+  constexpr int kColours = static_cast<int>(sizeof(palette) / sizeof(palette[0]));
+  std::vector<std::shared_ptr<Material>> out;
+  for (int k = 0; k < levels; ++k) out.push_back(MakeMaterial(prefix + std::to_string(k + 1), palette[k % kColours]));
+  return out;
+}
+
+std::shared_ptr<const AnimationClip> MoveClip(std::string name, Vec3 from, Vec3 to, float seconds) {
+  auto clip = std::make_shared<AnimationClip>(std::move(name), seconds, false);
+  clip->AddPosition("", 0, from).AddPosition("", seconds, to);
+  return clip;
+}
+
+std::shared_ptr<const AnimationClip> HoldClip(std::string name) {
+  return std::make_shared<AnimationClip>(std::move(name));
+}
+
+}  // namespace fy::productionkit

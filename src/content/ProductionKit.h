@@ -1,0 +1,68 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/UIRefs.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace fy {
+
+class AnimationClip;
+class Animator;
+class GameObject;
+class Material;
+class ParticleEffect;
+class Text;
+class Transform;
+class World;
+class WorldText;
+
+namespace ShipDevelopment {
+class CraneManager;
+}
+
+/// Where a production area goes and what of the interface it uses.
+struct ProductionAreaWiring {
+  /// The area's upgrade panel; its buttons 0 and 1 get the area's purchase handlers.
+  UIRefs::TaskSpecificUI panel;
+  /// Parent of the area's stock label (a canvas or a panel); the label is left out without one.
+  Transform* uiParent = nullptr;
+  /// World position of the area's root, whose box trigger must straddle the trucks' road.
+  Vec3 position{0, 0, 0};
+};
+
+/// Small builders shared by the power house, ship dock and plane hangar content. Positions
+/// are local to `parent` (world ones for roots).
+namespace productionkit {
+
+/// An empty object.
+GameObject& Node(World& w, std::string name, Transform* parent, Vec3 position, Vec3 angles = Vec3(0));
+/// An object that draws `shape` in `color`, scaled to `scale`.
+GameObject& Shape(World& w, std::string name, Transform* parent, PrimitiveShape shape, Vec3 position, Vec3 scale,
+                  Color color);
+/// A one-shot or looping particle effect that waits to be played, on an object that starts
+/// inactive when `hidden`.
+ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 position, bool loop, float duration,
+                       Color color, bool hidden = true);
+/// A locked-area sign (a board on a post) with its price label as a child; returns the label.
+WorldText& PriceSign(World& w, std::string name, Transform* parent, Vec3 position);
+/// A stock label under `uiParent` (null when there is none).
+Text* StockLabel(World& w, std::string name, Transform* uiParent, Vec2 anchoredPosition);
+/// A furnace whose glow pulses while the bool "EnableMeltingSteel" is on.
+Animator& Furnace(World& w, std::string name, Transform* parent, Vec3 position);
+/// A dock crane: a tower, an arm pivot ("Arm") carrying a beam and a hook ("Arm/Hook") with
+/// working sparks (hidden until it carries a part).
+ShipDevelopment::CraneManager& Crane(World& w, std::string name, Transform* parent, Vec3 position, bool frontCrane,
+                                     float developmentGap);
+/// One material per crane level, in level order.
+std::vector<std::shared_ptr<Material>> CraneMaterials(const std::string& prefix, int levels);
+/// An animation clip moving the animated object's local position from `from` to `to`.
+std::shared_ptr<const AnimationClip> MoveClip(std::string name, Vec3 from, Vec3 to, float seconds);
+/// An empty one-shot clip: a state that holds whatever pose the object has.
+std::shared_ptr<const AnimationClip> HoldClip(std::string name);
+
+}  // namespace productionkit
+}  // namespace fy

@@ -1,0 +1,56 @@
+#include "content/ShipDock.h"
+
+#include <string>
+
+#include "platform/animation/Animator.h"
+#include "platform/core/Assert.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WorldText.h"
+#include "shipyard/CraneManager.h"
+#include "shipyard/SDGamePlay.h"
+
+namespace fy {
+
+ShipDock BuildShipDock(World& world, const ShipDockBalance& balance, const ProductionAreaWiring& wiring) {
+  const std::string problem = balance.Problem();
+  FY_ASSERT(problem.empty(), "the ship dock balance does not fit together; validate it when it is loaded");
+  FY_ASSERT(balance.splashEffects >= 0 && balance.followEffects >= 0, "ship effect counts must not be negative");
+  ShipDock out;
+  world.Build([&](World& w) {
+    productionkit::CraneLineLook look;
+    look.prefix = "Ship";
+    look.itemType = ShipDevelopment::References::ItemType::ship;
+    look.rootYaw = 0;  // cranes travel along world z for ships
+    look.inState = "ShipIn";
+    look.outState = "ShipOut";
+    look.inSeconds = 4;
+    look.outSeconds = 6;
+    look.splashEffects = balance.splashEffects;
+    look.followEffects = balance.followEffects;
+    look.craneLevelKey = "craneLevel";
+    look.speedLevelKey = "speedLevel";
+    look.ownPanel = false;
+    static_cast<CraneLine&>(out) = productionkit::BuildCraneLine(w, balance, wiring, look);
+
+    auto& line = out.root->AddComponent<ShipDevelopment::SDGamePlay>();
+    for (const auto& c : out.cranes) line.allCranes.emplace_back(&c->transform());
+    line.currentShip = 0;
+    line.ships = out.queue;
+    line.dummyShips = out.templates;
+    line.shipsParent = out.itemsParent;
+    line.attachmentParticles = out.sparks;
+    line.minScrapToCount = balance.minScrapToCount;
+    line.loadingPosition = out.loadingPosition;
+    line.remainingResourcesText = out.stockText;
+    line.coinsToUnlock = balance.coinsToUnlock;
+    line.coinsToUnlockText = out.priceText;
+    line.shipGamePlay = out.gamePlay;
+    line.meltingMetal = out.furnace;
+    out.manager = &line;
+  });
+  return out;
+}
+
+}  // namespace fy

@@ -1,0 +1,350 @@
+#include "powerhouse/PHManager.h"
+
+#include "core/CoinsManager.h"
+#include "core/EnableDisableImage.h"
+#include "core/GameManager.h"
+#include "core/InGameUIManager.h"
+#include "core/MoneyManager.h"
+#include "feedback/AnalyticsManager.h"
+#include "feedback/FXManager.h"
+#include "logistics/TransportTruck.h"
+#include "logistics/TruckUnloading.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/tween/AttentionPulse.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WorldText.h"
+
+namespace fy {
+
+namespace {
+
+using Panel = UIRefs::TaskSpecificUI;
+
+constexpr float kTapWindow = 0.5f;
+constexpr double kUnlockDelay = 0.7;
+constexpr double kSmokeOffDelay = 1;
+constexpr double kDollarGap = 0.35;
+constexpr float kDollarRise = 7;
+constexpr float kDollarSeconds = 1.5f;
+constexpr float kPurchaseCoinHeight = 11;
+
+}  // namespace
+
+void PHManager::Start() {
+  startConsumptionTime = consumptionTime;
+  uiRefs = UIRefs::Find();
+  if (uiRefs && uiRefs->taskSpecificUIs.size() > static_cast<size_t>(UIRefs::kPowerHousePanel)) {
+    taskSpecificUI = uiRefs->taskSpecificUIs[UIRefs::kPowerHousePanel];
+  } else {
+    Log::Error("PHManager '" + name() + "': the scene's UIRefs has no power house panel (taskSpecificUIs[3])");
+  }
+  if (coinsToUnlockText) {
+    MoneyManager* money = MoneyManager::Instance();
+    coinsToUnlockText->text = money ? money->ChangeCurrency(static_cast<float>(coinsToUnlockArea)) : "";
+  }
+  CheckAndUnlock();
+  UpdateRemaining();
+  SetChimneyLevel();
+  UnlockChimney();
+  SetSpeed();
+}
+
+void PHManager::Update() {
+  if (clickTime > 0) clickTime -= Time::deltaTime();
+  CheckAvailability(taskSpecificUI.ButtonAt(Panel::kLevelButton),
+                    PriceAt(coinsToUnlockChimney, chimneyLevel, "coinsToUnlockChimney"), chimneyLevel + 1,
+                    maxChimneyLevel);
+  CheckAvailability(taskSpecificUI.ButtonAt(Panel::kSpeedButton),
+                    PriceAt(coinsToUpgradeSpeed, speedLevel, "coinsToUpgradeSpeed"), speedLevel, maxSpeedLevel);
+  UpdateChimneyParticles();
+  CheckAndStartPowerHouse();
+}
+
+void PHManager::OnDisable() {
+  powerHouseStarted = false;
+  dollarSignsShown = false;
+}
+
+const int* PHManager::PriceAt(const std::vector<int>& list, int index, const char* listName) {
+  if (index >= 0 && static_cast<size_t>(index) < list.size()) return &list[static_cast<size_t>(index)];
+  if (!reportedPrice_.value) {
+    reportedPrice_.value = true;
+    Log::Error("PHManager '" + name() + "': " + listName + " has no price at index " + std::to_string(index) +
+               "; that upgrade stays unavailable");
+  }
+  return nullptr;
+}
+
+void PHManager::CheckAvailability(Button* buttonToEnableDisable, const int* coinsToCheck, int levelHere,
+                                  int levelToCheck) {
+  if (!buttonToEnableDisable) return;
+  const CoinsManager* wallet = CoinsManager::instance.get();
+  const bool available = levelHere < levelToCheck && coinsToCheck && wallet && wallet->GetCoins() >= *coinsToCheck;
+  buttonToEnableDisable->interactable = available;
+  EnableDisableImage(*buttonToEnableDisable, available);
+  if (!available) {
+    if (auto* pulse = buttonToEnableDisable->gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);
+  }
+}
+
+void PHManager::EnableDisableImage(Button& buttonHere, bool valueToSet) {
+  fy::EnableDisableImage(buttonHere, valueToSet);
+}
+
+// Purchase of the locked power house ---------------------------------------------------
+
+void PHManager::OnPointerPressed() { clickTime += kTapWindow; }
+
+void PHManager::OnPointerReleased() {
+  if (world().store().HasKey(areaKey) || clickTime <= 0) return;
+  CoinsManager* wallet = CoinsManager::instance.get();
+  if (wallet && wallet->GetCoins() >= coinsToUnlockArea) {
+    clickTime = 0;
+    wallet->DecreaseCoins(coinsToUnlockArea);
+    world().store().SetInt(areaKey, 1);
+    if (FXManager* fx = FXManager::instance.get(); fx && fx->bank && areaToUnlock) {
+      const Vec3 area = areaToUnlock->transform().position();
+      fx->TransferFromWorldToWorld(fx->bank->position(), Vec3(area.x, kPurchaseCoinHeight, area.z));
+    }
+    Invoke("UnlockAfterPurchase", kUnlockDelay, &PHManager::UnlockAfterPurchase, Clock::Real);
+    return;
+  }
+  if (InGameUIManager* ui = InGameUIManager::Instance()) ui->ShowNotEnoughText();
+}
+
+void PHManager::UnlockAfterPurchase() {
+  AnalyticsManager::PowerHouseUnlockEvent();
+  CheckAndUnlock();
+}
+
+void PHManager::CheckAndUnlock() {
+  if (!world().store().HasKey(areaKey)) return;
+  if (FXManager* fx = FXManager::instance.get()) fx->PlayPowerhouseUnlockPart();
+  if (Camera* cam = Camera::main())
+    world().module<Tweens>().ShakePosition(cam->transform(), 0.5f, Vec3(3), 10, 90, false, true);
+  if (areaToUnlock) areaToUnlock->SetActive(true);
+  if (coinsToUnlockText) {
+    if (Transform* sign = coinsToUnlockText->transform().parent())
+      sign->gameObject().SetActive(false);
+    else
+      Log::Error("PHManager '" + name() + "': the price text has no sign object above it to hide");
+  }
+}
+
+// Delivery -------------------------------------------------------------------------------
+
+void PHManager::OnTriggerEnter(Collider& other) {
+  TransportTruck* truck = TruckUnloading::AcceptedTruck(other, TransportTruck::TruckType::powerHouseDeliever);
+  if (!truck) return;
+  if (BoxCollider* box = gameObject().GetComponent<BoxCollider>()) box->SetEnabled(false);
+  StartSequence(AddResource(truck->currentStackVal, Ref<TransportTruck>(truck)), "AddResource");
+  Invoke("ResetCollider", TruckUnloading::kTriggerClosedSeconds, &PHManager::ResetCollider);
+}
+
+void PHManager::ResetCollider() {
+  if (BoxCollider* box = gameObject().GetComponent<BoxCollider>()) box->SetEnabled(true);
+}
+
+Sequence PHManager::AddResource(int numberOfStacks, Ref<TransportTruck> transport) {
+  TruckUnloading::BookFn book = [this](int blocks) {
+    if (minScrapToCount < 1) {
+      Log::Error("PHManager '" + name() + "': minScrapToCount is " + std::to_string(minScrapToCount) +
+                 "; counting every block as a unit of fuel");
+      minScrapToCount = 1;
+    }
+    const int total = currentScrapCount + blocks;
+    numberOfResources += total / minScrapToCount;
+    currentScrapCount = total % minScrapToCount;
+  };
+  TruckUnloading::CompleteFn done = [this] { UpdateRemaining(); };
+  co_await TruckUnloading::Unload(std::move(transport), numberOfStacks, loadingPosition, std::move(book),
+                                  std::move(done));
+}
+
+Sequence PHManager::EnableDisableTruck(Ref<TransportTruck> transport, float waitTime) {
+  if (transport) transport->HaltFor(waitTime);
+  co_return;
+}
+
+void PHManager::UpdateRemaining() {
+  if (remainingResourcesText) remainingResourcesText->text = std::to_string(numberOfResources);
+}
+
+// Levels and texts -----------------------------------------------------------------------
+
+void PHManager::SetChimneyLevel() {
+  KeyValueStore& store = world().store();
+  chimneyLevel = store.HasKey(chimneyUpgradeKey) ? store.GetInt(chimneyUpgradeKey) : 0;
+  ChimneyCoinsToUnlock();
+}
+
+void PHManager::ChimneyCoinsToUnlock() {
+  const int* price = PriceAt(coinsToUnlockChimney, chimneyLevel, "coinsToUnlockChimney");
+  if (Text* t = taskSpecificUI.TextAt(Panel::kLevelButtonPriceText))
+    t->text = price ? std::to_string(*price) + "$" : "";
+}
+
+void PHManager::UnlockChimney() {
+  for (int k = 0; k <= chimneyLevel && static_cast<size_t>(k) < allChimnies.size(); ++k)
+    if (const Ref<GameObject>& c = allChimnies[static_cast<size_t>(k)]) c->SetActive(true);
+  if (Text* t = taskSpecificUI.TextAt(Panel::kLevelButtonLevelText))
+    t->text = "Lvl : " + std::to_string(chimneyLevel + 1) + " / " + std::to_string(maxChimneyLevel);
+}
+
+void PHManager::SetSpeed() {
+  KeyValueStore& store = world().store();
+  speedLevel = store.HasKey(speedUpgradeKey) ? store.GetInt(speedUpgradeKey) : 1;
+  SetSpeedCoinsToUpgrade();
+  SetSpeedUI();
+}
+
+void PHManager::SetSpeedUI() {
+  if (Text* t = taskSpecificUI.TextAt(Panel::kSpeedButtonLevelText))
+    t->text = "Lvl : " + std::to_string(speedLevel) + " / " + std::to_string(maxSpeedLevel);
+}
+
+void PHManager::SetSpeedCoinsToUpgrade() {
+  const int* price = PriceAt(coinsToUpgradeSpeed, speedLevel, "coinsToUpgradeSpeed");
+  if (Text* t = taskSpecificUI.TextAt(Panel::kSpeedButtonPriceText))
+    t->text = price ? std::to_string(*price) + "$" : "";
+}
+
+void PHManager::BuyLevel() {
+  CoinsManager* wallet = CoinsManager::instance.get();
+  const int* found = PriceAt(coinsToUnlockChimney, chimneyLevel, "coinsToUnlockChimney");
+  if (!wallet || !found) return;
+  const int price = *found;
+  if (wallet->GetCoins() < price) return;
+  if (chimneyLevel + 1 >= maxChimneyLevel) return;
+  ++chimneyLevel;
+  world().store().SetInt(chimneyUpgradeKey, chimneyLevel);
+  UnlockChimney();
+  ChimneyCoinsToUnlock();
+  wallet->DecreaseCoins(price);
+}
+
+void PHManager::BuySpeedLevel() {
+  CoinsManager* wallet = CoinsManager::instance.get();
+  const int* found = PriceAt(coinsToUpgradeSpeed, speedLevel, "coinsToUpgradeSpeed");
+  if (!wallet || !found) return;
+  const int price = *found;
+  if (wallet->GetCoins() < price) return;
+  if (speedLevel >= maxSpeedLevel) return;
+  ++speedLevel;
+  world().store().SetInt(speedUpgradeKey, speedLevel);
+  SetSpeedUI();
+  SetSpeedCoinsToUpgrade();
+  wallet->DecreaseCoins(price);
+}
+
+// Running --------------------------------------------------------------------------------
+
+void PHManager::EnableDisablePowerLines(bool valueToSet) {
+  for (const Ref<GameObject>& line : powerLines)
+    if (line) line->SetActive(valueToSet);
+}
+
+void PHManager::EnableDisableParticles(bool valueToSet) {
+  for (const Ref<GameObject>& smoke : chimneyParticles)
+    if (smoke) smoke->SetActive(valueToSet);
+}
+
+void PHManager::DisplayAngrySigns(bool valueToSet) {
+  for (const Ref<Transform>& sign : angrySigns)
+    if (sign) sign->gameObject().SetActive(valueToSet);
+}
+
+void PHManager::UpdateChimneyParticles() {
+  if (numberOfResources > 0)
+    EnableDisableParticles(true);
+  else
+    Invoke("HideSmokeIfStillEmpty", kSmokeOffDelay, &PHManager::HideSmokeIfStillEmpty, Clock::Real);
+}
+
+void PHManager::HideSmokeIfStillEmpty() {
+  if (numberOfResources <= 0) EnableDisableParticles(false);
+}
+
+void PHManager::CheckAndStartPowerHouse() {
+  if (numberOfResources > 0 && !dollarSignsShown) {
+    dollarSignsShown = true;
+    StartSequence(DisplayDollarPopUp(), "DisplayDollarPopUp");
+  }
+  if (numberOfResources <= 0) {
+    DisplayAngrySigns(true);
+    powerHouseStarted = false;
+  } else if (!powerHouseStarted) {
+    powerHouseStarted = true;
+    StartSequence(StartGeneratingPower(), "StartGeneratingPower");
+  }
+}
+
+void PHManager::UpdateAndTransferIncome() {
+  const GameManager* gm = GameManager::instance.get();
+  if (!gm) {
+    Log::Error("PHManager '" + name() + "': no GameManager; the cycle pays nothing");
+    return;
+  }
+  const std::vector<int>& bonus = gm->powerGenerationBonus;
+  if (chimneyLevel < 0 || static_cast<size_t>(chimneyLevel) >= bonus.size()) {
+    Log::Error("PHManager '" + name() + "': powerGenerationBonus has no entry for chimney level " +
+               std::to_string(chimneyLevel) + "; the cycle pays nothing");
+    return;
+  }
+  if (CoinsManager* wallet = CoinsManager::instance.get())
+    wallet->IncreaseCoins(bonus[static_cast<size_t>(chimneyLevel)]);
+  if (FXManager* fx = FXManager::instance.get(); fx && areaToUnlock) fx->TransferCoinFromWorldToCanvas(*areaToUnlock);
+}
+
+Sequence PHManager::StartGeneratingPower() {
+  for (;;) {
+    const double cycle = static_cast<double>(consumptionTime) + speedLevel;
+    if (numberOfResources > 0) {
+      EnableDisablePowerLines(true);
+      UpdateAndTransferIncome();
+    }
+    co_await Wait(cycle);
+    numberOfResources -= 1;
+    UpdateRemaining();
+    if (numberOfResources <= 0) {
+      EnableDisablePowerLines(false);
+      // Cleared here, not only by the next empty frame: a delivery landing in between would
+      // otherwise find the flag still set and its fuel would never burn.
+      powerHouseStarted = false;
+      co_return;
+    }
+  }
+}
+
+Sequence PHManager::DisplayDollarPopUp() {
+  DisplayAngrySigns(false);
+  const std::vector<Ref<Transform>> signs = angrySigns;
+  for (const Ref<Transform>& sign : signs) {
+    co_await Wait(kDollarGap);
+    const GameManager* gm = GameManager::instance.get();
+    GameObject* tpl = gm ? gm->dollarSign.get() : nullptr;
+    if (!tpl) {
+      if (!reportedDollar_.value)
+        Log::Error("PHManager '" + name() + "': GameManager has no dollarSign template to pop up");
+      reportedDollar_.value = true;
+      break;
+    }
+    if (!sign) continue;
+    const Vec3 at = sign->position();
+    GameObject& copy = world().Instantiate(*tpl, at, tpl->transform().rotation(), tpl->transform().parent());
+    copy.SetActive(true);
+    world().module<Tweens>().Jump(copy.transform(), at + Vec3(0, kDollarRise, 0), 1, 1, kDollarSeconds);
+    world().Destroy(copy, kDollarSeconds);
+  }
+  dollarSignsShown = false;
+}
+
+}  // namespace fy

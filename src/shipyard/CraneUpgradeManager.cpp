@@ -1,0 +1,110 @@
+#include "shipyard/CraneUpgradeManager.h"
+
+#include "core/CoinsManager.h"
+#include "core/EnableDisableImage.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/tween/AttentionPulse.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace fy::ShipDevelopment {
+
+namespace {
+using Panel = UIRefs::TaskSpecificUI;
+}
+
+void CraneUpgradeManager::Awake() { instance = this; }
+
+void CraneUpgradeManager::Start() {
+  maxLevel = static_cast<int>(allMaterials.size());
+  uiRefs = UIRefs::Find();
+  if (taskSpecificUI.allButtons.empty()) {
+    if (uiRefs && uiRefs->taskSpecificUIs.size() > static_cast<size_t>(UIRefs::kShipPanel)) {
+      taskSpecificUI = uiRefs->taskSpecificUIs[UIRefs::kShipPanel];
+    } else {
+      Log::Error("CraneUpgradeManager '" + name() + "': no panel of its own and no ship panel in UIRefs");
+    }
+  }
+  LoadcraneLevel();
+  SetCoinsToUnlock();
+}
+
+void CraneUpgradeManager::Update() { CheckAvailability(); }
+
+const int* CraneUpgradeManager::Price() {
+  if (craneLevel >= 0 && static_cast<size_t>(craneLevel) < coinsRequired.size())
+    return &coinsRequired[static_cast<size_t>(craneLevel)];
+  if (!reportedPrice_.value) {
+    reportedPrice_.value = true;
+    Log::Error("CraneUpgradeManager '" + name() + "': coinsRequired has no price for crane level " +
+               std::to_string(craneLevel) + "; the crane button stays disabled");
+  }
+  return nullptr;
+}
+
+void CraneUpgradeManager::BuyLevel() {
+  CoinsManager* wallet = CoinsManager::instance.get();
+  const int* price = Price();
+  if (!wallet || !price) return;
+  if (wallet->GetCoins() < *price) return;
+  if (craneLevel + 1 >= maxLevel) return;
+  wallet->DecreaseCoins(*price);
+  ++craneLevel;
+  Setcrane();
+  world().store().SetInt(craneLevelId, craneLevel);
+  LoadcraneLevel();
+  SetCoinsToUnlock();
+}
+
+void CraneUpgradeManager::CheckAvailability() {
+  Button* button = taskSpecificUI.ButtonAt(Panel::kLevelButton);
+  if (!button) return;
+  const CoinsManager* wallet = CoinsManager::instance.get();
+  const int* price = Price();
+  const bool available = wallet && price && wallet->GetCoins() >= *price && craneLevel + 1 < maxLevel;
+  button->interactable = available;
+  EnableDisableImage(*button, available);
+  if (!available) {
+    if (auto* pulse = button->gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);
+  }
+}
+
+void CraneUpgradeManager::Setcrane() {
+  if (!crane) {
+    Log::Error("CraneUpgradeManager '" + name() + "': no crane model to recolour");
+    return;
+  }
+  if (craneLevel < 0 || static_cast<size_t>(craneLevel) >= allMaterials.size()) {
+    Log::Error("CraneUpgradeManager '" + name() + "': no material for crane level " + std::to_string(craneLevel));
+    return;
+  }
+  for (MeshRenderer* r : crane->GetComponentsInChildren<MeshRenderer>(false))
+    r->SetSharedMaterial(allMaterials[static_cast<size_t>(craneLevel)]);
+}
+
+void CraneUpgradeManager::LoadcraneLevel() {
+  KeyValueStore& store = world().store();
+  if (store.HasKey(craneLevelId))
+    craneLevel = store.GetInt(craneLevelId);
+  else
+    store.SetInt(craneLevelId, craneLevel);
+  Setcrane();
+  if (Text* t = taskSpecificUI.TextAt(Panel::kLevelButtonLevelText))
+    t->text = "Lvl: " + std::to_string(craneLevel + 1) + " / " + std::to_string(maxLevel);
+}
+
+void CraneUpgradeManager::SetCoinsToUnlock() {
+  const int* price = Price();
+  if (Text* t = taskSpecificUI.TextAt(Panel::kLevelButtonPriceText)) t->text = price ? std::to_string(*price) : "";
+}
+
+void CraneUpgradeManager::EnableDisableImage(Button& buttonHere, bool valueToSet) {
+  fy::EnableDisableImage(buttonHere, valueToSet);
+}
+
+}  // namespace fy::ShipDevelopment

@@ -1,0 +1,108 @@
+#include "shipyard/SpeedUpgradeManager.h"
+
+#include "core/CoinsManager.h"
+#include "core/EnableDisableImage.h"
+#include "feedback/AnalyticsManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/tween/AttentionPulse.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "shipyard/CraneManager.h"
+
+namespace fy::ShipDevelopment {
+
+namespace {
+using Panel = UIRefs::TaskSpecificUI;
+}
+
+void SpeedUpgradeManager::Awake() { instance = this; }
+
+void SpeedUpgradeManager::Start() {
+  uiRefs = UIRefs::Find();
+  if (taskSpecificUI.allButtons.empty()) {
+    if (uiRefs && uiRefs->taskSpecificUIs.size() > static_cast<size_t>(UIRefs::kShipPanel)) {
+      taskSpecificUI = uiRefs->taskSpecificUIs[UIRefs::kShipPanel];
+    } else {
+      Log::Error("SpeedUpgradeManager '" + name() + "': no panel of its own and no ship panel in UIRefs");
+    }
+  }
+  LoadspeedLevel();
+  SetCoinsRequired();
+}
+
+void SpeedUpgradeManager::Update() { CheckAvailability(); }
+
+const int* SpeedUpgradeManager::Price() {
+  const int index = speedLevel - 1;
+  if (index >= 0 && static_cast<size_t>(index) < coinsRequired.size())
+    return &coinsRequired[static_cast<size_t>(index)];
+  if (!reportedPrice_.value) {
+    reportedPrice_.value = true;
+    Log::Error("SpeedUpgradeManager '" + name() + "': coinsRequired has no price for speed level " +
+               std::to_string(speedLevel) + " (index " + std::to_string(index) + "); the speed button stays disabled");
+  }
+  return nullptr;
+}
+
+void SpeedUpgradeManager::BuyLevel() {
+  CoinsManager* wallet = CoinsManager::instance.get();
+  const int* price = Price();
+  if (!wallet || !price) return;
+  if (wallet->GetCoins() < *price) return;
+  if (speedLevel >= maxLevel) return;
+  wallet->DecreaseCoins(*price);
+  ++speedLevel;
+  world().store().SetInt(speedLevelId, speedLevel);
+  LoadspeedLevel();
+  SetCoinsRequired();
+  AnalyticsManager::SpeedProgressionEvent();
+}
+
+void SpeedUpgradeManager::CheckAvailability() {
+  Button* button = taskSpecificUI.ButtonAt(Panel::kSpeedButton);
+  if (!button) return;
+  const CoinsManager* wallet = CoinsManager::instance.get();
+  const int* price = Price();
+  const bool available = wallet && price && wallet->GetCoins() >= *price && speedLevel < maxLevel;
+  button->interactable = available;
+  EnableDisableImage(*button, available);
+  if (!available) {
+    if (auto* pulse = button->gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);
+  }
+}
+
+void SpeedUpgradeManager::LoadspeedLevel() {
+  KeyValueStore& store = world().store();
+  if (store.HasKey(speedLevelId)) {
+    speedLevel = store.GetInt(speedLevelId);
+  } else {
+    speedLevel = 1;
+    store.SetInt(speedLevelId, speedLevel);
+  }
+  if (Text* t = taskSpecificUI.TextAt(Panel::kSpeedButtonLevelText))
+    t->text = "Lvl: " + std::to_string(speedLevel) + " / " + std::to_string(maxLevel);
+  AddSpeed();
+}
+
+void SpeedUpgradeManager::SetCoinsRequired() {
+  const int* price = Price();
+  if (Text* t = taskSpecificUI.TextAt(Panel::kSpeedButtonPriceText)) t->text = price ? std::to_string(*price) : "";
+}
+
+void SpeedUpgradeManager::AddSpeed() {
+  if (!crane) {
+    Log::Error("SpeedUpgradeManager '" + name() + "': no crane object to hand the speed to");
+    return;
+  }
+  const float factor = incrementFactor * static_cast<float>(speedLevel);
+  for (CraneManager* c : crane->GetComponentsInChildren<CraneManager>(false)) c->speedFactor = factor;
+}
+
+void SpeedUpgradeManager::EnableDisableImage(Button& buttonHere, bool valueToSet) {
+  fy::EnableDisableImage(buttonHere, valueToSet);
+}
+
+}  // namespace fy::ShipDevelopment
