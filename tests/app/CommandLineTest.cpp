@@ -46,6 +46,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest,
                                            CliCase{"dance", 2, "unknown command 'dance'"},
                                            CliCase{"sim --seed", 2, "--seed needs a value"},
                                            CliCase{"sim --seed abc", 2, "--seed"},
-                                           CliCase{"sim --bogus", 2, "unknown option '--bogus'"}));
+                                           CliCase{"sim --bogus", 2, "unknown option '--bogus'"},
+                                           CliCase{"sim", 2, "the game scene does not exist yet"},
+                                           CliCase{"play", 2, "the game scene does not exist yet"},
+                                           CliCase{"sim --scene moon", 2, "unknown scene 'moon'"},
+                                           CliCase{"play --scene Fries", 2, "unknown scene 'Fries'"},
+                                           CliCase{"sim --scene", 2, "--scene needs a value"},
+                                           CliCase{"sim --scene fries --seconds 0", 2, "--seconds"},
+                                           CliCase{"sim --scene fries --seconds -3", 2, "--seconds"},
+                                           CliCase{"sim --scene fries --seconds 1e9", 2, "--seconds"},
+                                           CliCase{"sim --scene fries --seconds soon", 2, "got 'soon'"},
+                                           CliCase{"play --scene fries --seconds 5", 2, "--seconds is for sim"},
+                                           CliCase{"sim --scene fries --frames 5", 2, "--frames is for play"},
+                                           CliCase{"sim --scene fries --screenshot a.png", 2, "--screenshot is for play"},
+                                           CliCase{"play --scene fries --frames 0", 2, "--frames"},
+                                           CliCase{"play --scene fries --frames x", 2, "got 'x'"},
+                                           CliCase{"play --scene fries --screenshot", 2, "--screenshot needs a value"},
+                                           CliCase{"sim --scene trash --seed 99999999999999999999", 2, "--seed"}));
+
+// A headless run of each side scene steps exactly 1/60 s frames and reports what it ran.
+struct SimCase {
+  const char* scene;
+  const char* sceneName;
+};
+
+class SimSummaryTest : public ::testing::TestWithParam<SimCase> {};
+
+TEST_P(SimSummaryTest, RunsTheSceneAndPrintsASummary) {
+  const SimCase c = GetParam();
+  const RunResult r = Forgeyard(std::string("sim --scene ") + c.scene + " --seconds 5 --seed 7");
+  if (r.status == 2 && r.out.find("this build has no game scenes") != std::string::npos)
+    GTEST_SKIP() << "an engine-only build: " << r.out;
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const std::string& line : {std::string("scene: ") + c.scene + " (" + c.sceneName, std::string("seed: 7"),
+                                 std::string("frames: 300\n"), std::string("game seconds: "),
+                                 std::string("objects alive: "), std::string("errors logged: ")})
+    EXPECT_NE(r.out.find(line), std::string::npos) << "missing '" << line << "' in:\n" << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SimSummaryTest,
+                         ::testing::Values(SimCase{"fries", "FriesLine"}, SimCase{"fight", "RagdollFight"},
+                                           SimCase{"trash", "TrashRobot"}));
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "content/SideScenes.h"
+
+namespace fy::app {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: forgeyard <command> [options]\n"
+    "\n"
+    "commands:\n"
+    "  play        open the game window\n"
+    "  sim         run the game headless and print what happened\n"
+    "\n"
+    "options:\n"
+    "  --save PATH        save file (default: the user's data folder for play, memory for sim)\n"
+    "  --seed N           seed of the game's randomness\n"
+    "  --scene NAME       run a side scene instead of the main one: fries, fight or trash\n"
+    "  --seconds N        sim: seconds of game frames to run (default 60)\n"
+    "  --frames N         play: run N frames, then exit\n"
+    "  --screenshot PATH  play: write the last frame as a PNG (after --frames, default 60)\n"
+    "  --help             this text\n"
+    "  --version          the version\n";
+
+constexpr int kScreenshotFrames = 60;
+constexpr double kMaxSimSeconds = 7 * 24 * 3600.0;  // a week of game time is plenty
+
+struct SceneName {
+  const char* name;
+  int buildIndex;
+};
+constexpr SceneName kScenes[] = {
+    {"fries", kFriesSceneIndex},
+    {"fight", kFightSceneIndex},
+    {"trash", kTrashSceneIndex},
+};
+
+bool IsWholeNumber(const std::string& v) {
+  return !v.empty() && v.size() <= 19 && v.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+const char* UsageText() { return kUsage; }
+
+ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error) {
+  const auto bad = [&](const std::string& why) {
+    if (error) *error = why;
+    return ParseResult::Bad;
+  };
+  if (argc < 2) return bad("no command given");
+  const std::string cmd = argv[1];
+  if (cmd == "--help" || cmd == "-h" || cmd == "help") return ParseResult::Help;
+  if (cmd == "--version") return ParseResult::Version;
+  if (cmd != "play" && cmd != "sim") return bad("unknown command '" + cmd + "'");
+  out.command = cmd;
+  const bool play = cmd == "play";
+  bool framesGiven = false;
+
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help") return ParseResult::Help;
+    const bool takesValue =
+        a == "--save" || a == "--seed" || a == "--scene" || a == "--seconds" || a == "--frames" || a == "--screenshot";
+    if (!takesValue) return bad("unknown option '" + a + "'");
+    if (i + 1 >= argc) return bad("option " + a + " needs a value");
+    const std::string v = argv[++i];
+
+    if (a == "--save") {
+      if (v.empty()) return bad("--save wants a file path, got ''");
+      out.savePath = v;
+    } else if (a == "--seed") {
+      if (!IsWholeNumber(v)) return bad("--seed wants a whole number, got '" + v + "'");
+      out.seed = std::strtoull(v.c_str(), nullptr, 10);
+    } else if (a == "--scene") {
+      out.sceneIndex = -1;
+      for (const SceneName& s : kScenes)
+        if (v == s.name) out.sceneIndex = s.buildIndex;
+      if (out.sceneIndex < 0) return bad("unknown scene '" + v + "' (fries, fight or trash)");
+      out.sceneName = v;
+    } else if (a == "--seconds") {
+      if (play) return bad("--seconds is for sim; play runs until closed or for --frames N");
+      errno = 0;
+      char* end = nullptr;
+      const double s = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(s) || s <= 0 || s > kMaxSimSeconds)
+        return bad("--seconds wants a number of seconds above 0 and up to a week, got '" + v + "'");
+      out.seconds = s;
+    } else if (a == "--frames") {
+      if (!play) return bad("--frames is for play; sim runs --seconds N");
+      if (!IsWholeNumber(v) || v.size() > 9 || std::atoi(v.c_str()) <= 0)
+        return bad("--frames wants a whole number above 0, got '" + v + "'");
+      out.frames = std::atoi(v.c_str());
+      framesGiven = true;
+    } else if (a == "--screenshot") {
+      if (!play) return bad("--screenshot is for play");
+      if (v.empty()) return bad("--screenshot wants a file path, got ''");
+      out.screenshotPath = v;
+    }
+  }
+  if (!out.screenshotPath.empty() && !framesGiven) out.frames = kScreenshotFrames;
+  return ParseResult::Run;
+}
+
+}  // namespace fy::app

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace fy::app {
+
+struct Options;
+
+/// Runs the chosen scene headless for its seconds of 1/60 s frames and prints a summary.
+/// Exit status: 0 (errors logged by the game are counted in the summary, not failed on).
+int RunSim(const Options& options);
+
+/// Opens the window on the chosen scene. Exit status: 0, or 1 with a one-line reason when
+/// the machine gives no window or the screenshot cannot be written.
+int RunPlay(const Options& options);
+
+}  // namespace fy::app

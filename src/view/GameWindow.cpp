@@ -1,0 +1,192 @@
+#include "view/GameWindow.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/store/KeyValueStore.h"
+#include "view/GuiLayer.h"
+#include "view/InputBridge.h"
+#include "view/SceneRenderer.h"
+#include "view/Screenshot.h"
+#include "view/WidgetPainter.h"
+
+namespace fy::view {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FY_VIEW_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FY_VIEW_LEAK_CHECKED 1
+#endif
+#endif
+
+namespace {
+
+constexpr int kMaxFramesPerSecond = 60;
+
+int CollectName(dl_phdr_info* info, size_t, void* out) {
+  if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+  return 0;
+}
+
+std::vector<std::string> LoadedLibraries() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(CollectName, &names);
+  return names;
+}
+
+// Under the leak checker only: SDL and the GL dispatch libraries unload the GL driver on
+// the way out, and a driver unmapped before the leak check takes the roots of its own
+// caches with it, so they read as leaks of ours. Marking what the window loaded as
+// never-unloaded keeps those roots; the memory goes back with the process either way.
+void PinLibrariesLoadedSince([[maybe_unused]] const std::vector<std::string>& before) {
+#if defined(FY_VIEW_LEAK_CHECKED)
+  for (const std::string& name : LoadedLibraries()) {
+    if (std::find(before.begin(), before.end(), name) != before.end()) continue;
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);  // handle kept for good
+  }
+#endif
+}
+
+}  // namespace
+
+struct GameWindow::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  // GL users, made after the context and destroyed before it.
+  std::unique_ptr<GuiLayer> gui;
+  std::unique_ptr<SceneRenderer> renderer;
+  std::unique_ptr<WidgetPainter> painter;
+
+  ~Impl() {
+    painter.reset();
+    renderer.reset();
+    gui.reset();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+
+  Vec2 windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  Vec2 drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+};
+
+std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string* problem) {
+  const auto fail = [&](const std::string& what) {
+    if (problem) *problem = "cannot open the game window: " + what + " (" + SDL_GetError() + ")";
+    return nullptr;
+  };
+  // Touches and the mouse are told apart by the view itself: no synthesised copies.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (problem) *problem = std::string("cannot open the game window: no video device (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  const std::vector<std::string> loadedBefore = LoadedLibraries();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#ifdef __APPLE__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(1, options.width), std::max(1, options.height),
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!impl->window) return fail("no window");
+  impl->context = SDL_GL_CreateContext(impl->window);
+  if (!impl->context) return fail("no OpenGL 3.3 core context");
+  if (SDL_GL_MakeCurrent(impl->window, impl->context) != 0) return fail("the OpenGL context cannot be made current");
+  SDL_GL_SetSwapInterval(1);  // vsync where the driver has it; the frame cap below still holds
+  PinLibrariesLoadedSince(loadedBefore);
+
+  impl->gui = std::make_unique<GuiLayer>();
+  impl->renderer = std::make_unique<SceneRenderer>();
+  impl->painter = std::make_unique<WidgetPainter>(*impl->gui);
+  return std::unique_ptr<GameWindow>(new GameWindow(std::move(impl)));
+}
+
+GameWindow::GameWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GameWindow::~GameWindow() = default;
+
+Vec2 GameWindow::drawableSize() const { return impl_->drawableSize(); }
+
+bool GameWindow::Run(World& world, const RunOptions& options, std::string* problem) {
+  Impl& im = *impl_;
+  world.MakeCurrent();
+  InputBridge input(world);
+  const auto ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t previousStart = SDL_GetPerformanceCounter();
+
+  for (int frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    // The first frame has no previous one to measure from: it counts as one nominal frame.
+    const double delta = frame == 0 ? 1.0 / kMaxFramesPerSecond
+                                    : static_cast<double>(start - previousStart) / ticksPerSecond;
+    previousStart = start;
+
+    Vec2 points = im.windowSize(), pixels = im.drawableSize();
+    bool quit = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) {
+        quit = true;
+      } else if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          input.ReleaseAll();
+          world.store().Flush();  // an alt-tab away from a kill loses nothing
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          points = im.windowSize();
+          pixels = im.drawableSize();
+        }
+      } else {
+        input.Handle(e, points, pixels);
+      }
+    }
+    if (quit) break;
+
+    world.SetScreenSize(pixels);
+    input.EndEvents();
+    world.Frame(delta);
+
+    im.renderer->Draw(world, pixels);
+    im.gui->BeginFrame(pixels, delta);
+    im.painter->Paint(world, pixels);
+    im.gui->Render();
+    if (!options.screenshotPath.empty() && frame + 1 == options.frames) {
+      if (!SaveScreenshot(options.screenshotPath, static_cast<int>(pixels.x), static_cast<int>(pixels.y), problem)) {
+        world.store().Flush();
+        return false;
+      }
+    }
+    SDL_GL_SwapWindow(im.window);
+
+    const int target = world.time().targetFrameRate;
+    const int fps = target > 0 ? std::min(target, kMaxFramesPerSecond) : kMaxFramesPerSecond;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
+    const double rest = 1.0 / fps - spent;
+    if (rest > 0) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+  }
+  world.store().Flush();
+  return true;
+}
+
+}  // namespace fy::view

@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace fy {
+class World;
+}
+
+namespace fy::view {
+
+/// How the window opens.
+struct WindowOptions {
+  std::string title = "Forgeyard";
+  /// Size in screen points; portrait like the phone the game is made for.
+  int width = 540;
+  int height = 960;
+};
+
+/// How long a window run lasts.
+struct RunOptions {
+  /// Frames to run before returning; 0 runs until the window is closed.
+  int frames = 0;
+  /// With a path, the last frame's picture is written there as PNG (needs frames > 0).
+  std::string screenshotPath;
+};
+
+/// The game window: an SDL2 window with an OpenGL 3.3 core context that runs a world frame
+/// by frame. Each frame: window events become the world's input (widget presses go to
+/// UiSystem), the world steps by the real time since the last frame (at most 60 frames a
+/// second; this is the only place that reads the wall clock), then the scene and its
+/// widgets are drawn. Focus loss and quitting flush the world's save store.
+class GameWindow {
+ public:
+  /// Opens the window; null with a one-line reason in `*problem` when the machine cannot
+  /// give a window with a GL 3.3 core context (no display, no EGL/GLX driver).
+  static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string* problem);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  /// Size of the GL framebuffer in pixels: the world's screen size while it runs here.
+  Vec2 drawableSize() const;
+
+  /// Runs `world` (made current) until the window is closed or the frame count is reached.
+  /// False with the reason in `*problem` when the screenshot cannot be written.
+  bool Run(World& world, const RunOptions& options, std::string* problem);
+
+ private:
+  struct Impl;
+  explicit GameWindow(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fy::view

@@ -1,0 +1,64 @@
+#include "view/GlProgram.h"
+
+#include <cstdio>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+
+#include "platform/core/Assert.h"
+
+namespace fy::view {
+
+namespace {
+
+GLuint Compile(GLenum kind, const char* source, const std::string& name) {
+  const GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    std::fprintf(stderr, "shader '%s' (%s): %s\n", name.c_str(), kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+    FY_ASSERT(ok, "a view shader failed to compile: fix its GLSL 330 source (the driver's log is above)");
+  }
+  return s;
+}
+
+}  // namespace
+
+GlProgram::GlProgram(const char* name, const char* vertexSource, const char* fragmentSource) : name_(name) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name_);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name_);
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    std::fprintf(stderr, "program '%s': %s\n", name_.c_str(), log);
+    FY_ASSERT(ok, "a view shader program failed to link: its stages disagree (the driver's log is above)");
+  }
+}
+
+GlProgram::~GlProgram() { glDeleteProgram(program_); }
+
+GLint GlProgram::Location(const char* uniform) {
+  auto it = locations_.find(uniform);
+  if (it == locations_.end()) it = locations_.emplace(uniform, glGetUniformLocation(program_, uniform)).first;
+  return it->second;
+}
+
+void GlProgram::Set(const char* u, float v) { glUniform1f(Location(u), v); }
+void GlProgram::Set(const char* u, const Vec2& v) { glUniform2fv(Location(u), 1, glm::value_ptr(v)); }
+void GlProgram::Set(const char* u, const Vec3& v) { glUniform3fv(Location(u), 1, glm::value_ptr(v)); }
+void GlProgram::Set(const char* u, const Vec4& v) { glUniform4fv(Location(u), 1, glm::value_ptr(v)); }
+void GlProgram::Set(const char* u, const glm::mat3& m) { glUniformMatrix3fv(Location(u), 1, GL_FALSE, glm::value_ptr(m)); }
+void GlProgram::Set(const char* u, const Mat4& m) { glUniformMatrix4fv(Location(u), 1, GL_FALSE, glm::value_ptr(m)); }
+
+}  // namespace fy::view

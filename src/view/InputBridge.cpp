@@ -1,0 +1,151 @@
+#include "view/InputBridge.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
+
+namespace fy::view {
+
+namespace {
+
+bool KeyOf(SDL_Keycode code, Key& out) {
+  switch (code) {
+    case SDLK_SPACE:
+      out = Key::Space;
+      return true;
+    case SDLK_r:
+      out = Key::R;
+      return true;
+    case SDLK_ESCAPE:
+      out = Key::Escape;
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      out = Key::Return;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool InputBridge::OverUi(Vec2 screen) const { return world_.module<UiSystem>().IsPointerOverUi(screen); }
+
+void InputBridge::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 drawableSize) {
+  Input& in = world_.input();
+  const auto fromWindow = [&](int x, int y) {
+    const float sx = windowSize.x > 0 ? drawableSize.x / windowSize.x : 1;
+    const float sy = windowSize.y > 0 ? drawableSize.y / windowSize.y : 1;
+    return Vec2((static_cast<float>(x) + 0.5f) * sx, drawableSize.y - (static_cast<float>(y) + 0.5f) * sy);
+  };
+  // Finger coordinates are 0..1 across the window, from the top left.
+  const auto fromTouch = [&](float x, float y) { return Vec2(x * drawableSize.x, (1 - y) * drawableSize.y); };
+
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (pointerFinger_ < 0) in.FeedPointerMove(fromWindow(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (mouseHeld_ || mouseOnWidget_ || pointerFinger_ >= 0) break;
+      const Vec2 p = fromWindow(e.button.x, e.button.y);
+      if (OverUi(p)) {
+        pendingPresses_.push_back(p);
+        mouseOnWidget_ = true;
+        break;
+      }
+      in.FeedPointerMove(p);
+      in.FeedPointerDown(p);
+      mouseHeld_ = true;
+      break;
+    }
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (mouseOnWidget_) {
+        mouseOnWidget_ = false;
+      } else if (mouseHeld_) {
+        in.FeedPointerUp();
+        mouseHeld_ = false;
+      }
+      break;
+    case SDL_FINGERDOWN: {
+      const Vec2 p = fromTouch(e.tfinger.x, e.tfinger.y);
+      if (OverUi(p)) {
+        pendingPresses_.push_back(p);
+        widgetFingers_.push_back(e.tfinger.fingerId);
+        break;
+      }
+      fingers_.push_back({e.tfinger.fingerId, nextFingerId_++, p});
+      fingersChanged_ = fingerAddedSinceFeed_ = true;
+      if (pointerFinger_ < 0 && !mouseHeld_ && !mouseOnWidget_) {
+        pointerFinger_ = e.tfinger.fingerId;
+        in.FeedPointerMove(p);
+        in.FeedPointerDown(p);
+      }
+      break;
+    }
+    case SDL_FINGERMOTION: {
+      auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.sdlId == e.tfinger.fingerId; });
+      if (it == fingers_.end()) break;
+      it->position = fromTouch(e.tfinger.x, e.tfinger.y);
+      fingersChanged_ = true;
+      if (pointerFinger_ == e.tfinger.fingerId) in.FeedPointerMove(it->position);
+      break;
+    }
+    case SDL_FINGERUP: {
+      std::erase(widgetFingers_, e.tfinger.fingerId);
+      auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.sdlId == e.tfinger.fingerId; });
+      if (it == fingers_.end()) break;
+      // A finger that came and went within one batch is still seen for a frame.
+      if (fingerAddedSinceFeed_) FeedFingers();
+      fingers_.erase(it);
+      fingersChanged_ = true;
+      if (pointerFinger_ == e.tfinger.fingerId) {
+        in.FeedPointerUp();
+        pointerFinger_ = -1;
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      Key k{};
+      if (e.key.repeat || !KeyOf(e.key.keysym.sym, k)) break;
+      if (e.type == SDL_KEYDOWN)
+        in.FeedKeyDown(k);
+      else
+        in.FeedKeyUp(k);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void InputBridge::FeedFingers() {
+  std::vector<std::pair<int, Vec2>> set;
+  set.reserve(fingers_.size());
+  for (const Finger& f : fingers_) set.emplace_back(f.id, f.position);
+  world_.input().FeedTouches(set);
+  fingersChanged_ = fingerAddedSinceFeed_ = false;
+}
+
+void InputBridge::EndEvents() {
+  if (fingersChanged_) FeedFingers();
+  // Pressed between frames, like a test's Press(): handlers run before the frame's Update.
+  std::vector<Vec2> presses;
+  presses.swap(pendingPresses_);
+  for (Vec2 p : presses) world_.module<UiSystem>().PressAt(p);
+}
+
+void InputBridge::ReleaseAll() {
+  if (mouseHeld_) world_.input().FeedPointerUp();
+  mouseHeld_ = mouseOnWidget_ = false;
+}
+
+}  // namespace fy::view

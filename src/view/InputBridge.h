@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+union SDL_Event;
+
+namespace fy {
+class World;
+}
+
+namespace fy::view {
+
+/// Turns the window's SDL events into a world's input. The mouse is the primary pointer;
+/// fingers are touches, and the first finger also drives the pointer while the mouse is
+/// not held. A press (mouse or finger) that lands on a widget goes to UiSystem::PressAt
+/// and is kept from the world (no pointer edge, no touch) until it is lifted.
+/// Coordinates become world screen pixels: drawable pixels with the origin at the bottom left.
+class InputBridge {
+ public:
+  explicit InputBridge(World& world) : world_(world) {}
+
+  /// Feeds one event. `windowSize` is the window in SDL's coordinates (points) and
+  /// `drawableSize` in pixels (they differ on high-density screens).
+  void Handle(const SDL_Event& event, Vec2 windowSize, Vec2 drawableSize);
+  /// After a batch of events, before the world's frame: feeds the fingers' state and runs
+  /// the widget presses of the batch.
+  void EndEvents();
+  /// The window lost focus: a held mouse is released, since its release will not come.
+  void ReleaseAll();
+
+ private:
+  struct Finger {
+    int64_t sdlId;
+    int id;
+    Vec2 position;
+  };
+  void FeedFingers();
+  bool OverUi(Vec2 screen) const;
+
+  World& world_;
+  std::vector<Vec2> pendingPresses_;
+  std::vector<Finger> fingers_;          // fed to the world, in the order they went down
+  std::vector<int64_t> widgetFingers_;   // fingers that went down on a widget
+  bool fingersChanged_ = false;
+  bool fingerAddedSinceFeed_ = false;
+  int nextFingerId_ = 1;
+  int64_t pointerFinger_ = -1;  // SDL id of the finger driving the pointer, -1 none
+  bool mouseHeld_ = false;      // held and fed to the world
+  bool mouseOnWidget_ = false;  // held after pressing a widget
+};
+
+}  // namespace fy::view

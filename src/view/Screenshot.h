@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace fy::view {
+
+/// Writes the back buffer (`width` x `height` pixels, read before the swap) to `path` as an
+/// RGB PNG with the top row first. False with the reason in `*problem` when the file
+/// cannot be written.
+bool SaveScreenshot(const std::string& path, int width, int height, std::string* problem);
+
+}  // namespace fy::view

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string out;  // stdout and stderr together
+};
+
+RunResult RunCommand(const std::string& command) {
+  RunResult r;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+  const int rc = pclose(p);
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return r;
+}
+
+bool NoGlContext(const RunResult& r) {
+  return r.status == 1 && r.out.find("cannot open the game window") != std::string::npos;
+}
+
+std::string PlayCommand(const std::string& args) {
+  return "env SDL_VIDEODRIVER=offscreen " + std::string(FY_APP_PATH) + " play --scene fries " + args;
+}
+
+// The window on a machine without a display: SDL's offscreen driver makes a GL context
+// through EGL (Mesa llvmpipe), and the picture is read back from the back buffer.
+TEST(WindowScreenshotTest, PlayWritesAPictureOfTheScene) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("forgeyard_view_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string png = (dir / "fries.png").string();
+  const std::string save = (dir / "save.db").string();
+
+  const RunResult r = RunCommand(PlayCommand("--frames 30 --screenshot " + png + " --save " + save));
+  if (NoGlContext(r)) GTEST_SKIP() << "this machine gives no GL context: " << r.out;
+  ASSERT_EQ(r.status, 0) << r.out;
+
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(pixels, nullptr) << "not a readable PNG: " << png;
+  EXPECT_EQ(w, 540);  // the default portrait window
+  EXPECT_EQ(h, 960);
+
+  // Flat-shaded boxes give few distinct colours, but a drawn scene has several that each
+  // cover a fair share of the picture; a blank or failed frame has one.
+  std::map<unsigned, int> coverage;
+  for (int i = 0; i < w * h; ++i) {
+    const unsigned char* p = pixels + i * 3;
+    ++coverage[static_cast<unsigned>(p[0]) << 16 | static_cast<unsigned>(p[1]) << 8 | p[2]];
+  }
+  int sizeable = 0;
+  for (const auto& [colour, count] : coverage) sizeable += count * 100 >= w * h;
+  EXPECT_GE(sizeable, 3) << "the picture is (nearly) one flat colour: " << coverage.size() << " colours in all";
+
+  // The top left corner is sky: the camera's background colour (0.45, 0.62, 0.8).
+  const auto near = [](unsigned char got, float want) { return std::abs(got - want * 255.0f) <= 2.0f; };
+  EXPECT_TRUE(near(pixels[0], 0.45f) && near(pixels[1], 0.62f) && near(pixels[2], 0.8f))
+      << "top left pixel " << int(pixels[0]) << "," << int(pixels[1]) << "," << int(pixels[2]);
+  stbi_image_free(pixels);
+  std::filesystem::remove_all(dir);
+}
+
+// A picture that cannot be written is a failed run, not a silent success.
+TEST(WindowScreenshotTest, AnUnwritableScreenshotFailsTheRun) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("forgeyard_view_bad_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string png = (dir / "missing" / "shot.png").string();
+  const RunResult r = RunCommand(PlayCommand("--frames 2 --screenshot " + png + " --save " + (dir / "save.db").string()));
+  if (NoGlContext(r)) GTEST_SKIP() << "this machine gives no GL context: " << r.out;
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("cannot write the screenshot '" + png + "'"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(png));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
