@@ -224,7 +224,7 @@ void BuildFightScene(World& w) {
   const Palette p;
   const Clips c = MakeClips();
 
-  sidescenekit::MainCamera(w, Vec3(-3, 4.5f, -10), Vec3(-2.5f, 1, 2));
+  sidescenekit::MainCamera(w, Vec3(-2.5f, 6, -6.5f), Vec3(-2.5f, 0.8f, 2));
   StaticBox(w, "Ground", p.ground, Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
   StaticBox(w, "Car", p.car, s.car, s.carSize);
 

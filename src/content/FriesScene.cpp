@@ -110,7 +110,7 @@ void BuildFriesScene(World& w) {
   const FriesLineSettings s;
   const Palette p;
 
-  sidescenekit::MainCamera(w, Vec3(-2, 5, -10), Vec3(-1.5f, 1, 0));
+  sidescenekit::MainCamera(w, Vec3(9, 11, -8), Vec3(-2, 0, 0.5f));
   StaticBox(w, "Ground", p.ground, Vec3(0, -0.25f, 0), Vec3(24, 0.5f, 10));
 
   // Copies are made of these; the inactive root keeps the originals asleep.

@@ -133,7 +133,7 @@ void ShapeGrid(World& w, const TrashSettings& s, const Palette& p) {
 void BuildTrashScene(World& w) {
   const TrashSettings s;
   const Palette p;
-  sidescenekit::MainCamera(w, Vec3(4, 9, -14), Vec3(4, 1, 0));
+  sidescenekit::MainCamera(w, Vec3(20, 21, -15), Vec3(7, 0, 1));
   StaticBox(w, "Ground", p.ground, Vec3(4, -0.5f, 0), Vec3(30, 1, 20));
   Robot(w, s, p);
   ShapeGrid(w, s, p);
