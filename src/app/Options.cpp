@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "content/MainScene.h"
 #include "content/SideScenes.h"
 
 namespace fy::app {
@@ -18,10 +19,18 @@ constexpr const char* kUsage =
     "  sim         run the game headless and print what happened\n"
     "\n"
     "options:\n"
-    "  --save PATH        save file (default: the user's data folder for play, memory for sim)\n"
+    "  --save PATH        save file (default: the user's data folder for play, a fresh\n"
+    "                     temporary save for sim)\n"
+    "  --continue         sim: play on an existing --save file (without it the file must not exist)\n"
     "  --seed N           seed of the game's randomness\n"
+    "  --balance FILE     the game's numbers (default: the shipped data/balance.json)\n"
     "  --scene NAME       run a side scene instead of the main one: fries, fight or trash\n"
-    "  --seconds N        sim: seconds of game frames to run (default 60)\n"
+    "  --seconds N        sim: seconds of game time to run (default 600)\n"
+    "  --script FILE      sim: input script, lines 'at <seconds> <action>' with the actions\n"
+    "                     tap <path>, press <path>, key <space|r>, hold <path> <seconds>,\n"
+    "                     swipe <dx> <dy> (pixels from the screen centre); '#' comments\n"
+    "  --list-targets     sim: print the path of every tappable object and button, then exit\n"
+    "  --json             sim: print the summary as one JSON object\n"
     "  --frames N         play: run N frames, then exit\n"
     "  --screenshot PATH  play: write the last frame as a PNG (after --frames, default 60)\n"
     "  --help             this text\n"
@@ -35,6 +44,7 @@ struct SceneName {
   int buildIndex;
 };
 constexpr SceneName kScenes[] = {
+    {"main", kMainSceneIndex},
     {"fries", kFriesSceneIndex},
     {"fight", kFightSceneIndex},
     {"trash", kTrashSceneIndex},
@@ -65,8 +75,15 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help") return ParseResult::Help;
-    const bool takesValue =
-        a == "--save" || a == "--seed" || a == "--scene" || a == "--seconds" || a == "--frames" || a == "--screenshot";
+    if (a == "--continue" || a == "--list-targets" || a == "--json") {
+      if (play) return bad(a + " is for sim");
+      if (a == "--continue") out.continueSave = true;
+      if (a == "--list-targets") out.listTargets = true;
+      if (a == "--json") out.json = true;
+      continue;
+    }
+    const bool takesValue = a == "--save" || a == "--seed" || a == "--scene" || a == "--seconds" || a == "--frames" ||
+                            a == "--screenshot" || a == "--balance" || a == "--script";
     if (!takesValue) return bad("unknown option '" + a + "'");
     if (i + 1 >= argc) return bad("option " + a + " needs a value");
     const std::string v = argv[++i];
@@ -81,7 +98,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
       out.sceneIndex = -1;
       for (const SceneName& s : kScenes)
         if (v == s.name) out.sceneIndex = s.buildIndex;
-      if (out.sceneIndex < 0) return bad("unknown scene '" + v + "' (fries, fight or trash)");
+      if (out.sceneIndex < 0) return bad("unknown scene '" + v + "' (main, fries, fight or trash)");
       out.sceneName = v;
     } else if (a == "--seconds") {
       if (play) return bad("--seconds is for sim; play runs until closed or for --frames N");
@@ -91,6 +108,13 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
       if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(s) || s <= 0 || s > kMaxSimSeconds)
         return bad("--seconds wants a number of seconds above 0 and up to a week, got '" + v + "'");
       out.seconds = s;
+    } else if (a == "--balance") {
+      if (v.empty()) return bad("--balance wants a file path, got ''");
+      out.balancePath = v;
+    } else if (a == "--script") {
+      if (play) return bad("--script is for sim");
+      if (v.empty()) return bad("--script wants a file path, got ''");
+      out.scriptPath = v;
     } else if (a == "--frames") {
       if (!play) return bad("--frames is for play; sim runs --seconds N");
       if (!IsWholeNumber(v) || v.size() > 9 || std::atoi(v.c_str()) <= 0)
@@ -104,6 +128,9 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
     }
   }
   if (!out.screenshotPath.empty() && !framesGiven) out.frames = kScreenshotFrames;
+  if (out.continueSave && out.savePath.empty()) return bad("--continue needs --save PATH: the save to play on");
+  if (out.sceneIndex != kMainSceneIndex && (out.listTargets || !out.scriptPath.empty()))
+    return bad(std::string(out.listTargets ? "--list-targets" : "--script") + " is for the main scene");
   return ParseResult::Run;
 }
 

@@ -9,11 +9,21 @@ struct Options {
   std::string command;   // "play" or "sim"
   std::string savePath;  // empty: the command's default
   uint64_t seed = 1;
-  /// Build index of the chosen scene; -1 for the main scene.
-  int sceneIndex = -1;
-  std::string sceneName;
-  /// sim: seconds of 1/60 s frames to run.
-  double seconds = 60;
+  /// Build index of the chosen scene (0: the main scene).
+  int sceneIndex = 0;
+  std::string sceneName = "main";
+  /// sim: seconds of game time to run, in 1/60 s frames.
+  double seconds = 600;
+  /// sim: the save given by --save already exists and is played on (--continue).
+  bool continueSave = false;
+  /// Balance file; empty: the shipped data/balance.json.
+  std::string balancePath;
+  /// sim: input script (`at <seconds> <action>` lines); empty: no input.
+  std::string scriptPath;
+  /// sim: print the tappable targets of the main scene and exit.
+  bool listTargets = false;
+  /// sim: print the summary as one JSON object.
+  bool json = false;
   /// play: frames to run before exiting; 0 runs until the window is closed.
   int frames = 0;
   /// play: PNG written after the last frame.

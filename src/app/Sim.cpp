@@ -1,17 +1,81 @@
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "app/Options.h"
 #include "app/Runs.h"
 #include "app/Scenes.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 
+#if !FY_ENGINE_ONLY
+#include <nlohmann/json.hpp>
+
+#include "content/MainScene.h"
+#include "content/SimRecorder.h"
+#include "content/SimScript.h"
+#endif
+
 namespace fy::app {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+int Bad(const std::string& why) {
+  std::fprintf(stderr, "forgeyard: %s\n", why.c_str());
+  return 2;
+}
+
+void RemoveSave(const std::string& path) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", ".analytics.jsonl"}) fs::remove(path + suffix, ec);
+}
+
+/// Removes the temporary save when the run ends, however it ends.
+struct TemporarySave {
+  std::string path;
+  ~TemporarySave() {
+    if (!path.empty()) RemoveSave(path);
+  }
+};
+
+}  // namespace
+
 int RunSim(const Options& options) {
+  const bool mainScene = options.sceneIndex == 0;
+  TemporarySave temporary;
+  std::string savePath = options.savePath;
+  if (savePath.empty()) {
+    // A fresh save of its own: a sim never touches the player's save.
+    savePath = (fs::temp_directory_path() / ("forgeyard-sim-" + std::to_string(::getpid()) + ".db")).string();
+    RemoveSave(savePath);
+    temporary.path = savePath;
+  } else if (!options.continueSave && fs::exists(savePath)) {
+    return Bad("--save " + savePath + " exists; pass --continue to play on it, or give a new path");
+  }
+
+#if !FY_ENGINE_ONLY
+  std::vector<ScriptAction> script;
+  if (!options.scriptPath.empty()) {
+    std::ifstream in(options.scriptPath, std::ios::binary);
+    if (!in) return Bad(options.scriptPath + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (std::string problem = ParseScript(text.str(), options.scriptPath, script); !problem.empty()) return Bad(problem);
+  }
+#endif
+
   // Info lines would drown the summary; warnings and errors still go to stderr, counted.
   int errors = 0, warnings = 0;
   Log::Sink previous = Log::SetSink([&](LogLevel level, std::string_view line) {
@@ -21,27 +85,92 @@ int RunSim(const Options& options) {
     std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "warning: ", static_cast<int>(line.size()),
                  line.data());
   });
+  struct RestoreSink {
+    Log::Sink& previous;
+    ~RestoreSink() { Log::SetSink(std::move(previous)); }
+  } restore{previous};
 
-  {
-    WorldOptions wo;
-    wo.seed = options.seed;
-    wo.savePath = options.savePath;  // empty keeps the save in memory: a sim never touches the player's save
-    World world(std::move(wo));
-    RegisterGameScenes(world.scenes());
-    world.LoadSceneNow(options.sceneIndex);
-    world.RunSeconds(options.seconds);
+  auto sink = std::make_unique<MemoryAnalyticsSink>();
+  [[maybe_unused]] MemoryAnalyticsSink* analytics = sink.get();
+  WorldOptions wo;
+  wo.seed = options.seed;
+  wo.savePath = savePath;
+  wo.analyticsSink = std::move(sink);
+  World world(std::move(wo));
+
+#if !FY_ENGINE_ONLY
+  std::optional<MainScene> scene;
+  RegisterGameScenes(world.scenes(), [&](const MainScene& built) { scene = built; });
+#else
+  RegisterGameScenes(world.scenes());
+#endif
+  world.LoadSceneNow(options.sceneIndex);
+
+#if !FY_ENGINE_ONLY
+  if (mainScene) {
+    if (!scene) return Bad("the main scene did not build");
+    if (options.listTargets) {
+      for (const SimTarget& t : ListTargets(world, *scene))
+        std::printf("%-6s %-60s %s\n", t.action.c_str(), t.path.c_str(), t.what.c_str());
+      return errors == 0 ? 0 : 1;
+    }
+    if (std::string problem = CheckScriptTargets(world, script, options.scriptPath); !problem.empty())
+      return Bad(problem);
+
+    SimRecorder recorder(world, *scene, analytics);
+    ScriptPlayer player(script, world.time().gameTime);
+    const double start = world.time().gameTime;
+    double nextProgress = 60;
+    while (world.time().gameTime - start + 1e-9 < options.seconds) {
+      player.BeforeFrame(world);
+      world.StepFrames(1);
+      recorder.AfterFrame();
+      const double t = world.time().gameTime - start;
+      if (t >= nextProgress) {
+        std::fprintf(stderr, "sim: %.0f / %.0f s, coins %lld, vehicles %d, ships %d, planes %d, power cycles %d\n", t,
+                     options.seconds, recorder.coins, recorder.vehicles, recorder.ships, recorder.planes,
+                     recorder.powerCycles);
+        nextProgress += 60;
+      }
+    }
     world.store().Flush();
 
-    std::printf("scene: %s (%s, build index %d)\n", options.sceneName.c_str(),
-                world.scenes().NameOf(options.sceneIndex).c_str(), options.sceneIndex);
-    std::printf("seed: %llu\n", static_cast<unsigned long long>(options.seed));
-    std::printf("game seconds: %.3f\n", world.time().gameTime);
-    std::printf("frames: %llu\n", static_cast<unsigned long long>(world.time().frameCount));
-    std::printf("objects alive: %zu\n", world.objectCount());
-    std::printf("warnings logged: %d\n", warnings);
-    std::printf("errors logged: %d\n", errors);
+    if (options.json) {
+      nlohmann::ordered_json j;
+      j["scene"] = options.sceneName;
+      j["seed"] = options.seed;
+      j["gameSeconds"] = world.time().gameTime;
+      j["frames"] = world.time().frameCount;
+      j["errorsLogged"] = errors;
+      j["warningsLogged"] = warnings;
+      const nlohmann::ordered_json report = nlohmann::ordered_json::parse(recorder.Json());
+      for (const auto& [k, v] : report.items()) j[k] = v;
+      std::printf("%s\n", j.dump(2).c_str());
+    } else {
+      std::printf("scene: %s (%s, build index %d)\n", options.sceneName.c_str(),
+                  world.scenes().NameOf(options.sceneIndex).c_str(), options.sceneIndex);
+      std::printf("seed: %llu\n", static_cast<unsigned long long>(options.seed));
+      std::printf("game seconds: %.3f\n", world.time().gameTime);
+      std::printf("frames: %llu\n", static_cast<unsigned long long>(world.time().frameCount));
+      std::fputs(recorder.Summary().c_str(), stdout);
+      std::printf("objects alive: %zu\n", world.objectCount());
+      std::printf("warnings logged: %d\n", warnings);
+      std::printf("errors logged: %d\n", errors);
+    }
+    return 0;
   }
-  Log::SetSink(std::move(previous));
+#endif
+
+  world.RunSeconds(options.seconds);
+  world.store().Flush();
+  std::printf("scene: %s (%s, build index %d)\n", options.sceneName.c_str(),
+              world.scenes().NameOf(options.sceneIndex).c_str(), options.sceneIndex);
+  std::printf("seed: %llu\n", static_cast<unsigned long long>(options.seed));
+  std::printf("game seconds: %.3f\n", world.time().gameTime);
+  std::printf("frames: %llu\n", static_cast<unsigned long long>(world.time().frameCount));
+  std::printf("objects alive: %zu\n", world.objectCount());
+  std::printf("warnings logged: %d\n", warnings);
+  std::printf("errors logged: %d\n", errors);
   return 0;
 }
 

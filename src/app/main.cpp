@@ -30,15 +30,17 @@ int main(int argc, char** argv) {
     case fy::app::ParseResult::Run:
       break;
   }
-  if (options.sceneIndex < 0) {
-    std::fprintf(stderr, "forgeyard: the game scene does not exist yet; '%s' has nothing to run\n",
-                 options.command.c_str());
-    return 2;
-  }
   if (!fy::app::HasGameScenes()) {
     std::fprintf(stderr, "forgeyard: this build has no game scenes (configured with FY_ENGINE_ONLY); '--scene %s' has nothing to run\n",
                  options.sceneName.c_str());
     return 2;
+  }
+  // The main scene's numbers are read and checked before anything runs.
+  if (options.sceneIndex == 0 || !options.balancePath.empty()) {
+    if (!fy::app::LoadGameData(options.balancePath, &error)) {
+      std::fprintf(stderr, "forgeyard: %s\n", error.c_str());
+      return 2;
+    }
   }
   return options.command == "play" ? fy::app::RunPlay(options) : fy::app::RunSim(options);
 }

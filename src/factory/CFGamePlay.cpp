@@ -209,6 +209,7 @@ Sequence CFGamePlay::MoveToEnd(Ref<GameObject> vehicle) {
       at = gm->vehicleWeldBonus.size() - 1;
     }
     if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->IncreaseCoins(gm->vehicleWeldBonus[at]);
+    ++vehiclesPaid;
   }
   if (FXManager* fx = FXManager::instance.get()) fx->TransferCoinFromWorldToCanvas(*vehicle);
 

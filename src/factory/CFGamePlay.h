@@ -55,6 +55,8 @@ class CFGamePlay : public Behaviour<CFGamePlay> {
   int forceIndexToUnlock = -1;
   /// The component created last; empty before any is created or once it is destroyed.
   static inline Ref<CFGamePlay> instance;
+  /// Finished vehicles paid out since the scene started (read by the headless report).
+  int vehiclesPaid = 0;
   /// Robots per kind, equal to the number of spots.
   int numberOfRobotsInLine = 6;
   /// Belts of each section (gathered in Start).

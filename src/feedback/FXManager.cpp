@@ -70,6 +70,8 @@ void FXManager::Play(const Ref<ParticleEffect>& effect, const char* name) {
 // World to counter ------------------------------------------------------------------------
 
 void FXManager::TransferCoinFromWorldToCanvas(const GameObject& coinsPositionReference) {
+  // A hidden reference (a locked area that still pays) is off screen: no coins fly.
+  if (!coinsPositionReference.activeInHierarchy()) return;
   const auto* renderer = coinsPositionReference.GetComponentInChildren<Renderer>();
   if (!renderer) {
     Log::Error("FXManager: \"" + coinsPositionReference.name + "\" has no renderer to tell whether it is on screen");

@@ -60,6 +60,8 @@ void TransportTruck::RemoveFromStack(GameObject& trash, Vec3 positionToJump) {
   t.SetParent(nullptr, true);
   t.SetLocalScale(Vec3(2));
   world().module<Tweens>().Jump(t, positionToJump, 7, 1, 0.5f, Space::World);
+  // The block is melted where it lands: left lying, every delivery would add objects for good.
+  world().Destroy(trash, kUnloadedBlockLife);
   Unlist(PyramidStackTrash, trash);
   --currentStackVal;
 }

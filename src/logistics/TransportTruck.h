@@ -34,6 +34,8 @@ class TransportTruck : public Behaviour<TransportTruck> {
   static constexpr float kStopDistance = 20;
   /// Length of one stop-and-go halt, seconds of game time.
   static constexpr float kStopSeconds = 2;
+  /// Game seconds an unloaded block lives: its 0.5 s throw, then 2.5 s lying where it landed.
+  static constexpr double kUnloadedBlockLife = 3;
 
   /// Load slots on the bed in filling order (at most 32); slot i takes the i-th block.
   std::vector<Ref<Transform>> PyramidStackContainer;

@@ -301,6 +301,7 @@ void PHManager::UpdateAndTransferIncome() {
   }
   if (CoinsManager* wallet = CoinsManager::instance.get())
     wallet->IncreaseCoins(bonus[static_cast<size_t>(chimneyLevel)]);
+  ++cyclesPaid;
   if (FXManager* fx = FXManager::instance.get(); fx && areaToUnlock) fx->TransferCoinFromWorldToCanvas(*areaToUnlock);
 }
 

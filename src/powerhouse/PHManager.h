@@ -45,6 +45,8 @@ class PHManager : public Behaviour<PHManager> {
   std::string speedUpgradeKey = "PHSpeedUpgrade";
   /// Speed level, 1 to maxSpeedLevel; each level lengthens a cycle by one second.
   int speedLevel = 1;
+  /// Power cycles paid out since the scene started (read by the headless report).
+  int cyclesPaid = 0;
   /// Chimney level, 0 to maxChimneyLevel - 1; chimneys 0 to chimneyLevel are shown.
   int chimneyLevel = 0;
   /// Number of chimney levels.

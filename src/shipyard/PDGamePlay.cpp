@@ -237,6 +237,7 @@ Sequence PDGamePlay::MoveToEnd(Ref<Transform> PlaneHere) {
     const std::vector<int>& bonus = gm->planeDevelopmentBonus;
     if (level >= 0 && static_cast<size_t>(level) < bonus.size()) {
       if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->IncreaseCoins(bonus[static_cast<size_t>(level)]);
+      ++planesPaid;
     } else {
       Log::Error("PDGamePlay '" + name() + "': planeDevelopmentBonus has no entry for crane level " +
                  std::to_string(level) + "; the plane pays nothing");

@@ -44,6 +44,8 @@ class PDGamePlay : public Behaviour<PDGamePlay> {
   int forceIndexToUnlock = -1;
   /// The component created last; empty before any is created or once it is destroyed.
   static inline Ref<PDGamePlay> instance;
+  /// Finished planes paid out since the scene started (read by the headless report).
+  int planesPaid = 0;
   /// World position at which new waiting planes are made (the last queued plane's, at Start).
   Vec3 lastPlanePosRef{0, 0, 0};
   /// Resources in hand; each plane brought in uses one. The first plane needs no delivery.

@@ -248,6 +248,7 @@ Sequence SDGamePlay::MoveToEnd(Ref<Transform> shipHere) {
     const std::vector<int>& bonus = gm->shipDevelopmentBonus;
     if (level >= 0 && static_cast<size_t>(level) < bonus.size()) {
       if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->IncreaseCoins(bonus[static_cast<size_t>(level)]);
+      ++shipsPaid;
     } else {
       Log::Error("SDGamePlay '" + name() + "': shipDevelopmentBonus has no entry for crane level " +
                  std::to_string(level) + "; the ship pays nothing");

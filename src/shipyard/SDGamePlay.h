@@ -41,6 +41,8 @@ class SDGamePlay : public Behaviour<SDGamePlay> {
   int forceIndexToUnlock = -1;
   /// The component created last; empty before any is created or once it is destroyed.
   static inline Ref<SDGamePlay> instance;
+  /// Finished ships paid out since the scene started (read by the headless report).
+  int shipsPaid = 0;
   /// World position at which new waiting ships are made (the last queued ship's, at Start).
   Vec3 lastShipPosRef{0, 0, 0};
   /// Resources in hand; each ship brought in uses one. The first ship needs no delivery.

@@ -1,0 +1,121 @@
+// Cost of the whole main scene, headless on one core: game seconds per wall second in the
+// early game (one crusher and the factory, just after the tutorial) and with everything
+// unlocked (six crushers, every area bought and producing). Goals: >= 200x and >= 50x real
+// time, peak memory <= 128 MB. Counters: the speed-up, physics' share of the frame, objects
+// alive and the process's peak resident memory.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "content/MainScene.h"
+#include "content/SimScript.h"
+#include "logistics/PyramidStack.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace {
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/// Peak resident memory of the process in MB (VmHWM), 0 where /proc is missing.
+double PeakMegabytes() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atof(line + 6);
+  std::fclose(f);
+  return kb / 1024;
+}
+
+struct Game {
+  std::unique_ptr<fy::World> world;
+  std::optional<fy::MainScene> scene;
+};
+
+/// The main scene on the shipped balance with an in-memory save; `everything` opens every
+/// crusher and area and skips the tutorial through the save, otherwise the tutorial is played.
+Game Start(bool everything, double warmUpSeconds) {
+  Game g;
+  fy::PyramidStack::addedFirst = false;
+  fy::WorldOptions wo;
+  wo.analyticsSink = std::make_unique<fy::MemoryAnalyticsSink>();
+  g.world = std::make_unique<fy::World>(std::move(wo));
+  fy::World& w = *g.world;
+  if (everything) {
+    for (const char* key : {"TutorialShown", "ShipArea", "PowerHouseArea", "PlaneArea"}) w.store().SetInt(key, 1);
+    w.store().SetInt("UnlockedCrushers", 6);
+  }
+  auto balance = std::make_shared<fy::GameBalance>();
+  if (std::string problem = fy::LoadBalance(fy::DefaultBalancePath(), *balance); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return g;
+  }
+  fy::RegisterMainScene(w.scenes(), balance, [&](const fy::MainScene& s) { g.scene = s; });
+  w.LoadSceneNow(fy::kMainSceneIndex);
+  std::vector<fy::ScriptAction> tutorial;
+  if (!everything)
+    fy::ParseScript("at 2.5 tap CrusherYard/CrusherSlot1/Tap\nat 4 press Canvas/CrusherPanel/LevelButton\n"
+                    "at 5 press Canvas/CrusherPanel/CloseButton\nat 76 tap CarFactory/Tap\n"
+                    "at 79 press Canvas/FactoryPanel/CloseButton\n",
+                    "tutorial", tutorial);
+  fy::ScriptPlayer player(tutorial, w.time().gameTime);
+  const double until = w.time().gameTime + warmUpSeconds;
+  while (w.time().gameTime < until) {
+    player.BeforeFrame(w);
+    w.StepFrames(1);
+  }
+  return g;
+}
+
+void RunMainScene(benchmark::State& state, bool everything) {
+  fy::LogCapture quiet;
+  Game g = Start(everything, everything ? 120 : 100);
+  if (!g.scene) {
+    state.SkipWithError("the main scene did not build");
+    return;
+  }
+  fy::World& w = *g.world;
+  fy::PhysicsWorld& physics = w.module<fy::PhysicsWorld>();
+  physics.SetProfileClock(&SteadySeconds);
+  double wall = 0, game = 0, physicsSeconds = 0;
+  for (auto _ : state) {
+    const double t0 = SteadySeconds(), g0 = w.time().gameTime;
+    for (int k = 0; k < 60; ++k) {
+      const double before = w.time().fixedTime;
+      w.StepFrames(1);
+      if (w.time().fixedTime != before) {
+        const auto& p = physics.lastStepProfile();
+        physicsSeconds += p.syncSeconds + p.simulateSeconds + p.writeBackSeconds + p.eventSeconds;
+      }
+    }
+    wall += SteadySeconds() - t0;
+    game += w.time().gameTime - g0;
+  }
+  state.counters["game_s_per_wall_s"] = wall > 0 ? game / wall : 0;
+  state.counters["physics_share"] = wall > 0 ? physicsSeconds / wall : 0;
+  state.counters["objects"] = static_cast<double>(w.objectCount());
+  state.counters["bodies"] = static_cast<double>(physics.bodyCount());
+  state.counters["errors"] = quiet.errorCount();
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+
+void BM_MainSceneEarlyGame(benchmark::State& state) { RunMainScene(state, false); }
+void BM_MainSceneEverythingUnlocked(benchmark::State& state) { RunMainScene(state, true); }
+
+BENCHMARK(BM_MainSceneEarlyGame)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_MainSceneEverythingUnlocked)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "content/MainScene.h"
+
+#include "core/GameManager.h"
+#include "feedback/FXManager.h"
+#include "platform/camera/Camera.h"
+#include "core/LevelManager.h"
+#include "core/TimeScaleManager.h"
+#include "core/UIManager.h"
+#include "feedback/AnalyticsInitialize.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneManager.h"
+
+namespace fy {
+
+MainScene BuildMainScene(World& world, const GameBalance& balance) {
+  MainScene scene;
+  world.Build([&](World& w) {
+    scene.core = BuildCoreFixture(w, balance.core);
+    CoreFixture& core = scene.core;
+    ApplyProductionRewards(*core.gameManager, balance.production);
+    core.gameManager->stackDevelopmentBonus = balance.stackDevelopmentBonus;
+    Transform* ui = &core.canvas->transform();
+
+    CrusherYardLinks yardLinks;
+    yardLinks.gameManager = core.gameManager.get();
+    yardLinks.crusherPanel = &core.uiPanel(UIRefs::kCrusherPanel);
+    scene.yard = BuildCrusherYard(w, balance.crusherYard, yardLinks);
+
+    // The factory's intake stands on the vehicle trucks' road; it also brings the dollar
+    // pop-up template that the power house's signs use.
+    FactoryAreaWiring factoryWiring;
+    factoryWiring.gameManager = core.gameManager.get();
+    factoryWiring.fxManager = core.fxManager.get();
+    factoryWiring.panel = core.uiPanel(UIRefs::kCarFactoryPanel);
+    factoryWiring.uiParent = ui;
+    factoryWiring.position = balance.factoryPosition;
+    scene.factory = BuildFactoryArea(w, balance.factory, factoryWiring);
+
+    // Plane hangar before the ship dock: ships are paid by the crane upgrade registered last.
+    // Each root is placed so that its intake trigger lies on its trucks' road.
+    scene.plane = BuildPlaneHangar(w, balance.production.planeHangar,
+                                   {core.panels[4].ui, ui, balance.planeIntake - Vec3(0, 0, 14)});
+    scene.ship = BuildShipDock(w, balance.production.shipDock,
+                               {core.uiPanel(UIRefs::kShipPanel), ui, balance.shipIntake + Vec3(14, 0, 0)});
+    scene.power = BuildPowerHouseArea(w, balance.production.powerHouse,
+                                      {core.uiPanel(UIRefs::kPowerHousePanel), ui, balance.powerHouseIntake + Vec3(0, 0, 6)});
+    if (!core.gameManager->dollarSign) Log::Error("MainScene: GameManager has no dollarSign; power house pop-ups stay off");
+
+    InteractionLinks links;
+    links.camera = core.camera.get();
+    links.canvas = core.canvas.get();
+    for (auto& p : core.panels) links.panels.push_back(p.root);
+    links.yard = &scene.yard;
+    links.factory = TapArea{scene.factory.root.get(), Vec3(0, 0, 10)};
+    links.powerhouse = TapArea{scene.power.area.get(), Vec3(0, 0, 0)};
+    links.shipBuilder = TapArea{scene.ship.gamePlay.get(), Vec3(0, 0, 0)};
+    links.planeBuilder = TapArea{scene.plane.gamePlay.get(), Vec3(0, 0, 0)};
+    scene.interaction = BuildInteraction(w, links, balance.interaction);
+
+    GameObject& managers = w.CreateGameObject("GameServices");
+    scene.timeScale = &w.CreateGameObject("TimeScaleManager", &managers.transform()).AddComponent<TimeScaleManager>();
+    scene.level = &w.CreateGameObject("LevelManager", &managers.transform()).AddComponent<LevelManager>();
+    w.CreateGameObject("UIManager", &managers.transform()).AddComponent<UIManager>();
+    w.CreateGameObject("AnalyticsInitialize", &managers.transform()).AddComponent<AnalyticsInitialize>();
+  });
+  return scene;
+}
+
+void RegisterMainScene(SceneManager& scenes, std::shared_ptr<const GameBalance> balance, MainSceneBuilt onBuilt) {
+  scenes.Register(kMainSceneIndex, "Main", [balance = std::move(balance), onBuilt = std::move(onBuilt)](World& w) {
+    const MainScene scene = BuildMainScene(w, *balance);
+    if (onBuilt) onBuilt(scene);
+  });
+}
+
+}  // namespace fy

@@ -1,0 +1,252 @@
+#include "content/SimRecorder.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "content/MainScene.h"
+#include "core/CoinsManager.h"
+#include "core/GameConstants.h"
+#include "core/LevelManager.h"
+#include "factory/CFGamePlay.h"
+#include "factory/SpotReferences.h"
+#include "interaction/ClickDetection.h"
+#include "interaction/TutorialManager.h"
+#include "logistics/BuyCrusher.h"
+#include "logistics/CrusherSceneManager.h"
+#include "logistics/PyramidStack.h"
+#include "logistics/TransportTruck.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WorldText.h"
+#include "powerhouse/PHManager.h"
+#include "shipyard/CraneUpgradeManager.h"
+#include "shipyard/PDGamePlay.h"
+#include "shipyard/SDGamePlay.h"
+#include "shipyard/SpeedUpgradeManager.h"
+#include "upgrades/AddRobotUpgradeManager.h"
+#include "upgrades/RobotUpgradeManager.h"
+
+namespace fy {
+
+namespace {
+
+constexpr const char* kTutorialStates[] = {"start",        "crusherClicked", "crusherUpdated",
+                                           "crusherClosed", "truckFollow",   "truckReached",
+                                           "clickFactory",  "factoryUpdated", "tutorialEnd"};
+constexpr const char* kTruckNames[] = {"vehicle", "cargo", "powerHouse", "plane"};
+
+std::string StateName(int s) { return s >= 0 && s < 9 ? kTutorialStates[s] : std::to_string(s); }
+
+}  // namespace
+
+std::string PathOf(const GameObject& obj) {
+  std::string path = obj.name;
+  for (const Transform* p = obj.transform().parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
+  return path;
+}
+
+std::vector<SimTarget> ListTargets(World& world, const MainScene& scene) {
+  std::vector<SimTarget> out;
+  const auto add = [&](GameObject* obj, const char* action, const char* what) {
+    if (!obj) return;
+    const std::string path = PathOf(*obj);
+    if (world.FindByPath(path) != obj) Log::Error("ListTargets: the path '" + path + "' names another object first");
+    for (const SimTarget& t : out)
+      if (t.path == path) return;
+    out.push_back({path, action, what});
+  };
+  for (GameObject* obj : world.objects()) {
+    if (obj->GetComponent<BuyCrusher>()) add(obj, "tap", "buy spot");
+    if (obj->GetComponent<ClickDetection>()) add(obj, "tap", "building");
+    if (obj->GetComponent<ShipDevelopment::SDGamePlay>() || obj->GetComponent<PlaneDevelopment::PDGamePlay>() ||
+        obj->GetComponent<PHManager>())
+      add(obj, "tap", "locked area");
+  }
+  add(scene.ship.sign.get(), "tap", "sign");
+  add(scene.plane.sign.get(), "tap", "sign");
+  add(scene.power.sign.get(), "tap", "sign");
+  for (GameObject* obj : world.objects())
+    if (obj->GetComponent<Button>()) add(obj, "press", "button");
+  return out;
+}
+
+SimRecorder::SimRecorder(World& world, const MainScene& scene, MemoryAnalyticsSink* sink)
+    : world_(world), scene_(scene), sink_(sink) {}
+
+std::vector<std::string> SimRecorder::KeyNames() const {
+  std::vector<std::string> keys{"UnlockedCrushers", GameConstants::TotalEaringPref};
+  const auto all = [&](auto tag) { return world_.FindObjectsOfType<decltype(tag)>(true); };
+  for (auto* c : all(CoinsManager{})) keys.insert(keys.end(), {c->coinsId, c->coinsLevelId});
+  for (auto* c : all(TutorialManager{})) keys.push_back(c->tutorialShownKey);
+  for (auto* c : all(LevelManager{})) keys.push_back(c->levelsId);
+  for (auto* c : all(ShipDevelopment::SDGamePlay{})) keys.push_back(c->areaKey);
+  for (auto* c : all(PlaneDevelopment::PDGamePlay{})) keys.push_back(c->areaKey);
+  for (auto* c : all(PHManager{})) keys.insert(keys.end(), {c->areaKey, c->chimneyUpgradeKey, c->speedUpgradeKey});
+  for (auto* c : all(AddRobotUpgradeManager{})) keys.push_back(c->addRobotLevelId);
+  for (auto* c : all(RobotUpgradeManager{})) keys.push_back(c->robotLevelId);
+  for (auto* c : all(ShipDevelopment::CraneUpgradeManager{})) keys.push_back(c->craneLevelId);
+  for (auto* c : all(ShipDevelopment::SpeedUpgradeManager{})) keys.push_back(c->speedLevelId);
+  for (auto* c : all(SpotReferences{})) keys.push_back(c->key());
+  if (CrusherSceneManager* m = scene_.yard.manager.get())
+    for (const auto& c : m->allCrushers) keys.insert(keys.end(), {"CrusherLevel" + c.crusherId, "CrusherSpeedLevel" + c.crusherId});
+  return keys;
+}
+
+std::map<std::string, std::string> SimRecorder::StoreKeys() const {
+  std::map<std::string, std::string> out;
+  const KeyValueStore& store = world_.store();
+  for (const std::string& k : KeyNames()) {
+    if (!store.HasKey(k)) continue;
+    const std::string s = store.GetString(k, "\x01");
+    out[k] = s == "\x01" ? std::to_string(store.GetInt(k)) : s;
+  }
+  return out;
+}
+
+std::map<std::string, std::string> SimRecorder::ActiveTexts() const {
+  std::map<std::string, std::string> out;
+  for (GameObject* obj : world_.objects()) {
+    if (!obj->activeInHierarchy()) continue;
+    if (const Text* t = obj->GetComponent<Text>()) out[PathOf(*obj)] = t->text;
+    if (const WorldText* t = obj->GetComponent<WorldText>()) out[PathOf(*obj)] = t->text;
+  }
+  return out;
+}
+
+void SimRecorder::Add(std::string kind, std::string what, long long value) {
+  events.push_back({world_.time().gameTime - start_, std::move(kind), std::move(what), value});
+}
+
+void SimRecorder::AfterFrame() {
+  const bool first = start_ < 0;
+  if (first) {
+    start_ = world_.time().gameTime - world_.time().deltaTime;
+    keyNames_ = KeyNames();  // the scene's components do not change their keys
+    for (const SpotReferences* spot : world_.FindObjectsOfType<SpotReferences>(true)) spotKeys_.insert(spot->key());
+  }
+
+  if (const CoinsManager* wallet = CoinsManager::instance.get()) {
+    const long long now = wallet->GetCoins();
+    if (!first && now > coins) Add("payout", "coins", now - coins);
+    if (!first && now < coins) Add("spend", "coins", coins - now);
+    coins = now;
+  }
+
+  // Store keys: a level that rises is a purchase; an area or crusher key an unlock.
+  const KeyValueStore& store = world_.store();
+  for (const std::string& k : keyNames_) {
+    if (!store.HasKey(k)) continue;
+    const int v = store.GetInt(k);
+    const std::string text = std::to_string(v);
+    auto it = keys_.find(k);
+    const bool changed = it == keys_.end() || it->second != text;
+    const int before = it == keys_.end() ? 0 : std::atoi(it->second.c_str());
+    keys_[k] = text;
+    if (first || !changed || v <= before) continue;
+    if (k == "Coin" || k == "Level" || k == "TutorialShown" || spotKeys_.count(k) ||
+        k == GameConstants::TotalEaringPref)
+      continue;  // balances, progress flags and robot placement (merges move robots too)
+    const bool unlock = k == "UnlockedCrushers" || k == "ShipArea" || k == "PlaneArea" || k == "PowerHouseArea";
+    Add(unlock ? "unlock" : "purchase", k, v);
+  }
+
+  if (const TutorialManager* tm = TutorialManager::instance.get()) {
+    const int s = static_cast<int>(tm->tutorialState);
+    if (s != tutorialState_) {
+      Add("tutorial", StateName(s), s);
+      tutorialState_ = s;
+    }
+    tutorialEnded = tm->tutorialState == TutorialManager::TutorialState::tutorialEnd;
+  }
+
+  pyramids_.resize(scene_.yard.slots.size(), 0);
+  for (size_t k = 0; k < scene_.yard.slots.size(); ++k) {
+    const PyramidStack* p = scene_.yard.slots[k].pyramid.get();
+    const int now = p ? p->currentStackVal : 0;
+    if (now > pyramids_[k]) blocksStacked += now - pyramids_[k];
+    pyramids_[k] = now;
+  }
+  trucks_.resize(scene_.yard.trucks.size(), 0);
+  for (size_t k = 0; k < scene_.yard.trucks.size() && k < 4; ++k) {
+    const TransportTruck* t = scene_.yard.trucks[k].truck.get();
+    const int now = t ? t->currentStackVal : 0;
+    if (now == 0 && trucks_[k] > 0) {
+      ++unloads[k];
+      Add("unload", kTruckNames[k], trucks_[k]);
+    }
+    trucks_[k] = now;
+  }
+
+  const auto counter = [&](int now, int& seen, const char* what) {
+    for (; seen < now; ++seen) Add("paid", what, seen + 1);
+  };
+  if (const CFGamePlay* f = scene_.factory.line.get()) counter(f->vehiclesPaid, vehicles, "vehicle");
+  if (const auto* s = scene_.ship.manager.get()) counter(s->shipsPaid, ships, "ship");
+  if (const auto* p = scene_.plane.manager.get()) counter(p->planesPaid, planes, "plane");
+  if (const PHManager* p = scene_.power.manager.get()) counter(p->cyclesPaid, powerCycles, "power cycle");
+
+  if (sink_) {
+    for (; analyticsSeen_ < sink_->events.size(); ++analyticsSeen_) {
+      const AnalyticsEvent& e = sink_->events[analyticsSeen_];
+      Add("analytics", e.area + "/" + e.step, e.status);
+    }
+  }
+}
+
+std::string SimRecorder::Summary() const {
+  std::string out;
+  char line[256];
+  std::snprintf(line, sizeof line, "coins: %lld\n", coins);
+  out += line;
+  out += "purchases and unlocks:\n";
+  bool any = false;
+  for (const SimEvent& e : events) {
+    if (e.kind != "purchase" && e.kind != "unlock") continue;
+    std::snprintf(line, sizeof line, "  %9.2f s  %-8s %s -> %lld\n", e.t, e.kind.c_str(), e.what.c_str(), e.value);
+    out += line;
+    any = true;
+  }
+  if (!any) out += "  (none)\n";
+  std::snprintf(line, sizeof line,
+                "vehicles: %d\nships: %d\nplanes: %d\npower cycles: %d\nblocks stacked: %d\n"
+                "trucks unloaded: %d (vehicle %d, cargo %d, power house %d, plane %d)\ntutorial ended: %s\n",
+                vehicles, ships, planes, powerCycles, blocksStacked, unloads[0] + unloads[1] + unloads[2] + unloads[3],
+                unloads[0], unloads[1], unloads[2], unloads[3], tutorialEnded ? "yes" : "no");
+  out += line;
+  return out;
+}
+
+std::string SimRecorder::Json() const {
+  nlohmann::ordered_json j;
+  j["coins"] = coins;
+  nlohmann::ordered_json purchases = nlohmann::ordered_json::array();
+  for (const SimEvent& e : events)
+    if (e.kind == "purchase" || e.kind == "unlock")
+      purchases.push_back({{"t", e.t}, {"kind", e.kind}, {"key", e.what}, {"value", e.value}});
+  j["purchases"] = purchases;
+  j["vehicles"] = vehicles;
+  j["ships"] = ships;
+  j["planes"] = planes;
+  j["powerCycles"] = powerCycles;
+  j["blocksStacked"] = blocksStacked;
+  j["trucksUnloaded"] = {{"total", unloads[0] + unloads[1] + unloads[2] + unloads[3]},
+                         {"vehicle", unloads[0]},
+                         {"cargo", unloads[1]},
+                         {"powerHouse", unloads[2]},
+                         {"plane", unloads[3]}};
+  j["tutorialEnded"] = tutorialEnded;
+  j["store"] = StoreKeys();
+  j["texts"] = ActiveTexts();
+  nlohmann::ordered_json timeline = nlohmann::ordered_json::array();
+  for (const SimEvent& e : events) timeline.push_back({{"t", e.t}, {"kind", e.kind}, {"what", e.what}, {"value", e.value}});
+  j["timeline"] = timeline;
+  return j.dump(2);
+}
+
+}  // namespace fy

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SimRun {
+  int status = -1;
+  std::string out;  // stdout only
+  std::string err;
+};
+
+SimRun Forgeyard(const std::string& args) {
+  SimRun r;
+  const std::string errPath = (fs::temp_directory_path() / ("fy_sim_err_" + std::to_string(::getpid()))).string();
+  const std::string cmd = std::string(FY_APP_PATH) + " " + args + " 2>" + errPath;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+  const int rc = pclose(p);
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  std::ifstream e(errPath);
+  r.err.assign(std::istreambuf_iterator<char>(e), {});
+  fs::remove(errPath);
+  return r;
+}
+
+bool EngineOnly(const SimRun& r) { return r.status == 2 && r.err.find("this build has no game scenes") != std::string::npos; }
+
+/// A file of `text` in the temporary folder, removed with the fixture.
+class MainSimTest : public ::testing::Test {
+ protected:
+  std::string File(const std::string& name, const std::string& text) {
+    const std::string path = (fs::temp_directory_path() / ("fy_main_sim_" + std::to_string(::getpid()) + name)).string();
+    std::ofstream(path) << text;
+    files_.push_back(path);
+    return path;
+  }
+  void TearDown() override {
+    for (const auto& f : files_) fs::remove(f);
+  }
+  std::vector<std::string> files_;
+};
+
+int Number(const std::string& out, const std::string& label) {
+  std::smatch m;
+  if (!std::regex_search(out, m, std::regex("\n" + label + ": (-?[0-9]+)"))) return -1;
+  return std::stoi(m[1]);
+}
+
+TEST_F(MainSimTest, TheDefaultScriptShowsTheWholeEconomyWork) {
+  const SimRun r = Forgeyard(std::string("sim --script ") + FY_DATA_DIR + "/tutorial.sim");
+  if (EngineOnly(r)) GTEST_SKIP() << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("game seconds: 600.0"), std::string::npos) << r.out;
+  EXPECT_GT(Number(r.out, "blocks stacked"), 6) << r.out;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.out, m, std::regex("trucks unloaded: [0-9]+ \\(vehicle ([0-9]+)"))) << r.out;
+  EXPECT_GT(std::stoi(m[1]), 0) << "no delivery to the factory:\n" << r.out;
+  EXPECT_GT(Number(r.out, "vehicles"), 0) << r.out;
+  EXPECT_NE(r.out.find("tutorial ended: yes"), std::string::npos) << r.out;
+  EXPECT_TRUE(std::regex_search(r.out, std::regex("purchase +[A-Za-z]+[0-9]* -> "))) << r.out;
+  EXPECT_NE(r.out.find("unlock   UnlockedCrushers -> 2"), std::string::npos) << "the second crusher:\n" << r.out;
+  EXPECT_EQ(Number(r.out, "errors logged"), 0) << r.err;
+  EXPECT_NE(r.err.find("sim: 300 / 600 s"), std::string::npos) << "progress goes to stderr";
+}
+
+TEST_F(MainSimTest, JsonHoldsTheSummaryStoreTextsAndTimeline) {
+  const std::string script = File("t.sim", "at 2.5 tap CrusherYard/CrusherSlot1/Tap\nat 4 press Canvas/CrusherPanel/LevelButton\n");
+  const SimRun r = Forgeyard("sim --seconds 20 --json --script " + script);
+  if (EngineOnly(r)) GTEST_SKIP() << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  for (const char* key : {"coins", "purchases", "vehicles", "ships", "planes", "powerCycles", "blocksStacked",
+                          "trucksUnloaded", "store", "texts", "timeline"})
+    EXPECT_TRUE(j.contains(key)) << key;
+  EXPECT_EQ(j["store"]["CrusherLevel0"], "1");
+  EXPECT_EQ(j["store"]["Coin"], std::to_string(j["coins"].get<long long>()));
+  EXPECT_EQ(j["purchases"][0]["key"], "CrusherLevel0");
+  EXPECT_NEAR(j["purchases"][0]["t"].get<double>(), 4.0, 0.1);
+  EXPECT_EQ(j["texts"]["Canvas/CrusherPanel/LevelText0"], "Lvl : 2 / 4") << j["texts"].dump();
+  EXPECT_EQ(j["texts"]["ShipLine/ShipPriceSign/Price"], "35K") << j["texts"].dump();
+  bool tutorial = false;
+  for (const auto& e : j["timeline"]) tutorial |= e["kind"] == "tutorial" && e["what"] == "crusherClicked";
+  EXPECT_TRUE(tutorial);
+}
+
+TEST_F(MainSimTest, BadDataAndBadScriptsExitWithAOneLineReason) {
+  std::string balance;
+  {
+    std::ifstream in(std::string(FY_DATA_DIR) + "/balance.json");
+    balance.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto at = balance.find("\"crusherPrices\": [0.0, ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string bad = balance.substr(0, at) + "\"crusherPrices\": [0.0, -5, " + balance.substr(at + 23);
+  const std::string badBalance = File("b.json", bad);
+  SimRun r = Forgeyard("sim --seconds 1 --balance " + badBalance);
+  if (EngineOnly(r)) GTEST_SKIP() << r.err;
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "forgeyard: " + badBalance +
+                       ": crusherYard.crusherPrices[1]: expected a number of 0 or more, found number -5\n");
+
+  r = Forgeyard("sim --seconds 1 --script " + File("s1.sim", "# fine\nat 1 tap CarFactory/Tap\nat 2 wave\n"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("s1.sim:3: unknown action 'wave'"), std::string::npos) << r.err;
+
+  r = Forgeyard("sim --seconds 1 --script " + File("s2.sim", "at 1 tap CarFactory/Tap\nat 2 tap Moon/Base\n"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("s2.sim:2: no object at 'Moon/Base'"), std::string::npos) << r.err;
+
+  const std::string save = File("save.db", "");
+  r = Forgeyard("sim --seconds 1 --save " + save);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("exists; pass --continue"), std::string::npos) << r.err;
+}
+
+TEST_F(MainSimTest, ContinueKeepsTheSaveAndListTargetsNamesEveryPath) {
+  const std::string save = (fs::temp_directory_path() / ("fy_main_sim_" + std::to_string(::getpid()) + "c.db")).string();
+  for (const char* s : {"", "-wal", "-shm", ".analytics.jsonl"}) files_.push_back(save + s);
+  const std::string script = File("c.sim", "at 2.5 tap CrusherYard/CrusherSlot1/Tap\nat 4 press Canvas/CrusherPanel/LevelButton\n");
+  SimRun r = Forgeyard("sim --seconds 6 --json --save " + save + " --script " + script);
+  if (EngineOnly(r)) GTEST_SKIP() << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = Forgeyard("sim --seconds 1 --json --continue --save " + save);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["store"]["CrusherLevel0"], "1") << "the upgrade survives into the next run";
+
+  r = Forgeyard("sim --list-targets");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* line : {"tap    CarFactory/Tap", "tap    CrusherYard/BuySpot2", "tap    ShipLine ",
+                           "press  Canvas/FactoryPanel/CloseButton"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
+
+}  // namespace

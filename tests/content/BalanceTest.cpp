@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/GameBalance.h"
+
+namespace fy {
+namespace {
+
+std::string ShippedText() {
+  std::ifstream in(DefaultBalancePath());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(BalanceFileTest, ShippedFileLoadsAndEveryListCoversItsRange) {
+  GameBalance b;
+  ASSERT_EQ(LoadBalance(DefaultBalancePath(), b), "");
+  EXPECT_GE(b.crusherYard.crusherUpgradePrices.size(), static_cast<size_t>(b.crusherYard.maxSpeedLevel) + 1);
+  EXPECT_GE(b.crusherYard.crusherPrices.size(), static_cast<size_t>(b.crusherYard.crusherCount));
+  EXPECT_EQ(b.factory.Problem(), "");
+  EXPECT_EQ(b.production.Problem(), "");
+  EXPECT_EQ(b.interaction.Problem(), "");
+}
+
+TEST(BalanceFileTest, EveryFieldOfTheStructsIsInTheFile) {
+  // Written out and read back, the shipped numbers come back unchanged: nothing is left to
+  // a default in code.
+  GameBalance shipped;
+  ASSERT_EQ(LoadBalance(DefaultBalancePath(), shipped), "");
+  GameBalance again;
+  ASSERT_EQ(ParseBalance(BalanceToJson(shipped), "copy", again), "");
+  EXPECT_EQ(BalanceToJson(again), BalanceToJson(shipped));
+  EXPECT_EQ(nlohmann::json::parse(BalanceToJson(shipped)), nlohmann::json::parse(ShippedText()))
+      << "data/balance.json and the fields the loader knows differ";
+}
+
+struct BrokenCase {
+  const char* name;
+  /// JSON pointer of the field changed, and its new value ("-" removes it).
+  const char* pointer;
+  const char* value;
+  /// Expected one-line reason.
+  const char* reason;
+};
+
+class BrokenBalanceTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenBalanceTest, IsOneLineNamingTheFieldAndWhatWasFound) {
+  const BrokenCase c = GetParam();
+  nlohmann::json j = nlohmann::json::parse(ShippedText());
+  const nlohmann::json::json_pointer at(c.pointer);
+  if (std::string(c.value) == "-") j[at.parent_pointer()].erase(at.back());
+  else j[at] = nlohmann::json::parse(c.value);
+  GameBalance b;
+  const std::string error = ParseBalance(j.dump(), "balance.json", b);
+  EXPECT_EQ(error, std::string("balance.json: ") + c.reason);
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenBalanceTest,
+    ::testing::Values(
+        BrokenCase{"Missing", "/factory/addRobotPrices", "-",
+                   "factory.addRobotPrices: expected a list, found nothing (the field is missing)"},
+        BrokenCase{"MissingSection", "/production", "-",
+                   "production: expected an object, found nothing (the field is missing)"},
+        BrokenCase{"WrongType", "/crusherYard/crusherSpeed", "\"fast\"",
+                   "crusherYard.crusherSpeed: expected a number, found string \"fast\""},
+        BrokenCase{"FractionForCount", "/production/shipDock/queueLength", "2.5",
+                   "production.shipDock.queueLength: expected a whole number, found number 2.5"},
+        BrokenCase{"NegativePrice", "/crusherYard/crusherPrices/2", "-60000",
+                   "crusherYard.crusherPrices[2]: expected a number of 0 or more, found number -60000"},
+        BrokenCase{"NegativeUnlock", "/production/planeHangar/coinsToUnlock", "-1",
+                   "production.planeHangar.coinsToUnlock: expected a number of 0 or more, found number -1"},
+        BrokenCase{"ShortUpgradeList", "/crusherYard/crusherUpgradePrices", "[0, 250, 400]",
+                   "crusherYard.crusherUpgradePrices: expected maxSpeedLevel + 1 entries (21), found a list of 3"},
+        BrokenCase{"ShortCrusherPrices", "/crusherYard/crusherPrices", "[0, 100]",
+                   "crusherYard.crusherPrices: expected one price per crusher slot (6), found a list of 2"},
+        BrokenCase{"ShortRewardList", "/factory/vehicleWeldBonus", "[200]",
+                   "factory.vehicleWeldBonus needs 8 entries (add-robot levels 0..7), has 1"},
+        BrokenCase{"ShortChimneyRewards", "/production/powerHouse/powerGenerationBonus", "[300]",
+                   "production.powerHouse: powerGenerationBonus has 1 entries; it needs one per chimney level (4)"},
+        BrokenCase{"FixedSizeList", "/crusherYard/truckSpeeds", "[8, 7]",
+                   "crusherYard.truckSpeeds: expected a list of 4 entries, found array [8,7]"},
+        BrokenCase{"BadVector", "/factoryPosition", "[1, 2]",
+                   "factoryPosition: expected a list of 3 numbers, found array [1,2]"},
+        BrokenCase{"BadElement", "/factory/vehicleModels/1/cabin", "1",
+                   "factory.vehicleModels[1].cabin: expected true or false, found number 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BalanceFileTest, TextThatIsNoJsonSaysWhere) {
+  GameBalance b;
+  const std::string error = ParseBalance("{\"core\": ", "b.json", b);
+  EXPECT_EQ(error.rfind("b.json: not valid JSON (parse error", 0), 0u) << error;
+  EXPECT_EQ(LoadBalance("/nonexistent/balance.json", b), "/nonexistent/balance.json: cannot be read");
+}
+
+}  // namespace
+}  // namespace fy
