@@ -53,7 +53,7 @@ struct TemporarySave {
 }  // namespace
 
 int RunSim(const Options& options) {
-  const bool mainScene = options.sceneIndex == 0;
+  [[maybe_unused]] const bool mainScene = options.sceneIndex == 0;
   TemporarySave temporary;
   std::string savePath = options.savePath;
   if (savePath.empty()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -22,6 +23,11 @@ namespace {
 /// The shipped progress script: after the tutorial a player who buys the second crusher, then
 /// the power house, the ship area and the plane area as the coins come in, within 40 minutes.
 TEST(MainSceneProgressTest, SecondCrusherThenEveryAreaIsBoughtAndPays) {
+#if defined(__SANITIZE_ADDRESS__)
+  // 40 game minutes take about 260 s under ASan, against ctest's 300 s a test; the 120 s main
+  // scene test covers the same code there. Run it by hand with FY_LONG_TESTS=1.
+  if (!std::getenv("FY_LONG_TESTS")) GTEST_SKIP() << "40 game minutes; set FY_LONG_TESTS=1 to run under ASan";
+#endif
   LogCapture log;
   PyramidStack::addedFirst = false;
   WorldOptions options;
