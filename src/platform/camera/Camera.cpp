@@ -10,10 +10,21 @@ namespace fy {
 Camera* Camera::main() {
   World* w = World::currentOrNull();
   if (!w) return nullptr;
+  // Asked for many times a frame (picking, effects, visibility): a tagged main camera found
+  // before stays the answer while it is alive, enabled and still tagged, without a scene walk.
+  static Ref<Camera> cached;
+  static const World* cachedWorld = nullptr;
+  if (Camera* c = cached.get(); c && cachedWorld == w && c->isActiveAndEnabled() &&
+                                 c->gameObject().CompareTag("MainCamera"))
+    return c;
   Camera* fallback = nullptr;
   for (Camera* c : w->FindObjectsOfType<Camera>()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (c->gameObject().CompareTag("MainCamera")) return c;
+    if (c->gameObject().CompareTag("MainCamera")) {
+      cached = c;
+      cachedWorld = w;
+      return c;
+    }
     if (!fallback) fallback = c;
   }
   return fallback;
