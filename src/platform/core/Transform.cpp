@@ -27,13 +27,39 @@ Transform& Transform::root() {
   return *t;
 }
 
-void Transform::SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+void Transform::SetLocalRotation(const Quat& q) {
+  localRotation_ = glm::normalize(q);
+  MarkWorldDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+  // Recursion depth is the hierarchy's depth (a handful of levels in our scenes).
+  worldDirty_ = true;
+  for (Transform* c : children_)
+    if (!c->worldDirty_) c->MarkSubtreeDirty();
+}
+
+void Transform::RefreshWorld() const {
+  // The same arithmetic as walking the chain on every read, so cached and fresh values agree
+  // to the bit.
+  if (parent_) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    worldScale_ = parent_->lossyScale() * localScale_;
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldDirty_ = false;
+}
 
 void Transform::Detach() {
   if (!parent_) return;
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  MarkWorldDirty();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -46,11 +72,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Detach();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  MarkWorldDirty();
   if (worldPositionStays) {
     SetPositionAndRotation(wp, wr);
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
     localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                        ps.z != 0 ? ws.z / ps.z : ws.z);
+    MarkWorldDirty();
   }
   world().OnReparented(gameObject());
 }
@@ -73,19 +101,23 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (worldDirty_) RefreshWorld();
+  return worldPosition_;
 }
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  MarkWorldDirty();
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (worldDirty_) RefreshWorld();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quat& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  MarkWorldDirty();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -94,7 +126,8 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 }
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  if (worldDirty_) RefreshWorld();
+  return worldScale_;
 }
 
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {

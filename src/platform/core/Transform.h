@@ -9,7 +9,8 @@ namespace fy {
 
 /// Position, rotation and scale of a GameObject and its place in the hierarchy.
 /// Y is up, +Z forward, +X right; Euler angles are degrees applied Z, X, then Y.
-/// World values are derived from the parent chain on every read.
+/// World position, rotation and scale are cached and recomputed from the parent chain on the
+/// first read after this transform or an ancestor changed.
 class Transform final : public Behaviour<Transform> {
  public:
   Transform() = default;
@@ -32,11 +33,17 @@ class Transform final : public Behaviour<Transform> {
   bool IsChildOf(const Transform& ancestor) const;
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    MarkWorldDirty();
+  }
   Quat localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quat& q);
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    MarkWorldDirty();
+  }
   Vec3 localEulerAngles() const { return math::ToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vec3& deg) { SetLocalRotation(math::Euler(deg)); }
 
@@ -75,12 +82,24 @@ class Transform final : public Behaviour<Transform> {
   friend class World;
   friend class GameObject;
   void Detach();
+  /// Drops the cached world values here and below. Stops at a transform already dirty: a
+  /// clean transform always has a clean parent, so everything under a dirty one is dirty too.
+  void MarkWorldDirty() {
+    if (!worldDirty_) MarkSubtreeDirty();
+  }
+  void MarkSubtreeDirty();
+  void RefreshWorld() const;
 
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // World values of the last refresh; valid while !worldDirty_.
+  mutable Vec3 worldPosition_{0, 0, 0};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable bool worldDirty_ = true;
 };
 
 }  // namespace fy

@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include "platform/core/World.h"
 #include "support/WorldTest.h"
 
@@ -59,6 +62,42 @@ TEST_F(TransformTest, WorldValuesComposeThroughParents) {
   ExpectNear(c.transform().localPosition(), Vec3(0, 2, 0));
   ExpectNear(p.transform().InverseTransformPoint(p.transform().TransformPoint(Vec3(1, 2, 3))), Vec3(1, 2, 3));
   EXPECT_EQ(&c.transform().root(), &p.transform());
+}
+
+// World values are cached: every way of changing an ancestor must reach a grandchild read
+// before the change. The matrix product walks the chain afresh and is the reference.
+TEST_F(TransformTest, CachedWorldValuesFollowEveryAncestorChange) {
+  GameObject& a = Make("a");
+  GameObject& b = Make("b", &a.transform());
+  GameObject& c = Make("c", &b.transform());
+  GameObject& other = Make("other");
+  other.transform().SetPosition(Vec3(-3, 2, 7));
+  other.transform().SetEulerAngles(Vec3(0, 30, 0));
+  c.transform().SetLocalPosition(Vec3(0, 1, 2));
+  Transform& tc = c.transform();
+  const std::vector<std::function<void()>> changes = {
+      [&] { a.transform().SetPosition(Vec3(4, 0, 0)); },
+      [&] { a.transform().SetLocalEulerAngles(Vec3(0, 90, 0)); },
+      [&] { b.transform().SetLocalScale(Vec3(2, 1, 3)); },
+      [&] { b.transform().SetRotation(math::Euler(Vec3(10, 20, 30))); },
+      [&] { a.transform().Translate(Vec3(0, 5, 0)); },
+      [&] { a.transform().Rotate(Vec3(0, 0, 45), false); },
+      [&] { b.transform().SetParent(&other.transform(), false); },
+      [&] { other.transform().SetPositionAndRotation(Vec3(1, 1, 1), math::Euler(Vec3(0, 180, 0))); },
+      [&] { b.transform().SetParent(nullptr, true); },
+      [&] { b.transform().LookAt(Vec3(0, 0, -10)); },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    (void)tc.position();  // warm the cache
+    changes[i]();
+    SCOPED_TRACE(i);
+    const Mat4 m = tc.localToWorldMatrix();
+    ExpectNear(tc.position(), Vec3(m[3]));
+    ExpectNear(tc.forward(), glm::normalize(Vec3(m * Vec4(0, 0, 1, 0))));
+    Vec3 scale(1);
+    for (const Transform* t = &tc; t; t = t->parent()) scale *= t->localScale();
+    ExpectNear(tc.lossyScale(), scale);
+  }
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPoseWhenAsked) {
