@@ -95,6 +95,7 @@ void World::OnComponentAdded(Component& c) {
   c.worldIndex_ = static_cast<uint32_t>(components_.size());
   c.mask_ = c.callbackMask();
   components_.push_back(&c);
+  componentMasks_.push_back(static_cast<uint8_t>(c.mask_));
 }
 
 GameObject& World::Instantiate(const GameObject& original, std::optional<Vec3> position,
@@ -289,6 +290,7 @@ void World::DestroyComponentNow(Component& c) {
   CancelInvokes(c, {}, true);
   c.destroyed_ = true;
   components_[c.worldIndex_] = nullptr;
+  componentMasks_[c.worldIndex_] = 0;
   GameObject& g = *c.gameObject_;
   auto it = std::find_if(g.components_.begin(), g.components_.end(), [&](auto& p) { return p.get() == &c; });
   FY_ASSERT(it != g.components_.end(), "a component is not on its own object: engine bookkeeping is broken");
@@ -331,6 +333,7 @@ void World::DestroyNow(GameObject& root) {
       c.StopAllSequences();  // OnDestroy may have started one
       CancelInvokes(c, {}, true);
       components_[c.worldIndex_] = nullptr;
+      componentMasks_[c.worldIndex_] = 0;
     }
   }
   root.transform_->Detach();
@@ -360,9 +363,11 @@ void World::Compact() {
   for (size_t r = 0; r < components_.size(); ++r) {
     if (!components_[r]) continue;
     components_[r]->worldIndex_ = static_cast<uint32_t>(w);
+    componentMasks_[w] = componentMasks_[r];
     components_[w++] = components_[r];
   }
   components_.resize(w);
+  componentMasks_.resize(w);
 }
 
 void World::UnloadAll() {
@@ -499,6 +504,17 @@ void World::RunPendingStarts() {
   pendingStart_.clear();
 }
 
+void World::RunCallbacks(uint32_t bit, void (Component::*call)()) {
+  // The mask array is scanned instead of the components themselves: most components have no
+  // per-frame callback, and touching each one would cost a cache miss. Components added during
+  // the pass wait for the next one (n is taken first); a slot emptied during it reads 0.
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    if (!(componentMasks_[i] & bit)) continue;
+    Component* c = components_[i];
+    if (c->started_ && c->enableCalled_ && !c->destroyed_) (c->*call)();
+  }
+}
+
 void World::FixedSteps() {
   fixedAccumulator_ += time_.deltaTime;
   const double step = time_.fixedDeltaTime;
@@ -509,10 +525,7 @@ void World::FixedSteps() {
     time_.inFixedStep = true;
     const double savedDelta = time_.deltaTime;
     time_.deltaTime = step;
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-      Component* c = components_[i];
-      if (c && (c->mask_ & kCallFixedUpdate) && c->started_ && c->enableCalled_ && !c->destroyed_) c->FixedUpdate();
-    }
+    RunCallbacks(kCallFixedUpdate, &Component::FixedUpdate);
     mods.clear();
     for (auto& m : modules_) mods.push_back(m.module.get());
     for (EngineModule* m : mods) m->FixedStep(step);
@@ -545,20 +558,14 @@ void World::Frame(double realDelta) {
 
   RunPendingStarts();
   // Components added during Update first update next frame.
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && (c->mask_ & kCallUpdate) && c->started_ && c->enableCalled_ && !c->destroyed_) c->Update();
-  }
+  RunCallbacks(kCallUpdate, &Component::Update);
 
   scheduler_.ResumeDue(time_.frameCount);
   snapshot();
   for (EngineModule* m : mods) m->AfterSequences();
   RunInvokes();
 
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && (c->mask_ & kCallLateUpdate) && c->started_ && c->enableCalled_ && !c->destroyed_) c->LateUpdate();
-  }
+  RunCallbacks(kCallLateUpdate, &Component::LateUpdate);
   snapshot();
   for (EngineModule* m : mods) m->AfterLateUpdate();
 

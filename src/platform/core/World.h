@@ -133,6 +133,8 @@ class World {
   void DestroyNow(GameObject& obj);
   void DestroyComponentNow(Component& c);
   void Compact();
+  /// Calls `call` on every started, enabled component whose callback mask has `bit`.
+  void RunCallbacks(uint32_t bit, void (Component::*call)());
   void UnloadAll();
 
   struct PendingDestroy {
@@ -164,6 +166,7 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null = destroyed
   std::vector<Component*> components_;                // creation order; null = destroyed
+  std::vector<uint8_t> componentMasks_;               // per slot of components_: callback bits, 0 when empty
   std::vector<Ref<Component>> pendingStart_;
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingInvoke> invokes_;
