@@ -1,8 +1,9 @@
 // Cost of the whole main scene, headless on one core: game seconds per wall second in the
 // early game (one crusher and the factory, just after the tutorial) and with everything
 // unlocked (six crushers, every area bought and producing). Goals: >= 200x and >= 50x real
-// time, peak memory <= 128 MB. Counters: the speed-up, physics' share of the frame, objects
-// alive and the process's peak resident memory.
+// time, peak memory <= 128 MB. Counters: the speed-up, the share of the frame spent in physics,
+// FixedUpdate, Update (with LateUpdate), sequences, tweens and the rest, objects alive and the
+// process's peak resident memory.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -89,23 +90,27 @@ void RunMainScene(benchmark::State& state, bool everything) {
   }
   fy::World& w = *g.world;
   fy::PhysicsWorld& physics = w.module<fy::PhysicsWorld>();
-  physics.SetProfileClock(&SteadySeconds);
-  double wall = 0, game = 0, physicsSeconds = 0;
+  w.SetProfileClock(&SteadySeconds);
+  w.ResetProfile();
+  double wall = 0, game = 0;
   for (auto _ : state) {
     const double t0 = SteadySeconds(), g0 = w.time().gameTime;
-    for (int k = 0; k < 60; ++k) {
-      const double before = w.time().fixedTime;
-      w.StepFrames(1);
-      if (w.time().fixedTime != before) {
-        const auto& p = physics.lastStepProfile();
-        physicsSeconds += p.syncSeconds + p.simulateSeconds + p.writeBackSeconds + p.eventSeconds;
-      }
-    }
+    w.StepFrames(60);
     wall += SteadySeconds() - t0;
     game += w.time().gameTime - g0;
   }
+  // Shares of the measured wall time. Physics is the fixed step with its callbacks and the
+  // pointer picking; ray casts made from Update count as Update. Tweens are the only module
+  // that runs after the sequences.
+  const fy::FrameProfile& p = w.profile();
+  auto share = [&](double seconds) { return wall > 0 ? seconds / wall : 0; };
   state.counters["game_s_per_wall_s"] = wall > 0 ? game / wall : 0;
-  state.counters["physics_share"] = wall > 0 ? physicsSeconds / wall : 0;
+  state.counters["physics_share"] = share(p.fixedModules + p.pointer);
+  state.counters["fixed_update_share"] = share(p.fixedUpdate);
+  state.counters["update_share"] = share(p.update + p.lateUpdate);
+  state.counters["sequences_share"] = share(p.sequences);
+  state.counters["tweens_share"] = share(p.afterSequences);
+  state.counters["other_share"] = share(p.starts + p.invokes + p.afterLateUpdate + p.endOfFrame);
   state.counters["objects"] = static_cast<double>(w.objectCount());
   state.counters["bodies"] = static_cast<double>(physics.bodyCount());
   state.counters["errors"] = quiet.errorCount();

@@ -526,9 +526,11 @@ void World::FixedSteps() {
     const double savedDelta = time_.deltaTime;
     time_.deltaTime = step;
     RunCallbacks(kCallFixedUpdate, &Component::FixedUpdate);
+    ProfileMark(&FrameProfile::fixedUpdate);
     mods.clear();
     for (auto& m : modules_) mods.push_back(m.module.get());
     for (EngineModule* m : mods) m->FixedStep(step);
+    ProfileMark(&FrameProfile::fixedModules);
     time_.deltaTime = savedDelta;
     time_.inFixedStep = false;
   }
@@ -537,6 +539,10 @@ void World::FixedSteps() {
 void World::Frame(double realDelta) {
   World* saved = gCurrent;
   gCurrent = this;
+  if (profileClock_) {
+    profileLast_ = profileClock_();
+    ++profile_.frames;
+  }
   const double real = std::clamp(realDelta, 0.0, time_.maxRealDelta);
   time_.unscaledDeltaTime = real;
   time_.deltaTime = real * time_.timeScale;
@@ -546,6 +552,7 @@ void World::Frame(double realDelta) {
 
   input_.Sample(time_.realTime);
   RunPendingStarts();
+  ProfileMark(&FrameProfile::starts);
   FixedSteps();
 
   std::vector<EngineModule*> mods;
@@ -555,23 +562,32 @@ void World::Frame(double realDelta) {
   };
   snapshot();
   for (EngineModule* m : mods) m->PointerPhase();
+  ProfileMark(&FrameProfile::pointer);
 
   RunPendingStarts();
+  ProfileMark(&FrameProfile::starts);
   // Components added during Update first update next frame.
   RunCallbacks(kCallUpdate, &Component::Update);
+  ProfileMark(&FrameProfile::update);
 
   scheduler_.ResumeDue(time_.frameCount);
+  ProfileMark(&FrameProfile::sequences);
   snapshot();
   for (EngineModule* m : mods) m->AfterSequences();
+  ProfileMark(&FrameProfile::afterSequences);
   RunInvokes();
+  ProfileMark(&FrameProfile::invokes);
 
   RunCallbacks(kCallLateUpdate, &Component::LateUpdate);
+  ProfileMark(&FrameProfile::lateUpdate);
   snapshot();
   for (EngineModule* m : mods) m->AfterLateUpdate();
+  ProfileMark(&FrameProfile::afterLateUpdate);
 
   ProcessDestroyQueue();
   store_->EndFrame(time_.realTime);
   if (scenes_.pending_ >= 0) LoadSceneNow(scenes_.pending_);
+  ProfileMark(&FrameProfile::endOfFrame);
   gCurrent = saved ? saved : this;
 }
 

@@ -34,6 +34,27 @@ struct WorldOptions {
   Vec2 screenSize{1080, 1920};
 };
 
+/// Wall seconds spent in each phase of the frame, summed over the frames run while a profile
+/// clock was set (World::SetProfileClock); all zero without one.
+struct FrameProfile {
+  double starts = 0;           // pending Start calls (both points in the frame)
+  double fixedUpdate = 0;      // components' FixedUpdate
+  double fixedModules = 0;     // modules' fixed step: the physics step and its callbacks
+  double pointer = 0;          // pointer picking
+  double update = 0;           // components' Update
+  double sequences = 0;        // sequences resumed
+  double afterSequences = 0;   // modules after the sequences: the tweens
+  double invokes = 0;          // delayed calls
+  double lateUpdate = 0;       // components' LateUpdate
+  double afterLateUpdate = 0;  // modules after LateUpdate
+  double endOfFrame = 0;       // destroy queue, store commit, scene load
+  uint64_t frames = 0;
+  double total() const {
+    return starts + fixedUpdate + fixedModules + pointer + update + sequences + afterSequences + invokes +
+           lateUpdate + afterLateUpdate + endOfFrame;
+  }
+};
+
 /// One running game: its objects, clocks, input, sequences, store and engine modules.
 /// The world that game code talks to through the static accessors is World::current().
 class World {
@@ -110,6 +131,12 @@ class World {
   template <class M>
   M* findModule() const;
 
+  /// Seconds from any monotonic clock (benchmarks pass one) used to time each phase of the
+  /// frame into profile(); null switches profiling off (the default: one branch a phase).
+  void SetProfileClock(double (*clock)()) { profileClock_ = clock; }
+  const FrameProfile& profile() const { return profile_; }
+  void ResetProfile() { profile_ = {}; }
+
   /// Loads the scene now (the end-of-frame step of a requested load; also used at start-up).
   void LoadSceneNow(int buildIndex);
 
@@ -135,6 +162,13 @@ class World {
   void Compact();
   /// Calls `call` on every started, enabled component whose callback mask has `bit`.
   void RunCallbacks(uint32_t bit, void (Component::*call)());
+  /// With a profile clock: adds the time since the previous mark to `slot`.
+  void ProfileMark(double FrameProfile::*slot) {
+    if (!profileClock_) return;
+    const double now = profileClock_();
+    profile_.*slot += now - profileLast_;
+    profileLast_ = now;
+  }
   void UnloadAll();
 
   struct PendingDestroy {
@@ -176,6 +210,9 @@ class World {
   double fixedAccumulator_ = 0;
   int buildDepth_ = 0;
   bool needsCompact_ = false;
+  double (*profileClock_)() = nullptr;
+  double profileLast_ = 0;
+  FrameProfile profile_;
   bool tearingDown_ = false;
   World* previousCurrent_ = nullptr;
 };
