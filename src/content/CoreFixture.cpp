@@ -21,6 +21,9 @@ namespace fy {
 
 namespace {
 
+/// Dark ink on the cream button face.
+constexpr Color kButtonLabelColor{0.16f, 0.15f, 0.2f, 1};
+
 /// Gives a widget its anchor, anchored position and size.
 RectTransform& Place(GameObject& obj, Vec2 anchor, Vec2 position, Vec2 size) {
   RectTransform& rt = RectTransform::Of(obj);
@@ -51,7 +54,9 @@ Button& MakeButton(World& w, const std::string& name, Transform& parent, Vec2 po
   GameObject& badge = w.CreateGameObject(name + "Badge", &obj.transform());
   Place(badge, Vec2(1, 0.5f), Vec2(-40, 0), Vec2(60, 60));
   badge.AddComponent<Image>().sprite = "coin";
-  w.CreateGameObject(name + "Label", &obj.transform()).AddComponent<Text>().text = name;
+  Text& label = w.CreateGameObject(name + "Label", &obj.transform()).AddComponent<Text>();
+  label.text = name;
+  label.SetColor(kButtonLabelColor);
   return button;
 }
 
@@ -129,12 +134,20 @@ CoreFixture BuildCoreFixture(World& world, const CoreFixtureOptions& options) {
     f.canvas = &canvas;
     Transform& ct = canvas.transform();
 
-    f.coinsText = &MakeText(w, "CoinsText", ct, Vec2(0, 1), Vec2(300, -80));
+    // Top bar: the coin icon with the balance left-aligned beside it, the level at the
+    // right, so that neither runs into the other however long the balance grows.
+    f.coinsText = &MakeText(w, "CoinsText", ct, Vec2(0, 1), Vec2(345, -80));
+    RectTransform::Of(f.coinsText->gameObject()).SetSize(Vec2(410, 80));
+    f.coinsText->alignment = Text::Alignment::Left;
+    f.coinsText->fontSize = 56;
     GameObject& icon = w.CreateGameObject("CoinIcon", &ct);
     Place(icon, Vec2(0, 1), Vec2(80, -80), Vec2(80, 80));
     icon.AddComponent<Image>().sprite = "coin";
     f.coinIcon = &icon;
-    f.levelText = &MakeText(w, "LevelText", ct, Vec2(0.5f, 1), Vec2(0, -80));
+    f.levelText = &MakeText(w, "LevelText", ct, Vec2(1, 1), Vec2(-200, -80));
+    RectTransform::Of(f.levelText->gameObject()).SetSize(Vec2(340, 80));
+    f.levelText->alignment = Text::Alignment::Right;
+    f.levelText->fontSize = 48;
     Text& notEnough = MakeText(w, "NotEnoughCash", ct, Vec2(0.5f, 0.5f), Vec2(0, 0));
     notEnough.text = "Not enough coins!";
     notEnough.SetColor(Color{1, 0.2f, 0.2f, 1});

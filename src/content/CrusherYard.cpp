@@ -52,7 +52,41 @@ struct Palette {
   std::shared_ptr<Material> truck = MakeMaterial("YardTruck", Color{0.15f, 0.4f, 0.8f, 1});
   std::shared_ptr<Material> marker = MakeMaterial("YardMarker", Color{0.9f, 0.9f, 0.2f, 1});
   std::shared_ptr<Material> locked = MakeMaterial("YardLocked", Color{0.4f, 0.4f, 0.4f, 1});
+  std::shared_ptr<Material> concrete = MakeMaterial("YardConcrete", Color{0.66f, 0.64f, 0.6f, 1});
+  std::shared_ptr<Material> asphalt = MakeMaterial("YardAsphalt", Color{0.24f, 0.25f, 0.28f, 1});
+  std::shared_ptr<Material> paint = MakeMaterial("YardRoadPaint", Color{0.95f, 0.9f, 0.6f, 1});
 };
+
+// The yard's concrete and the trucks' road loops. Only drawn: nothing rests on them (junk
+// that falls off a belt drops into the catch volume below), so they carry no collider and
+// cost the physics nothing.
+void BuildGround(World& w, const Palette& p, const CrusherYardBalance& b, Transform& parent) {
+  GameObject& ground = Node(w, "YardGround", Vec3(0), &parent);
+  Transform* g = &ground.transform();
+  const float xMin = -b.routeMargin;
+  const float xMax = static_cast<float>(b.crusherCount - 1) * b.crusherSpacing + b.routeMargin;
+  const float yardFar = b.feedBeltLength + b.chunkBeltLength + 6;
+  const float yardNear = b.roadZ + 2;
+  Shape(w, "Pad", PrimitiveShape::Cube, p.concrete, Vec3((xMin + xMax) * 0.5f, -0.02f, (yardNear + yardFar) * 0.5f),
+        Vec3(xMax - xMin + 4, 0.04f, yardFar - yardNear), g);
+  constexpr float kRoad = 4;
+  float deepest = b.roadZ;
+  for (float depth : b.routeDepths) deepest = std::min(deepest, b.roadZ - depth);
+  const float length = xMax - xMin + kRoad;
+  Shape(w, "Road", PrimitiveShape::Cube, p.asphalt, Vec3((xMin + xMax) * 0.5f, 0, b.roadZ), Vec3(length, 0.02f, kRoad),
+        g);
+  for (float x : {xMin, xMax})
+    Shape(w, "SideRoad", PrimitiveShape::Cube, p.asphalt, Vec3(x, 0, (b.roadZ + deepest) * 0.5f),
+          Vec3(kRoad, 0.02f, b.roadZ - deepest + kRoad), g);
+  for (size_t k = 0; k < b.routeDepths.size(); ++k) {
+    const float z = b.roadZ - b.routeDepths[k];
+    Shape(w, "FarRoad" + std::to_string(k), PrimitiveShape::Cube, p.asphalt, Vec3((xMin + xMax) * 0.5f, 0, z),
+          Vec3(length, 0.02f, kRoad), g);
+  }
+  // Dashes down the middle of the yard's road.
+  for (float x = xMin + 3; x < xMax - 2; x += 4)
+    Shape(w, "Dash", PrimitiveShape::Cube, p.paint, Vec3(x, 0.015f, b.roadZ), Vec3(1.6f, 0.01f, 0.2f), g);
+}
 
 void Layer(Collider& c, int layer, uint32_t mask) {
   c.layer = layer;
@@ -378,6 +412,7 @@ CrusherYard BuildCrusherYard(World& world, const CrusherYardBalance& balance, co
       records.push_back(parts.record);
     }
 
+    BuildGround(w, p, balance, root.transform());
     GameObject& trucks = Node(w, "Trucks", Vec3(0), &root.transform());
     for (int type = 0; type < 4; ++type) {
       yard.trucks.push_back(BuildTruck(w, p, balance, type, trucks.transform()));

@@ -1,5 +1,7 @@
 #include "content/FactoryArea.h"
 
+#include "content/ProductionKit.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -325,7 +327,9 @@ Button& ScreenButton(World& w, const std::string& name, const std::string& label
   Place(obj, anchor, position, Vec2(260, 110));
   obj.AddComponent<Image>().sprite = "button_bg";
   Button& button = obj.AddComponent<Button>();
-  w.CreateGameObject(name + "Label", &obj.transform()).AddComponent<Text>().text = label;
+  Text& text = w.CreateGameObject(name + "Label", &obj.transform()).AddComponent<Text>();
+  text.text = label;
+  text.SetColor(Color{0.16f, 0.15f, 0.2f, 1});  // dark ink on the cream button face
   return button;
 }
 
@@ -497,9 +501,8 @@ FactoryArea BuildFactoryArea(World& world, const FactoryBalance& b, const Factor
       Button& max = ScreenButton(w, "MaxSpeedButton", "Max speed", *wiring.uiParent, Vec2(0.5f, 0), Vec2(300, 120));
       max.onClick.AddListener(line, &CFGamePlay::SetMaxSpeed);
       area.maxSpeedButton = &max;
-      GameObject& stock = w.CreateGameObject("FactoryStockText", wiring.uiParent);
-      Place(stock, Vec2(1, 1), Vec2(-160, -80), Vec2(240, 60));
-      Text& stockText = stock.AddComponent<Text>();
+      Text& stockText = *productionkit::StockLabel(w, "FactoryStockText", wiring.uiParent, 170, "Factory blocks");
+      stockText.text.clear();  // blank until the line first counts its stock
       area.resourcesText = &stockText;
       line.resourcesText = &stockText;
     }

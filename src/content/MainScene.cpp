@@ -1,5 +1,7 @@
 #include "content/MainScene.h"
 
+#include "content/SideSceneKit.h"
+
 #include "core/GameManager.h"
 #include "feedback/FXManager.h"
 #include "platform/camera/Camera.h"
@@ -10,6 +12,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
 
 namespace fy {
@@ -58,6 +62,11 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
     links.shipBuilder = TapArea{scene.ship.gamePlay.get(), Vec3(0, 0, 0)};
     links.planeBuilder = TapArea{scene.plane.gamePlay.get(), Vec3(0, 0, 0)};
     scene.interaction = BuildInteraction(w, links, balance.interaction);
+
+    // Open land under every area, a little below their own floors so they never flicker
+    // against it. Drawn only: nothing rests on it.
+    sidescenekit::Shape(w, "Land", PrimitiveShape::Cube, MakeMaterial("Land", Color{0.47f, 0.63f, 0.36f, 1}),
+                        Vec3(20, -0.08f, -30), Vec3(600, 0.04f, 600));
 
     GameObject& managers = w.CreateGameObject("GameServices");
     scene.timeScale = &w.CreateGameObject("TimeScaleManager", &managers.transform()).AddComponent<TimeScaleManager>();

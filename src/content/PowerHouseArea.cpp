@@ -84,7 +84,7 @@ PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balanc
 
     GameObject& drop = pk::Node(w, "PowerHouseScrapDrop", &rt, Vec3(5, 0.5f, -2));
     out.loadingPosition = &drop.transform();
-    out.stockText = pk::StockLabel(w, "PowerHouseStock", wiring.uiParent, Vec2(-120, -200));
+    out.stockText = pk::StockLabel(w, "PowerHouseStock", wiring.uiParent, 240, "Power blocks");
 
     BoxCollider& trigger = root.AddComponent<BoxCollider>();
     trigger.isTrigger = true;

@@ -55,15 +55,28 @@ WorldText& PriceSign(World& w, std::string name, Transform* parent, Vec3 positio
   return text;
 }
 
-Text* StockLabel(World& w, std::string name, Transform* uiParent, Vec2 anchoredPosition) {
+Text* StockLabel(World& w, std::string name, Transform* uiParent, float fromTop, const std::string& caption) {
   if (!uiParent) return nullptr;
   GameObject& obj = w.CreateGameObject(std::move(name), uiParent);
   RectTransform& rt = RectTransform::Of(obj);
   rt.SetAnchor(Vec2(1, 1));
-  rt.SetAnchoredPosition(anchoredPosition);
-  rt.SetSize(Vec2(200, 60));
+  rt.SetAnchoredPosition(Vec2(-90, -fromTop));
+  rt.SetSize(Vec2(140, 60));
   Text& text = obj.AddComponent<Text>();
   text.text = "0";
+  text.alignment = Text::Alignment::Left;
+  // The caption hangs off the count's left edge, right-aligned against it.
+  GameObject& label = w.CreateGameObject(obj.name + "Caption", &obj.transform());
+  RectTransform& lr = RectTransform::Of(label);
+  lr.SetAnchor(Vec2(0, 0.5f));
+  lr.SetPivot(Vec2(1, 0.5f));
+  lr.SetAnchoredPosition(Vec2(-14, 0));
+  lr.SetSize(Vec2(280, 60));
+  Text& captionText = label.AddComponent<Text>();
+  captionText.text = caption;
+  captionText.fontSize = 30;
+  captionText.alignment = Text::Alignment::Right;
+  captionText.SetColor(Color{0.9f, 0.93f, 1, 0.9f});
   return &text;
 }
 

@@ -49,8 +49,9 @@ ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 posit
                        Color color, bool hidden = true);
 /// A locked-area sign (a board on a post) with its price label as a child; returns the label.
 WorldText& PriceSign(World& w, std::string name, Transform* parent, Vec3 position);
-/// A stock label under `uiParent` (null when there is none).
-Text* StockLabel(World& w, std::string name, Transform* uiParent, Vec2 anchoredPosition);
+/// A stock count at the screen's top right under `uiParent` (null when there is none), with
+/// `caption` drawn to its left; returns the count's text.
+Text* StockLabel(World& w, std::string name, Transform* uiParent, float fromTop, const std::string& caption);
 /// A furnace whose glow pulses while the bool "EnableMeltingSteel" is on.
 Animator& Furnace(World& w, std::string name, Transform* parent, Vec3 position);
 /// A dock crane: a tower, an arm pivot ("Arm") carrying a beam and a hook ("Arm/Hook") with

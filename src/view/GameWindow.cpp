@@ -158,12 +158,12 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
           pixels = im.drawableSize();
         }
       } else {
-        input.Handle(e, points, pixels);
+        input.Handle(e, points, UiScreenFor(pixels));
       }
     }
     if (quit) break;
 
-    world.SetScreenSize(pixels);
+    world.SetScreenSize(UiScreenFor(pixels));
     input.EndEvents();
     world.Frame(delta);
 

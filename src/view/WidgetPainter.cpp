@@ -106,11 +106,59 @@ Align AlignOf(Text::Alignment a) {
   return Align::Center;
 }
 
+Color Times(const Color& a, const Color& b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Color Darker(const Color& c, float f) { return Color{c.r * f, c.g * f, c.b * f, c.a}; }
+
+// No sprite art ships with the game: each sprite name the content uses has a drawn look
+// here, in its own colours multiplied by the image's colour (the game tints images, for
+// example to grey out a button it cannot afford). Unknown names are rounded tiles.
+void DrawSprite(ImDrawList& list, std::string_view sprite, ImVec2 mn, ImVec2 mx, const Color& tint) {
+  const float w = mx.x - mn.x, h = mx.y - mn.y;
+  const ImVec2 centre((mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f);
+  const float rounding = std::min(24.0f, std::min(w, h) * 0.2f);
+  if (sprite == "coin") {
+    const float r = std::min(w, h) * 0.5f;
+    const Color gold = Times(Color{1.0f, 0.78f, 0.16f, 1}, tint);
+    list.AddCircleFilled(centre, r, ToImColor(Darker(gold, 0.72f)), 32);
+    list.AddCircleFilled(centre, r * 0.8f, ToImColor(gold), 32);
+    list.AddCircle(centre, r * 0.55f, ToImColor(Darker(gold, 0.8f)), 32, std::max(1.0f, r * 0.08f));
+  } else if (sprite == "button_bg") {
+    // A cream key with a darker lip below it, so that a tint (yellow for max speed) shows.
+    const Color face = Times(Color{0.98f, 0.96f, 0.9f, 1}, tint);
+    const float lip = std::max(2.0f, h * 0.08f);
+    list.AddRectFilled(mn, mx, ToImColor(Darker(face, 0.68f)), rounding);
+    list.AddRectFilled(mn, ImVec2(mx.x, mx.y - lip), ToImColor(face), rounding);
+  } else if (sprite == "upgrade_icon") {
+    const Color blue = Times(Color{0.22f, 0.52f, 0.95f, 1}, tint);
+    list.AddRectFilled(mn, mx, ToImColor(blue), rounding);
+    const ImU32 arrow = ToImColor(Times(Color::White(), Color{1, 1, 1, tint.a}));
+    list.AddTriangleFilled(ImVec2(centre.x, mn.y + h * 0.18f), ImVec2(mx.x - w * 0.2f, centre.y + h * 0.05f),
+                           ImVec2(mn.x + w * 0.2f, centre.y + h * 0.05f), arrow);
+    list.AddRectFilled(ImVec2(centre.x - w * 0.12f, centre.y), ImVec2(centre.x + w * 0.12f, mx.y - h * 0.18f), arrow);
+  } else if (sprite == "close") {
+    const Color red = Times(Color{0.86f, 0.24f, 0.2f, 1}, tint);
+    list.AddCircleFilled(centre, std::min(w, h) * 0.5f, ToImColor(red), 32);
+  } else {
+    list.AddRectFilled(mn, mx, ToImColor(tint), rounding);
+    list.AddRect(mn, mx, ToImColor(Color{tint.r * 0.55f, tint.g * 0.55f, tint.b * 0.55f, tint.a * 0.6f}), rounding, 0,
+                 2.0f);
+  }
+}
+
+// Light text gets a soft shadow so that it reads over the sky and the yard alike.
+ImU32 ShadowFor(const Color& c) {
+  const float luminance = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+  return luminance > 0.5f ? ToImColor(Color{0, 0, 0, 0.5f * c.a}) : 0;
+}
+
 }  // namespace
 
 void WidgetPainter::Paint(World& world, Vec2 pixels) {
   World* previous = World::currentOrNull();
   world.MakeCurrent();  // Camera::main reads the current world
+  const Vec2 screen = world.screenSize();
+  scale_ = screen.y > 0 ? pixels.y / screen.y : 1;
   PaintWorldText(world, pixels);
   PaintCanvases(world, pixels);
   if (previous) previous->MakeCurrent();
@@ -132,7 +180,7 @@ void WidgetPainter::PaintWorldText(World& world, Vec2 pixels) {
     const float px = std::min(worldEm * pixelsPerUnit, 400.0f);
     if (px < 3) continue;
     const std::string shown = label->richText ? Text::StripRichText(label->text) : label->text;
-    const ImVec2 at(screen.x, pixels.y - screen.y);
+    const ImVec2 at(screen.x * scale_, pixels.y - screen.y * scale_);
     const Color c = label->color();
     const ImU32 shadow = ToImColor(Color{0, 0, 0, 0.45f * c.a});
     DrawText(list, *gui_.FontFor(px), px, at, at, Align::Center, ToImColor(c), shown, false, shadow);
@@ -145,8 +193,8 @@ void WidgetPainter::PaintCanvases(World& world, Vec2 pixels) {
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   ImDrawList& list = *gui_.frontList();
   const auto toIm = [&](const Rect& r, ImVec2& mn, ImVec2& mx) {
-    mn = ImVec2(r.min.x, pixels.y - r.max.y);
-    mx = ImVec2(r.max.x, pixels.y - r.min.y);
+    mn = ImVec2(r.min.x * scale_, pixels.y - r.max.y * scale_);
+    mx = ImVec2(r.max.x * scale_, pixels.y - r.min.y * scale_);
   };
   for (Canvas* canvas : canvases) {
     if (!canvas->isActiveAndEnabled()) continue;
@@ -162,19 +210,15 @@ void WidgetPainter::PaintCanvases(World& world, Vec2 pixels) {
         const float fill = math::Clamp01(image->fillAmount);
         if (fill <= 0 || mx.x <= mn.x || mx.y <= mn.y) continue;
         const ImVec2 fillMax(mn.x + (mx.x - mn.x) * fill, mx.y);
-        if (image->sprite.empty()) {
+        if (image->sprite.empty())
           list.AddRectFilled(mn, fillMax, ToImColor(color));
-        } else {
-          // No sprite art ships with the game: a named sprite is a rounded tile in its colour.
-          const float rounding = std::min(24.0f, std::min(mx.x - mn.x, mx.y - mn.y) * 0.2f);
-          list.AddRectFilled(mn, fillMax, ToImColor(color), rounding);
-          const Color edge{color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a * 0.6f};
-          list.AddRect(mn, fillMax, ToImColor(edge), rounding, 0, 2.0f);
-        }
+        else
+          DrawSprite(list, image->sprite, mn, fillMax, color);
       } else if (auto* text = dynamic_cast<Text*>(g)) {
         const std::string shown = text->displayedText();
-        const auto px = static_cast<float>(text->fontSize);
-        DrawText(list, *gui_.FontFor(px), px, mn, mx, AlignOf(text->alignment), ToImColor(color), shown, true);
+        const float px = static_cast<float>(text->fontSize) * scale_;
+        DrawText(list, *gui_.FontFor(px), px, mn, mx, AlignOf(text->alignment), ToImColor(color), shown, true,
+                 ShadowFor(color));
       }
     }
   }
