@@ -26,7 +26,7 @@ constexpr const char* kUsage =
     "  --balance FILE     the game's numbers (default: the shipped data/balance.json)\n"
     "  --scene NAME       run a side scene instead of the main one: fries, fight or trash\n"
     "  --seconds N        sim: seconds of game time to run (default 600)\n"
-    "  --script FILE      sim: input script, lines 'at <seconds> <action>' with the actions\n"
+    "  --script FILE      input script (play too), lines 'at <seconds> <action>' with the actions\n"
     "                     tap <path>, press <path>, key <space|r>, hold <path> <seconds>,\n"
     "                     swipe <dx> <dy> (pixels from the screen centre); '#' comments\n"
     "  --list-targets     sim: print the path of every tappable object and button, then exit\n"
@@ -112,7 +112,6 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
       if (v.empty()) return bad("--balance wants a file path, got ''");
       out.balancePath = v;
     } else if (a == "--script") {
-      if (play) return bad("--script is for sim");
       if (v.empty()) return bad("--script wants a file path, got ''");
       out.scriptPath = v;
     } else if (a == "--frames") {

@@ -68,11 +68,7 @@ int RunSim(const Options& options) {
 #if !FY_ENGINE_ONLY
   std::vector<ScriptAction> script;
   if (!options.scriptPath.empty()) {
-    std::ifstream in(options.scriptPath, std::ios::binary);
-    if (!in) return Bad(options.scriptPath + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (std::string problem = ParseScript(text.str(), options.scriptPath, script); !problem.empty()) return Bad(problem);
+    if (std::string problem = LoadScript(options.scriptPath, script); !problem.empty()) return Bad(problem);
   }
 #endif
 

@@ -40,9 +40,9 @@ Text& MakeText(World& w, const std::string& name, Transform& parent, Vec2 anchor
   return obj.AddComponent<Text>();
 }
 
-/// A button with its own background image and two child images (icon, badge) that take the
+/// A button captioned `caption`, with its own background image and two child images (icon, badge) that take the
 /// enabled/disabled tint, a label, and an attention pulse.
-Button& MakeButton(World& w, const std::string& name, Transform& parent, Vec2 position) {
+Button& MakeButton(World& w, const std::string& name, const std::string& caption, Transform& parent, Vec2 position) {
   GameObject& obj = w.CreateGameObject(name, &parent);
   Place(obj, Vec2(0.5f, 0.5f), position, Vec2(300, 120));
   obj.AddComponent<Image>().sprite = "button_bg";
@@ -55,7 +55,8 @@ Button& MakeButton(World& w, const std::string& name, Transform& parent, Vec2 po
   Place(badge, Vec2(1, 0.5f), Vec2(-40, 0), Vec2(60, 60));
   badge.AddComponent<Image>().sprite = "coin";
   Text& label = w.CreateGameObject(name + "Label", &obj.transform()).AddComponent<Text>();
-  label.text = name;
+  label.text = caption;
+  label.fontSize = 32;
   label.SetColor(kButtonLabelColor);
   return button;
 }
@@ -71,9 +72,10 @@ CoreFixturePanel MakePanel(World& w, const std::string& name, const std::string&
   panel.root = &root;
   panel.ui.taskName = taskName;
   const char* buttons[] = {"LevelButton", "SpeedButton", "CoinButton"};
+  const char* captions[] = {"Level", "Speed", "Income"};
   for (int k = 0; k < 3; ++k) {
     const float x = -330.0f + 330.0f * static_cast<float>(k);
-    panel.ui.allButtons.emplace_back(&MakeButton(w, buttons[k], root.transform(), Vec2(x, -100)));
+    panel.ui.allButtons.emplace_back(&MakeButton(w, buttons[k], captions[k], root.transform(), Vec2(x, -100)));
   }
   for (int k = 0; k < 3; ++k) {
     const float x = -330.0f + 330.0f * static_cast<float>(k);

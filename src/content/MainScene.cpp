@@ -68,6 +68,10 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
     sidescenekit::Shape(w, "Land", PrimitiveShape::Cube, MakeMaterial("Land", Color{0.47f, 0.63f, 0.36f, 1}),
                         Vec3(20, -0.08f, -30), Vec3(600, 0.04f, 600));
 
+    // The upgrade panels cover the screen widgets of the areas (merge, max speed) while open:
+    // drawn last, they also take the presses there.
+    for (auto& p : core.panels) p.root->transform().SetAsLastSibling();
+
     GameObject& managers = w.CreateGameObject("GameServices");
     scene.timeScale = &w.CreateGameObject("TimeScaleManager", &managers.transform()).AddComponent<TimeScaleManager>();
     scene.level = &w.CreateGameObject("LevelManager", &managers.transform()).AddComponent<LevelManager>();

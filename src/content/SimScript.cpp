@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "platform/camera/Camera.h"
@@ -80,6 +81,14 @@ std::string ParseScript(const std::string& text, const std::string& source, std:
     out.push_back(std::move(a));
   }
   return "";
+}
+
+std::string LoadScript(const std::string& path, std::vector<ScriptAction>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return path + ": cannot be read";
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseScript(text.str(), path, out);
 }
 
 std::string CheckScriptTargets(const World& world, const std::vector<ScriptAction>& actions, const std::string& source) {

@@ -33,6 +33,8 @@ inline constexpr int kSwipeFrames = 20;
 /// do not go backwards. Actions: tap <path>, press <path>, key <space|r>, hold <path> <s>,
 /// swipe <dx> <dy> (a drag from the screen centre, pixels). Returns "" or "<source>:<line>: <what is wrong>".
 std::string ParseScript(const std::string& text, const std::string& source, std::vector<ScriptAction>& out);
+/// Reads and parses the script file at `path`. Returns "" or a one-line reason.
+std::string LoadScript(const std::string& path, std::vector<ScriptAction>& out);
 
 /// Checks that every path of the script names an object of the loaded scene (and a Button for
 /// press). Returns "" or "<source>:<line>: ...".

@@ -78,10 +78,12 @@ TutorialContent BuildTutorial(World& world, const TutorialPlaces& places, const 
     Transform* canvas = places.canvas ? &places.canvas->transform() : &root.transform();
     if (!places.canvas) Log::Error("BuildTutorial: no canvas for the screen hints");
     t.hints.emplace_back(&MakeWorldHint(w, "Hint0_TapCrusher", text[0], places.crusher));
-    // The panels cover the lower screen: their hints sit just above them.
-    t.hints.emplace_back(&MakeScreenHint(w, "Hint1_Upgrade", text[1], *canvas, Vec2(0.5f, 0), Vec2(-330, 820)));
+    // The panels cover the lower screen: their hints sit just above them, toward the button
+    // or corner they speak of but inside the screen. The trucks' hint stays below the stock
+    // counts of the top right.
+    t.hints.emplace_back(&MakeScreenHint(w, "Hint1_Upgrade", text[1], *canvas, Vec2(0.5f, 0), Vec2(-240, 820)));
     t.hints.emplace_back(&MakeScreenHint(w, "Hint2_Close", text[2], *canvas, Vec2(0.5f, 0), Vec2(300, 820)));
-    t.hints.emplace_back(&MakeScreenHint(w, "Hint3_Trucks", text[3], *canvas, Vec2(0.5f, 1), Vec2(0, -200)));
+    t.hints.emplace_back(&MakeScreenHint(w, "Hint3_Trucks", text[3], *canvas, Vec2(0.5f, 1), Vec2(0, -480)));
     t.hints.emplace_back(&MakeWorldHint(w, "Hint4_TapFactory", text[4], places.factory));
     t.hints.emplace_back(&MakeScreenHint(w, "Hint5_Done", text[5], *canvas, Vec2(0.5f, 0.5f), Vec2(0, 300)));
     for (auto& hint : t.hints) hint->SetActive(false);

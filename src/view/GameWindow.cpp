@@ -165,6 +165,7 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
 
     world.SetScreenSize(UiScreenFor(pixels));
     input.EndEvents();
+    if (options.beforeFrame) options.beforeFrame(world);
     world.Frame(delta);
 
     im.renderer->Draw(world, pixels);

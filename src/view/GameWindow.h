@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,8 @@ struct RunOptions {
   int frames = 0;
   /// With a path, the last frame's picture is written there as PNG (needs frames > 0).
   std::string screenshotPath;
+  /// Called before each frame's step, after the window's events became input (scripted input).
+  std::function<void(World&)> beforeFrame;
 };
 
 /// The game window: an SDL2 window with an OpenGL 3.3 core context that runs a world frame

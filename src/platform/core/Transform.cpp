@@ -21,6 +21,13 @@ int Transform::GetSiblingIndex() const {
   return static_cast<int>(it - parent_->children_.begin());
 }
 
+void Transform::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  const auto it = std::find(sib.begin(), sib.end(), this);
+  std::rotate(it, it + 1, sib.end());
+}
+
 Transform& Transform::root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;

@@ -23,6 +23,9 @@ class Transform final : public Behaviour<Transform> {
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
   int GetSiblingIndex() const;
+  /// Moves this transform to the end of its parent's children (drawn and hit-tested last
+  /// among them). Nothing for a root.
+  void SetAsLastSibling();
   /// Topmost ancestor (itself when it has no parent).
   Transform& root();
   /// Re-parents; with `worldPositionStays` the world position, rotation and scale are kept.

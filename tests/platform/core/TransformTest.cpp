@@ -112,6 +112,21 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseWhenAsked) {
   EXPECT_NE(c.transform().position(), Vec3(1, 1, 1));
 }
 
+TEST_F(TransformTest, SetAsLastSiblingMovesOnlyThatChild) {
+  GameObject& p = Make("p");
+  GameObject& a = Make("a", &p.transform());
+  GameObject& b = Make("b", &p.transform());
+  GameObject& c = Make("c", &p.transform());
+  a.transform().SetAsLastSibling();
+  EXPECT_EQ(b.transform().GetSiblingIndex(), 0);
+  EXPECT_EQ(c.transform().GetSiblingIndex(), 1);
+  EXPECT_EQ(a.transform().GetSiblingIndex(), 2);
+  a.transform().SetAsLastSibling();  // already last
+  EXPECT_EQ(p.transform().GetChild(2), &a.transform());
+  p.transform().SetAsLastSibling();  // a root: nothing to do
+  EXPECT_EQ(p.transform().childCount(), 3);
+}
+
 TEST_F(TransformTest, LookRotationPointsForwardAlongDirection) {
   for (Vec3 dir : {Vec3(1, 0, 0), Vec3(0, 0, -1), Vec3(1, 1, 1), Vec3(0, 1, 0), Vec3(0, -1, 0)}) {
     const Quat q = math::LookRotation(dir);
