@@ -34,6 +34,8 @@ class CommandLineTest : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(CommandLineTest, ExitStatusAndMessage) {
   const CliCase c = GetParam();
+  // An engine-only build refuses every main-scene run before it reads the files it names.
+  if (FY_ENGINE_ONLY && std::string(c.mentions) == "cannot be read") GTEST_SKIP() << "needs the game scenes";
   const RunResult r = Forgeyard(c.args);
   EXPECT_EQ(r.status, c.status) << r.out;
   EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
