@@ -93,6 +93,8 @@ class Transform final : public Behaviour<Transform> {
   void MarkSubtreeDirty();
   void RefreshWorld() const;
 
+  // The flag sits beside the local position so that a write to both touches one cache line.
+  mutable bool worldDirty_ = true;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
@@ -102,7 +104,6 @@ class Transform final : public Behaviour<Transform> {
   mutable Vec3 worldPosition_{0, 0, 0};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
-  mutable bool worldDirty_ = true;
 };
 
 }  // namespace fy
