@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WorldText.h"
+#include "shipyard/DevelopmentLine.h"
 #include "shipyard/CraneManager.h"
 #include "shipyard/CraneUpgradeManager.h"
 #include "shipyard/SpeedUpgradeManager.h"
@@ -196,6 +197,18 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
   out.craneUpgrade = &crane;
   out.speedUpgrade = &speed;
   return out;
+}
+
+void WireDevelopmentLine(ShipDevelopment::DevelopmentLine& line, const CraneLine& parts,
+                         const CraneLineBalance& balance) {
+  for (const auto& c : parts.cranes) line.allCranes.emplace_back(&c->transform());
+  line.attachmentParticles = parts.sparks;
+  line.minScrapToCount = balance.minScrapToCount;
+  line.loadingPosition = parts.loadingPosition;
+  line.remainingResourcesText = parts.stockText;
+  line.coinsToUnlock = balance.coinsToUnlock;
+  line.coinsToUnlockText = parts.priceText;
+  line.meltingMetal = parts.furnace;
 }
 
 }  // namespace fy::productionkit

@@ -19,6 +19,7 @@ class WorldText;
 
 namespace ShipDevelopment {
 class CraneManager;
+class DevelopmentLine;
 class CraneUpgradeManager;
 class SpeedUpgradeManager;
 }  // namespace ShipDevelopment
@@ -96,6 +97,10 @@ struct CraneLineLook {
 /// binds the upgrades to buttons 0 and 1 of `wiring.panel`.
 CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const ProductionAreaWiring& wiring,
                          const CraneLineLook& look);
+/// Gives a line manager the parts and numbers that every crane line has; the queue fields,
+/// named per line, are the caller's.
+void WireDevelopmentLine(ShipDevelopment::DevelopmentLine& line, const CraneLine& parts,
+                         const CraneLineBalance& balance);
 
 }  // namespace productionkit
 }  // namespace fy

@@ -33,19 +33,12 @@ PlaneHangar BuildPlaneHangar(World& world, const PlaneHangarBalance& balance, co
     static_cast<CraneLine&>(out) = productionkit::BuildCraneLine(w, balance, wiring, look);
 
     auto& line = out.root->AddComponent<PlaneDevelopment::PDGamePlay>();
-    for (const auto& c : out.cranes) line.allCranes.emplace_back(&c->transform());
+    productionkit::WireDevelopmentLine(line, out, balance);
     line.currentPlane = 0;
     line.planes = out.queue;
     line.dummyplanes = out.templates;
     line.planesParent = out.itemsParent;
-    line.attachmentParticles = out.sparks;
-    line.minScrapToCount = balance.minScrapToCount;
-    line.loadingPosition = out.loadingPosition;
-    line.remainingResourcesText = out.stockText;
-    line.coinsToUnlock = balance.coinsToUnlock;
-    line.coinsToUnlockText = out.priceText;
     line.PlaneGamePlay = out.gamePlay;
-    line.meltingMetal = out.furnace;
     line.craneUpgradeManager = out.craneUpgrade;
     out.manager = &line;
   });

@@ -35,19 +35,12 @@ ShipDock BuildShipDock(World& world, const ShipDockBalance& balance, const Produ
     static_cast<CraneLine&>(out) = productionkit::BuildCraneLine(w, balance, wiring, look);
 
     auto& line = out.root->AddComponent<ShipDevelopment::SDGamePlay>();
-    for (const auto& c : out.cranes) line.allCranes.emplace_back(&c->transform());
+    productionkit::WireDevelopmentLine(line, out, balance);
     line.currentShip = 0;
     line.ships = out.queue;
     line.dummyShips = out.templates;
     line.shipsParent = out.itemsParent;
-    line.attachmentParticles = out.sparks;
-    line.minScrapToCount = balance.minScrapToCount;
-    line.loadingPosition = out.loadingPosition;
-    line.remainingResourcesText = out.stockText;
-    line.coinsToUnlock = balance.coinsToUnlock;
-    line.coinsToUnlockText = out.priceText;
     line.shipGamePlay = out.gamePlay;
-    line.meltingMetal = out.furnace;
     out.manager = &line;
   });
   return out;
