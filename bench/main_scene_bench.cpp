@@ -112,6 +112,7 @@ void RunMainScene(benchmark::State& state, bool everything) {
   state.counters["tweens_share"] = share(p.afterSequences);
   state.counters["other_share"] = share(p.starts + p.invokes + p.afterLateUpdate + p.endOfFrame);
   state.counters["objects"] = static_cast<double>(w.objectCount());
+  state.counters["slots"] = static_cast<double>(w.componentSlots());
   state.counters["bodies"] = static_cast<double>(physics.bodyCount());
   state.counters["errors"] = quiet.errorCount();
   state.counters["peak_MB"] = PeakMegabytes();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Assert.h"
@@ -95,7 +96,7 @@ void World::OnComponentAdded(Component& c) {
   c.worldIndex_ = static_cast<uint32_t>(components_.size());
   c.mask_ = c.callbackMask();
   components_.push_back(&c);
-  componentMasks_.push_back(static_cast<uint8_t>(c.mask_));
+  componentMasks_.push_back(0);  // no callbacks until it is enabled and started
 }
 
 GameObject& World::Instantiate(const GameObject& original, std::optional<Vec3> position,
@@ -188,6 +189,7 @@ void World::SyncComponent(Component& c, bool hierarchyWentInactive) {
   const bool shouldEnable = g.activeInHierarchy_ && c.enabled_ && c.awoken_ && !c.destroyed_;
   if (shouldEnable && !c.enableCalled_) {
     c.enableCalled_ = true;
+    RefreshSlot(c);
     c.OnEnable();
     if (!c.started_ && !c.startQueued_) {
       c.startQueued_ = true;
@@ -195,6 +197,7 @@ void World::SyncComponent(Component& c, bool hierarchyWentInactive) {
     }
   } else if (!shouldEnable && c.enableCalled_) {
     c.enableCalled_ = false;
+    RefreshSlot(c);
     c.OnDisable();
   }
   if (hierarchyWentInactive) c.StopAllSequences();
@@ -283,6 +286,7 @@ void World::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   if (c.enableCalled_) {
     c.enableCalled_ = false;
+    RefreshSlot(c);
     c.OnDisable();
   }
   if (c.awoken_) c.OnDestroy();
@@ -315,6 +319,7 @@ void World::DestroyNow(GameObject& root) {
       Component& c = *ref->components_[i];
       if (c.enableCalled_) {
         c.enableCalled_ = false;
+        RefreshSlot(c);
         c.OnDisable();
       }
       c.StopAllSequences();
@@ -499,19 +504,41 @@ void World::RunPendingStarts() {
       continue;
     }
     c->started_ = true;
+    RefreshSlot(*c);
     c->Start();
   }
   pendingStart_.clear();
 }
 
+void World::RefreshSlot(const Component& c) {
+  componentMasks_[c.worldIndex_] = c.started_ && c.enableCalled_ && !c.destroyed_ ? static_cast<uint8_t>(c.mask_) : 0;
+}
+
 void World::RunCallbacks(uint32_t bit, void (Component::*call)()) {
   // The mask array is scanned instead of the components themselves: most components have no
-  // per-frame callback, and touching each one would cost a cache miss. Components added during
+  // per-frame callback or are asleep in a pool, and touching each one would cost a cache miss.
+  // A slot holds a component's bits only while it is started and enabled (RefreshSlot runs at
+  // every change of those), so the flags below are a second look. Components added during
   // the pass wait for the next one (n is taken first); a slot emptied during it reads 0.
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    if (!(componentMasks_[i] & bit)) continue;
-    Component* c = components_[i];
-    if (c->started_ && c->enableCalled_ && !c->destroyed_) (c->*call)();
+  const size_t n = components_.size();
+  const uint64_t lanes = 0x0101010101010101ull * bit;  // `bit` in each byte of a word
+  for (size_t i = 0; i < n;) {
+    // Eight slots at a time: in a scene of pooled objects most words hold no match at all.
+    // The array is re-read each word: a callback may add components (and so reallocate it).
+    if (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, componentMasks_.data() + i, sizeof word);
+      if (!(word & lanes)) {
+        i += 8;
+        continue;
+      }
+    }
+    const size_t end = std::min(n, i + 8);
+    for (; i < end; ++i) {
+      if (!(componentMasks_[i] & bit)) continue;
+      Component* c = components_[i];
+      if (c->started_ && c->enableCalled_ && !c->destroyed_) (c->*call)();
+    }
   }
 }
 

@@ -112,6 +112,8 @@ class World {
   std::vector<GameObject*> objects() const;
   std::vector<GameObject*> rootObjects() const;
   size_t objectCount() const { return liveObjects_; }
+  /// Slots of the component table, destroyed ones included until the end-of-frame compaction.
+  size_t componentSlots() const { return components_.size(); }
 
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }
@@ -160,6 +162,8 @@ class World {
   void DestroyNow(GameObject& obj);
   void DestroyComponentNow(Component& c);
   void Compact();
+  /// Recomputes the callback bits of `c`'s slot from its started/enabled/destroyed flags.
+  void RefreshSlot(const Component& c);
   /// Calls `call` on every started, enabled component whose callback mask has `bit`.
   void RunCallbacks(uint32_t bit, void (Component::*call)());
   /// With a profile clock: adds the time since the previous mark to `slot`.
@@ -200,7 +204,7 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null = destroyed
   std::vector<Component*> components_;                // creation order; null = destroyed
-  std::vector<uint8_t> componentMasks_;               // per slot of components_: callback bits, 0 when empty
+  std::vector<uint8_t> componentMasks_;               // per slot of components_: callback bits while live, else 0
   std::vector<Ref<Component>> pendingStart_;
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingInvoke> invokes_;
