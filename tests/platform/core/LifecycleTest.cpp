@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,50 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoFrameCallsButKeepsItsState) {
   StepFrames(3);
   EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable"}));
   EXPECT_TRUE(g.activeInHierarchy());
+}
+
+// The frame passes skip whole words of eight slots: objects woken or put to sleep by another
+// component's Update, on either side of it and of a word boundary, must follow at once.
+TEST_F(LifecycleTest, ObjectsShownOrHiddenDuringUpdateFollowInTheSamePass) {
+  struct Switcher : Behaviour<Switcher> {
+    std::vector<Ref<GameObject>> show, hide;
+    void Update() override {
+      for (auto& g : show) g->SetActive(true);
+      for (auto& g : hide) g->SetActive(false);
+      show.clear();
+      hide.clear();
+    }
+  };
+  std::vector<GameObject*> objs;
+  Switcher* switcher = nullptr;
+  Build([&](World& w) {
+    for (int k = 0; k < 20; ++k) {
+      GameObject& g = w.CreateGameObject("o" + std::to_string(k));
+      g.AddComponent<Recorder>();
+      objs.push_back(&g);
+      if (k == 9) switcher = &w.CreateGameObject("switch").AddComponent<Switcher>();
+    }
+  });
+  StepFrames(1);  // everything started
+  for (int k : {1, 15, 19}) objs[static_cast<size_t>(k)]->SetActive(false);
+  calls.clear();
+  // Before the switcher: o1 shown (too late for this pass), o3 hidden (already updated).
+  // After it: o15 and o19 shown (updated in this pass), o12 hidden (skipped).
+  switcher->show = {Ref<GameObject>(objs[1]), Ref<GameObject>(objs[15]), Ref<GameObject>(objs[19])};
+  switcher->hide = {Ref<GameObject>(objs[3]), Ref<GameObject>(objs[12])};
+  StepFrames(1);
+  auto has = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) != calls.end(); };
+  EXPECT_TRUE(has("o3.Update"));
+  EXPECT_FALSE(has("o3.LateUpdate"));
+  EXPECT_FALSE(has("o12.Update"));
+  EXPECT_TRUE(has("o15.Update"));
+  EXPECT_TRUE(has("o19.Update"));
+  EXPECT_TRUE(has("o1.LateUpdate"));
+  EXPECT_FALSE(has("o1.Update"));
+  calls.clear();
+  StepFrames(1);
+  EXPECT_TRUE(has("o1.Update"));
+  EXPECT_FALSE(has("o3.Update"));
 }
 
 TEST_F(LifecycleTest, ReparentUnderInactiveParentDisables) {
