@@ -43,7 +43,7 @@ class GameWindow {
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
-  /// Size of the GL framebuffer in pixels: the world's screen size while it runs here.
+  /// Size of the GL framebuffer in pixels; the world's screen is view::UiScreenFor of it.
   Vec2 drawableSize() const;
 
   /// Runs `world` (made current) until the window is closed or the frame count is reached.

@@ -16,14 +16,14 @@ namespace fy::view {
 /// fingers are touches, and the first finger also drives the pointer while the mouse is
 /// not held. A press (mouse or finger) that lands on a widget goes to UiSystem::PressAt
 /// and is kept from the world (no pointer edge, no touch) until it is lifted.
-/// Coordinates become world screen pixels: drawable pixels with the origin at the bottom left.
+/// Coordinates become world screen pixels (see UiScreenFor) with the origin at the bottom left.
 class InputBridge {
  public:
   explicit InputBridge(World& world) : world_(world) {}
 
   /// Feeds one event. `windowSize` is the window in SDL's coordinates (points) and
-  /// `drawableSize` in pixels (they differ on high-density screens).
-  void Handle(const SDL_Event& event, Vec2 windowSize, Vec2 drawableSize);
+  /// `screenSize` the world's screen that the window shows (any scale of it).
+  void Handle(const SDL_Event& event, Vec2 windowSize, Vec2 screenSize);
   /// After a batch of events, before the world's frame: feeds the fingers' state and runs
   /// the widget presses of the batch.
   void EndEvents();
