@@ -30,17 +30,11 @@ int PanelToShow(ObjectType t) {
   }
 }
 
+// Only the crusher, factory and power house panels are hidden by kind; the content's close
+// buttons hide the ship and plane panels themselves.
 int PanelToHide(ObjectType t) {
-  switch (t) {
-    case ObjectType::Crusher:
-      return 0;
-    case ObjectType::Factory:
-      return 1;
-    case ObjectType::Powerhouse:
-      return 2;
-    default:
-      return -1;
-  }
+  const int shown = PanelToShow(t);
+  return shown <= PanelToShow(ObjectType::Powerhouse) ? shown : -1;
 }
 }  // namespace
 
