@@ -9,7 +9,6 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/tween/AttentionPulse.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -61,6 +60,11 @@ void CoinsManager::DecreaseCoins(int decreaseAmount) { StoreAndShow(static_cast<
 
 int CoinsManager::GetCoins() const { return world().store().GetInt(coinsId); }
 
+int CoinsManager::StoredBalance(World& w) {
+  const CoinsManager* wallet = instance.get();
+  return w.store().GetInt(wallet ? wallet->coinsId : "Coin");
+}
+
 void CoinsManager::BuyBonus() {
   // The button is disabled at the top level only from the next frame's check, so two
   // presses in one frame would otherwise buy a level past the maximum.
@@ -76,11 +80,7 @@ void CoinsManager::CheckAvailability() {
   for (const Panel& panel : taskSpecificUIs) {
     Button* button = panel.ButtonAt(Panel::kCoinButton);
     if (!button) continue;
-    button->interactable = available;
-    EnableDisableImage(*button, available);
-    if (!available) {
-      if (auto* pulse = button->gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);
-    }
+    ShowAvailability(*button, available);
   }
 }
 

@@ -8,6 +8,8 @@
 
 namespace fy {
 
+class World;
+
 class Button;
 
 /// The coin balance and the coin multiplier that every upgrade panel sells. All earning
@@ -52,6 +54,9 @@ class CoinsManager : public Behaviour<CoinsManager> {
   void DecreaseCoins(int decreaseAmount);
   /// The balance as stored under coinsId.
   int GetCoins() const;
+  /// The stored balance of the scene's wallet, read under the default key "Coin" when the
+  /// scene has none (the save still holds it).
+  static int StoredBalance(World& world);
   /// Press handler of the multiplier buttons (content binds it): buys one level when
   /// affordable and below maxLevel.
   void BuyBonus();

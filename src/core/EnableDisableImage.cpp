@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/tween/AttentionPulse.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
@@ -25,6 +26,13 @@ void EnableDisableImage(Button& button, bool valueToSet) {
   }
   const auto images = button.gameObject().GetComponentsInChildren<Image>(true);
   for (size_t k = 1; k < images.size(); ++k) images[k]->SetColor(tint);
+}
+
+void ShowAvailability(Button& button, bool available) {
+  button.interactable = available;
+  EnableDisableImage(button, available);
+  if (!available)
+    if (auto* pulse = button.gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);
 }
 
 }  // namespace fy

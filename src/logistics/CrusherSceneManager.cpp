@@ -20,7 +20,6 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/tween/AttentionPulse.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -143,11 +142,7 @@ void CrusherSceneManager::CheckAvailability(Button& buttonToEnableDisable, int p
                                             int maxLevel) {
   const int balance = CoinsManager::instance ? CoinsManager::instance->GetCoins() : 0;
   const bool available = balance >= priceToUpgrade && levelHere < maxLevel;
-  buttonToEnableDisable.interactable = available;
-  EnableDisableImage(buttonToEnableDisable, available);
-  if (!available) {
-    if (auto* pulse = buttonToEnableDisable.gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);
-  }
+  ShowAvailability(buttonToEnableDisable, available);
 }
 
 void CrusherSceneManager::EnableDisableImage(Button& buttonHere, bool valueToSet) {

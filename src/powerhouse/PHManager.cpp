@@ -16,7 +16,6 @@
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/tween/AttentionPulse.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -88,11 +87,7 @@ void PHManager::CheckAvailability(Button* buttonToEnableDisable, const int* coin
   if (!buttonToEnableDisable) return;
   const CoinsManager* wallet = CoinsManager::instance.get();
   const bool available = levelHere < levelToCheck && coinsToCheck && wallet && wallet->GetCoins() >= *coinsToCheck;
-  buttonToEnableDisable->interactable = available;
-  EnableDisableImage(*buttonToEnableDisable, available);
-  if (!available) {
-    if (auto* pulse = buttonToEnableDisable->gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);
-  }
+  ShowAvailability(*buttonToEnableDisable, available);
 }
 
 void PHManager::EnableDisableImage(Button& buttonHere, bool valueToSet) {

@@ -8,7 +8,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/tween/AttentionPulse.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -67,11 +66,7 @@ void CraneUpgradeManager::CheckAvailability() {
   const CoinsManager* wallet = CoinsManager::instance.get();
   const int* price = Price();
   const bool available = wallet && price && wallet->GetCoins() >= *price && craneLevel + 1 < maxLevel;
-  button->interactable = available;
-  EnableDisableImage(*button, available);
-  if (!available) {
-    if (auto* pulse = button->gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);
-  }
+  ShowAvailability(*button, available);
 }
 
 void CraneUpgradeManager::Setcrane() {

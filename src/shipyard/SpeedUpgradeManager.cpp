@@ -7,7 +7,6 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/tween/AttentionPulse.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shipyard/CraneManager.h"
@@ -67,11 +66,7 @@ void SpeedUpgradeManager::CheckAvailability() {
   const CoinsManager* wallet = CoinsManager::instance.get();
   const int* price = Price();
   const bool available = wallet && price && wallet->GetCoins() >= *price && speedLevel < maxLevel;
-  button->interactable = available;
-  EnableDisableImage(*button, available);
-  if (!available) {
-    if (auto* pulse = button->gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);
-  }
+  ShowAvailability(*button, available);
 }
 
 void SpeedUpgradeManager::LoadspeedLevel() {

@@ -13,7 +13,6 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/tween/AttentionPulse.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -22,12 +21,6 @@ namespace fy {
 namespace {
 
 using Panel = UIRefs::TaskSpecificUI;
-
-/// The balance as the wallet stores it.
-int StoredBalance(World& w) {
-  const CoinsManager* wallet = CoinsManager::instance.get();
-  return w.store().GetInt(wallet ? wallet->coinsId : "Coin");
-}
 
 }  // namespace
 
@@ -83,16 +76,13 @@ void AddRobotUpgradeManager::CheckAvailability() {
   Button* button = taskSpecificUI.ButtonAt(Panel::kLevelButton);
   if (!button) return;
   const int* price = CurrentPrice();
-  const bool available = price && StoredBalance(world()) >= *price && addRobotLevel < maxLevel;
-  button->interactable = available;
-  EnableDisableImage(*button, available);
-  if (!available)
-    if (auto* pulse = button->gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);
+  const bool available = price && CoinsManager::StoredBalance(world()) >= *price && addRobotLevel < maxLevel;
+  ShowAvailability(*button, available);
 }
 
 void AddRobotUpgradeManager::BuyLevel() {
   const int* price = CurrentPrice();
-  if (!price || StoredBalance(world()) < *price) return;
+  if (!price || CoinsManager::StoredBalance(world()) < *price) return;
   if (addRobotLevel >= maxLevel) return;
   if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->DecreaseCoins(*price);
   ++addRobotLevel;

@@ -11,7 +11,6 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/tween/AttentionPulse.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -20,12 +19,6 @@ namespace fy {
 namespace {
 
 using Panel = UIRefs::TaskSpecificUI;
-
-/// The balance as the wallet stores it.
-int StoredBalance(World& w) {
-  const CoinsManager* wallet = CoinsManager::instance.get();
-  return w.store().GetInt(wallet ? wallet->coinsId : "Coin");
-}
 
 }  // namespace
 
@@ -91,16 +84,13 @@ void RobotUpgradeManager::CheckAvailability() {
   Button* button = taskSpecificUI.ButtonAt(Panel::kSpeedButton);
   if (!button) return;
   const int* price = CurrentPrice();
-  const bool available = price && StoredBalance(world()) >= *price && robotLevel < maxLevel - 1;
-  button->interactable = available;
-  EnableDisableImage(*button, available);
-  if (!available)
-    if (auto* pulse = button->gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);
+  const bool available = price && CoinsManager::StoredBalance(world()) >= *price && robotLevel < maxLevel - 1;
+  ShowAvailability(*button, available);
 }
 
 void RobotUpgradeManager::BuyLevel() {
   const int* price = CurrentPrice();
-  if (!price || StoredBalance(world()) < *price) return;
+  if (!price || CoinsManager::StoredBalance(world()) < *price) return;
   if (robotLevel + 1 >= maxLevel) return;
   if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->DecreaseCoins(*price);
   ++robotLevel;
