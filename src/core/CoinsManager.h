@@ -8,9 +8,8 @@
 
 namespace fy {
 
-class World;
-
 class Button;
+class World;
 
 /// The coin balance and the coin multiplier that every upgrade panel sells. All earning
 /// goes through IncreaseCoins (times the multiplier level), all spending through
