@@ -304,11 +304,10 @@ void CFGamePlay::DisableRobotsConveyors() { EnableDisableConveyors(false, robots
 // Stock side -------------------------------------------------------------------------------
 
 void CFGamePlay::OnTriggerEnter(Collider& other) {
-  TransportTruck* truck = TruckUnloading::AcceptedTruck(other, TransportTruck::TruckType::vehicleDeliever);
+  TransportTruck* truck = TruckUnloading::Accept(*this, gameObject().GetComponent<BoxCollider>(), other,
+                                                 TransportTruck::TruckType::vehicleDeliever);
   if (!truck) return;
-  if (BoxCollider* intake = gameObject().GetComponent<BoxCollider>()) intake->SetEnabled(false);
   StartSequence(AddResource(truck->currentStackVal, Ref<Collider>(&other)), "AddResource");
-  Invoke("ResetCollider", TruckUnloading::kTriggerClosedSeconds, &CFGamePlay::ResetCollider);
 }
 
 Sequence CFGamePlay::AddResource(int numberOfStacks, Ref<Collider> other) {

@@ -19,24 +19,31 @@ TransportTruck* TruckUnloading::AcceptedTruck(const Collider& other, TransportTr
   return truck;
 }
 
-TransportTruck* TruckUnloading::Begin(Component& area, Collider& intakeTrigger, const Collider& other,
-                                      TransportTruck::TruckType type, Ref<Transform> loadingPosition, BookFn book,
-                                      CompleteFn complete) {
-  // Several colliders of one truck (its body, the blocks on its bed) enter together.
-  if (!intakeTrigger.enabled()) return nullptr;
+TransportTruck* TruckUnloading::Accept(Component& area, Collider* intake, const Collider& other,
+                                       TransportTruck::TruckType type) {
+  // Several colliders of one truck (its body, the blocks on its bed) may enter together.
+  if (intake && !intake->enabled()) return nullptr;
   TransportTruck* truck = AcceptedTruck(other, type);
   if (!truck) return nullptr;
-  intakeTrigger.SetEnabled(false);
-  const int blocks = truck->currentStackVal;
-  area.StartSequence(Unload(Ref<TransportTruck>(truck), blocks, std::move(loadingPosition), std::move(book),
-                            std::move(complete)),
-                     "Unload");
-  Ref<Collider> trigger(&intakeTrigger);
+  if (!intake) return truck;
+  intake->SetEnabled(false);
+  Ref<Collider> trigger(intake);
   area.Invoke(
       "ResetCollider", kTriggerClosedSeconds,
       [trigger] {
         if (trigger) trigger->SetEnabled(true);
       });
+  return truck;
+}
+
+TransportTruck* TruckUnloading::Begin(Component& area, Collider& intakeTrigger, const Collider& other,
+                                      TransportTruck::TruckType type, Ref<Transform> loadingPosition, BookFn book,
+                                      CompleteFn complete) {
+  TransportTruck* truck = Accept(area, &intakeTrigger, other, type);
+  if (!truck) return nullptr;
+  area.StartSequence(Unload(Ref<TransportTruck>(truck), truck->currentStackVal, std::move(loadingPosition),
+                            std::move(book), std::move(complete)),
+                     "Unload");
   return truck;
 }
 

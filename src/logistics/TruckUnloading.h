@@ -12,8 +12,9 @@ class Component;
 class Transform;
 
 /// The unloading protocol shared by every receiving area (car factory intake, power house,
-/// ship and plane lines). An area calls Begin from its OnTriggerEnter; the area supplies its
-/// own bookkeeping (`book`, called once with the block count) and completion step.
+/// ship and plane lines). From its OnTriggerEnter an area calls Accept, then starts its own
+/// "AddResource" sequence around Unload with its bookkeeping (`book`, called once with the
+/// block count) and completion step; Begin does both for an area without such a sequence.
 ///
 /// Example, inside an area's OnTriggerEnter(Collider& other):
 ///   TruckUnloading::Begin(*this, *intakeTrigger, other, truckType, loadingPosition,
@@ -35,10 +36,15 @@ class TruckUnloading {
   /// The truck entering when it is of `type` and carries at least one block, else null.
   static TransportTruck* AcceptedTruck(const Collider& other, TransportTruck::TruckType type);
 
-  /// Step 1 for a collider entering `intakeTrigger`: when it is a loaded truck of `type`,
-  /// disables `intakeTrigger`, starts the unload sequence on `area` (named "Unload") and
-  /// re-enables the trigger 20 s of game time later (delayed call "ResetCollider" of
-  /// `area`). Returns the truck taken, or null when it passes without effect.
+  /// Step 1 for a collider entering the area's `intake` trigger: when the intake is open and
+  /// `other` is a loaded truck of `type`, closes the intake and opens it again 20 s of game
+  /// time later (delayed call "ResetCollider" of `area`); returns the truck, else null. The
+  /// open check keeps a truck whose several colliders enter in one step to one unload. A
+  /// null intake (a content mistake) accepts the truck without closing anything.
+  static TransportTruck* Accept(Component& area, Collider* intake, const Collider& other,
+                                TransportTruck::TruckType type);
+  /// Accept, then the unload sequence of all the truck's blocks started on `area` (named
+  /// "Unload"). Returns the truck taken, or null when it passes without effect.
   static TransportTruck* Begin(Component& area, Collider& intakeTrigger, const Collider& other,
                                TransportTruck::TruckType type, Ref<Transform> loadingPosition, BookFn book,
                                CompleteFn complete);

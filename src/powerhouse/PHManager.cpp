@@ -137,11 +137,10 @@ void PHManager::CheckAndUnlock() {
 // Delivery -------------------------------------------------------------------------------
 
 void PHManager::OnTriggerEnter(Collider& other) {
-  TransportTruck* truck = TruckUnloading::AcceptedTruck(other, TransportTruck::TruckType::powerHouseDeliever);
+  TransportTruck* truck = TruckUnloading::Accept(*this, gameObject().GetComponent<BoxCollider>(), other,
+                                                 TransportTruck::TruckType::powerHouseDeliever);
   if (!truck) return;
-  if (BoxCollider* box = gameObject().GetComponent<BoxCollider>()) box->SetEnabled(false);
   StartSequence(AddResource(truck->currentStackVal, Ref<TransportTruck>(truck)), "AddResource");
-  Invoke("ResetCollider", TruckUnloading::kTriggerClosedSeconds, &PHManager::ResetCollider);
 }
 
 void PHManager::ResetCollider() {

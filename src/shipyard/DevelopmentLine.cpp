@@ -77,11 +77,9 @@ void DevelopmentLine::CheckMeltingStopped() {
 }
 
 void DevelopmentLine::OnTriggerEnter(Collider& other) {
-  TransportTruck* truck = AcceptedTruck(other);
+  TransportTruck* truck = TruckUnloading::Accept(*this, gameObject().GetComponent<BoxCollider>(), other, truckType());
   if (!truck) return;
-  if (BoxCollider* box = gameObject().GetComponent<BoxCollider>()) box->SetEnabled(false);
   StartSequence(AddResource(truck->currentStackVal, Ref<TransportTruck>(truck)), "AddResource");
-  Invoke("ResetCollider", TruckUnloading::kTriggerClosedSeconds, &DevelopmentLine::ResetCollider);
 }
 
 void DevelopmentLine::ResetCollider() {

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "logistics/TransportTruck.h"
 #include "platform/sequence/Sequence.h"
 
 namespace fy {
@@ -15,7 +16,6 @@ class FXManager;
 class GameManager;
 class GameObject;
 class Text;
-class TransportTruck;
 class Transform;
 class WorldText;
 
@@ -122,8 +122,8 @@ class DevelopmentLine : public Component {
 
   virtual Queue queue() = 0;
   virtual const Look& look() const = 0;
-  /// The truck that may unload here, if `other` is one with blocks; else null.
-  virtual TransportTruck* AcceptedTruck(Collider& other) const = 0;
+  /// The kind of truck that unloads here.
+  virtual TransportTruck::TruckType truckType() const = 0;
   /// The analytics event of a purchase.
   virtual void SendUnlockEvent() = 0;
   /// The area's unlock effect, each time the bought look is applied.

@@ -3,8 +3,6 @@
 #include "core/GameManager.h"
 #include "feedback/AnalyticsManager.h"
 #include "feedback/FXManager.h"
-#include "logistics/TransportTruck.h"
-#include "logistics/TruckUnloading.h"
 #include "platform/log/Log.h"
 #include "shipyard/CraneUpgradeManager.h"
 
@@ -21,9 +19,7 @@ const ShipDevelopment::DevelopmentLine::Look& PDGamePlay::look() const {
   return kLook;
 }
 
-TransportTruck* PDGamePlay::AcceptedTruck(Collider& other) const {
-  return TruckUnloading::AcceptedTruck(other, TransportTruck::TruckType::planeDeliever);
-}
+TransportTruck::TruckType PDGamePlay::truckType() const { return TransportTruck::TruckType::planeDeliever; }
 
 void PDGamePlay::SendUnlockEvent() { AnalyticsManager::PlaneFactoryUnlockEvent(); }
 

@@ -47,7 +47,7 @@ class PDGamePlay : public Behaviour<PDGamePlay, ShipDevelopment::DevelopmentLine
  protected:
   Queue queue() override;
   const Look& look() const override;
-  TransportTruck* AcceptedTruck(Collider& other) const override;
+  TransportTruck::TruckType truckType() const override;
   void SendUnlockEvent() override;
   void PlayUnlockEffect(FXManager& fx) override;
   int CraneLevel() const override;

@@ -3,8 +3,6 @@
 #include "core/GameManager.h"
 #include "feedback/AnalyticsManager.h"
 #include "feedback/FXManager.h"
-#include "logistics/TransportTruck.h"
-#include "logistics/TruckUnloading.h"
 #include "platform/core/GameObject.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/log/Log.h"
@@ -30,9 +28,7 @@ const DevelopmentLine::Look& SDGamePlay::look() const {
   return kLook;
 }
 
-TransportTruck* SDGamePlay::AcceptedTruck(Collider& other) const {
-  return TruckUnloading::AcceptedTruck(other, TransportTruck::TruckType::cargoDeliever);
-}
+TransportTruck::TruckType SDGamePlay::truckType() const { return TransportTruck::TruckType::cargoDeliever; }
 
 void SDGamePlay::SendUnlockEvent() { AnalyticsManager::ShipAreaUnlockEvent(); }
 

@@ -46,7 +46,7 @@ class SDGamePlay : public Behaviour<SDGamePlay, DevelopmentLine> {
  protected:
   Queue queue() override;
   const Look& look() const override;
-  TransportTruck* AcceptedTruck(Collider& other) const override;
+  TransportTruck::TruckType truckType() const override;
   void SendUnlockEvent() override;
   void PlayUnlockEffect(FXManager& fx) override;
   int CraneLevel() const override;
