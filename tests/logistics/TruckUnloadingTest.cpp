@@ -82,6 +82,27 @@ TEST_F(TruckUnloadingTest, HaltsAQuarterSecondPerBlockThrowsThemOneByOneAndClose
   EXPECT_TRUE(TriggerOf(area).enabled()) << "the trigger opens again 20 s after the unload began";
 }
 
+// A truck's body and the blocks on its bed may enter the intake in one physics step: only
+// the first of those enters is taken, and the intake reopens on its own delayed call.
+TEST_F(TruckUnloadingTest, SeveralCollidersOfOneTruckInOneStepMakeOneUnload) {
+  BuildBase(State::crusherClicked);
+  TestIntake& area = Intake(Type::vehicleDeliever);
+  TransportTruck& truck = Loaded("Truck", -40, 2, Type::vehicleDeliever);
+  Collider* body = truck.gameObject().GetComponentInChildren<Collider>();
+  Collider* block = truck.PyramidStackTrash.front()->GetComponentInChildren<Collider>();
+  ASSERT_TRUE(body && block);
+  ASSERT_EQ(TruckUnloading::AcceptedTruck(*block, Type::vehicleDeliever), &truck) << "a block on the bed is the truck's";
+  BoxCollider& intake = TriggerOf(area);
+  EXPECT_EQ(TruckUnloading::Accept(area, &intake, *body, Type::vehicleDeliever), &truck);
+  EXPECT_EQ(TruckUnloading::Accept(area, &intake, *block, Type::vehicleDeliever), nullptr);
+  EXPECT_FALSE(intake.enabled());
+  RunSeconds(20.1);
+  EXPECT_TRUE(intake.enabled());
+  // Without an intake (a content mistake) the truck is still taken, and nothing is closed.
+  EXPECT_EQ(TruckUnloading::Accept(area, nullptr, *body, Type::vehicleDeliever), &truck);
+  EXPECT_TRUE(intake.enabled());
+}
+
 struct PassCase {
   const char* name;
   Type truckType;
