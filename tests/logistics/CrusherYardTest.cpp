@@ -20,30 +20,11 @@ namespace {
 using State = TutorialManager::TutorialState;
 using Type = TransportTruck::TruckType;
 
-/// A receiving area as the production areas build one, reduced to its bookkeeping. Like a
-/// real area it takes the blocks away once they have landed (here: destroys them 1 s later).
-class YardIntake : public Behaviour<YardIntake> {
- public:
-  Type truckType = Type::vehicleDeliever;
-  Ref<Transform> loadingPosition;
-  int booked = 0;
-  int completions = 0;
-  void OnTriggerEnter(Collider& other) override {
-    TransportTruck* truck = TruckUnloading::AcceptedTruck(other, truckType);
-    std::vector<Ref<GameObject>> load = truck ? truck->PyramidStackTrash : std::vector<Ref<GameObject>>{};
-    if (!TruckUnloading::Begin(*this, *gameObject().GetComponent<BoxCollider>(), other, truckType, loadingPosition,
-                               [this](int n) { booked += n; }, [this] { ++completions; }))
-      return;
-    for (const Ref<GameObject>& block : load)
-      if (block) world().Destroy(*block, 0.25 * static_cast<double>(load.size()) + 1.0);
-  }
-};
-
 class CrusherYardTest : public YardTest {
  protected:
   /// Stand-ins for the four receiving areas, each at its truck's intake point.
-  std::vector<YardIntake*> Intakes() {
-    std::vector<YardIntake*> out;
+  std::vector<RecordingIntake*> Intakes() {
+    std::vector<RecordingIntake*> out;
     Build([&](World& w) {
       for (size_t i = 0; i < yard.trucks.size(); ++i) {
         GameObject& g = w.CreateGameObject("Intake" + std::to_string(i));
@@ -51,7 +32,8 @@ class CrusherYardTest : public YardTest {
         auto& box = g.AddComponent<BoxCollider>();
         box.isTrigger = true;
         box.size = Vec3(3, 3, 4);
-        auto& intake = g.AddComponent<YardIntake>();
+        auto& intake = g.AddComponent<RecordingIntake>();
+        intake.takeBlocksAway = true;
         intake.truckType = static_cast<Type>(i);
         GameObject& drop = w.CreateGameObject("LoadingPosition", &g.transform());
         drop.transform().SetLocalPosition(Vec3(0, -1.5f, -6));
@@ -80,14 +62,15 @@ TEST_F(CrusherYardTest, ScrapRidesFromTheMachineToThePyramidAndTrucksCarryWholeP
   balance.chunkValues.fill(1);
   balance.truckStartFractions = {0.0f, 0.3f, 0.55f, 0.8f};  // the vehicle truck waits just before the loader
   CrusherYard& y = Yard(balance);
-  YardIntake* intake = nullptr;
+  RecordingIntake* intake = nullptr;
   Build([&](World& w) {
     GameObject& g = w.CreateGameObject("CarFactoryIntake");
     g.transform().SetPosition(y.trucks[0].intakePoint + Vec3(0, 1.5f, 0));
     auto& box = g.AddComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = Vec3(3, 3, 4);
-    intake = &g.AddComponent<YardIntake>();
+    intake = &g.AddComponent<RecordingIntake>();
+    intake->takeBlocksAway = true;
     GameObject& drop = w.CreateGameObject("LoadingPosition");
     drop.transform().SetPosition(y.trucks[0].intakePoint + Vec3(0, 0, -6));
     intake->loadingPosition = &drop.transform();

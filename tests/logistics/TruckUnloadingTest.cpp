@@ -9,31 +9,17 @@ namespace {
 using State = TutorialManager::TutorialState;
 using Type = TransportTruck::TruckType;
 
-/// A receiving area as the production areas build one: its intake trigger, a loading
-/// position, its own bookkeeping and completion step.
-class TestIntake : public Behaviour<TestIntake> {
- public:
-  Type truckType = Type::vehicleDeliever;
-  Ref<Transform> loadingPosition;
-  int booked = 0;
-  int completions = 0;
-  void OnTriggerEnter(Collider& other) override {
-    TruckUnloading::Begin(*this, *gameObject().GetComponent<BoxCollider>(), other, truckType, loadingPosition,
-                          [this](int n) { booked += n; }, [this] { ++completions; });
-  }
-};
-
 class TruckUnloadingTest : public YardTest {
  protected:
-  TestIntake& Intake(Type type) {
-    TestIntake* made = nullptr;
+  RecordingIntake& Intake(Type type) {
+    RecordingIntake* made = nullptr;
     Build([&](World& w) {
       GameObject& g = w.CreateGameObject("Intake");
       g.transform().SetPosition(Vec3(0, 1.5f, 0));
       auto& box = g.AddComponent<BoxCollider>();
       box.isTrigger = true;
       box.size = Vec3(4, 3, 3);
-      made = &g.AddComponent<TestIntake>();
+      made = &g.AddComponent<RecordingIntake>();
       made->truckType = type;
       GameObject& drop = w.CreateGameObject("LoadingPosition");
       drop.transform().SetPosition(Vec3(8, 0, 0));
@@ -47,12 +33,12 @@ class TruckUnloadingTest : public YardTest {
     t.follower()->SetEnabled(true);
     return t;
   }
-  BoxCollider& TriggerOf(TestIntake& area) { return *area.gameObject().GetComponent<BoxCollider>(); }
+  BoxCollider& TriggerOf(RecordingIntake& area) { return *area.gameObject().GetComponent<BoxCollider>(); }
 };
 
 TEST_F(TruckUnloadingTest, HaltsAQuarterSecondPerBlockThrowsThemOneByOneAndClosesTheTriggerTwentySeconds) {
   BuildBase(State::crusherClicked);
-  TestIntake& area = Intake(Type::vehicleDeliever);
+  RecordingIntake& area = Intake(Type::vehicleDeliever);
   TransportTruck& truck = Loaded("Truck", -10, 4, Type::vehicleDeliever);
   auto load = truck.PyramidStackTrash;
   int frames = 0;
@@ -86,7 +72,7 @@ TEST_F(TruckUnloadingTest, HaltsAQuarterSecondPerBlockThrowsThemOneByOneAndClose
 // the first of those enters is taken, and the intake reopens on its own delayed call.
 TEST_F(TruckUnloadingTest, SeveralCollidersOfOneTruckInOneStepMakeOneUnload) {
   BuildBase(State::crusherClicked);
-  TestIntake& area = Intake(Type::vehicleDeliever);
+  RecordingIntake& area = Intake(Type::vehicleDeliever);
   TransportTruck& truck = Loaded("Truck", -40, 2, Type::vehicleDeliever);
   Collider* body = truck.gameObject().GetComponentInChildren<Collider>();
   Collider* block = truck.PyramidStackTrash.front()->GetComponentInChildren<Collider>();
@@ -113,7 +99,7 @@ class TruckPassesTest : public TruckUnloadingTest, public ::testing::WithParamIn
 
 TEST_P(TruckPassesTest, ATruckOfAnotherKindOrAnEmptyOnePassesWithItsLoad) {
   BuildBase(State::crusherClicked);
-  TestIntake& area = Intake(Type::vehicleDeliever);
+  RecordingIntake& area = Intake(Type::vehicleDeliever);
   TransportTruck& truck = Loaded("Truck", -10, GetParam().blocks, GetParam().truckType);
   RunSeconds(4);
   EXPECT_GT(truck.transform().position().z, 5) << "it drove through";
@@ -129,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Trucks, TruckPassesTest,
 
 TEST_F(TruckUnloadingTest, ASecondTruckWithinTwentySecondsKeepsItsLoadForItsNextVisit) {
   BuildBase(State::crusherClicked);
-  TestIntake& area = Intake(Type::vehicleDeliever);
+  RecordingIntake& area = Intake(Type::vehicleDeliever);
   Loaded("First", -10, 2, Type::vehicleDeliever);
   TransportTruck& second = Loaded("Second", -40, 3, Type::vehicleDeliever);
   RunSeconds(12);

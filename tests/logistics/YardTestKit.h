@@ -12,6 +12,7 @@
 #include "logistics/PyramidStack.h"
 #include "logistics/ScrapItemManager.h"
 #include "logistics/TransportTruck.h"
+#include "logistics/TruckUnloading.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -21,6 +22,29 @@
 #include "support/WorldTest.h"
 
 namespace fy::testing {
+
+/// A receiving area as the production areas build one, reduced to its bookkeeping: the
+/// BoxCollider on its object is the intake, TruckUnloading::Begin does the unloading. With
+/// takeBlocksAway it clears the blocks once they have landed, like a real area (here: destroys
+/// them 1 s after the last one is thrown).
+class RecordingIntake : public Behaviour<RecordingIntake> {
+ public:
+  TransportTruck::TruckType truckType = TransportTruck::TruckType::vehicleDeliever;
+  Ref<Transform> loadingPosition;
+  bool takeBlocksAway = false;
+  int booked = 0;
+  int completions = 0;
+  void OnTriggerEnter(Collider& other) override {
+    TransportTruck* truck = TruckUnloading::AcceptedTruck(other, truckType);
+    const std::vector<Ref<GameObject>> load = truck ? truck->PyramidStackTrash : std::vector<Ref<GameObject>>{};
+    if (!TruckUnloading::Begin(*this, *gameObject().GetComponent<BoxCollider>(), other, truckType, loadingPosition,
+                               [this](int n) { booked += n; }, [this] { ++completions; }))
+      return;
+    if (!takeBlocksAway) return;
+    for (const Ref<GameObject>& block : load)
+      if (block) world().Destroy(*block, 0.25 * static_cast<double>(load.size()) + 1.0);
+  }
+};
 
 /// A world with the core managers, a tutorial manager at a chosen step, a camera follower
 /// and a parked swipe rig: what the logistics components reach through the registries.
