@@ -113,42 +113,47 @@ GameObject& World::Instantiate(const GameObject& original, std::optional<Vec3> p
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
 
-  CloneMap map;
-  for (const GameObject* g : order) {
-    map.Reserve(*g);
-    for (auto& c : g->components_) map.Reserve(*c);
-  }
-
   std::unordered_map<const GameObject*, GameObject*> copies;
-  ++buildDepth_;  // wake the copy only once it is complete
   GameObject* rootCopy = nullptr;
-  for (const GameObject* g : order) {
-    Transform* copyParent = g == &original ? parent : copies.at(&g->transform_->parent()->gameObject())->transform_;
-    // The GameObject and Transform are made by hand so that they take their reserved cells.
-    auto obj = std::unique_ptr<GameObject>(new GameObject(*this, *g));
-    GameObject& ref = *obj;
-    ref.worldIndex_ = static_cast<uint32_t>(objects_.size());
-    objects_.push_back(std::move(obj));
-    ++liveObjects_;
-    copies[g] = &ref;
-    if (!rootCopy) rootCopy = &ref;
-    for (auto& c : g->components_) {
-      if (c->destroyed_) continue;
-      std::unique_ptr<Component> cc = c->Clone();
-      cc->gameObject_ = &ref;
-      Component* raw = cc.get();
-      ref.components_.push_back(std::move(cc));
-      if (auto* t = dynamic_cast<Transform*>(raw); t && !ref.transform_) ref.transform_ = t;
-      OnComponentAdded(*raw);
+  {
+    // The remap table is live only while the copy is made: once the copy wakes, its Awake and
+    // OnEnable copy handles like any other code, and a handle to the template (say, kept by a
+    // registry outside the tree) must stay a handle to the template.
+    CloneMap map;
+    for (const GameObject* g : order) {
+      map.Reserve(*g);
+      for (auto& c : g->components_) map.Reserve(*c);
     }
-    FY_ASSERT(ref.transform_, "a template object lost its Transform: never Destroy a Transform");
-    if (copyParent) {
-      ref.transform_->parent_ = copyParent;
-      copyParent->children_.push_back(ref.transform_);
+
+    ++buildDepth_;  // wake the copy only once it is complete
+    for (const GameObject* g : order) {
+      Transform* copyParent = g == &original ? parent : copies.at(&g->transform_->parent()->gameObject())->transform_;
+      // The GameObject and Transform are made by hand so that they take their reserved cells.
+      auto obj = std::unique_ptr<GameObject>(new GameObject(*this, *g));
+      GameObject& ref = *obj;
+      ref.worldIndex_ = static_cast<uint32_t>(objects_.size());
+      objects_.push_back(std::move(obj));
+      ++liveObjects_;
+      copies[g] = &ref;
+      if (!rootCopy) rootCopy = &ref;
+      for (auto& c : g->components_) {
+        if (c->destroyed_) continue;
+        std::unique_ptr<Component> cc = c->Clone();
+        cc->gameObject_ = &ref;
+        Component* raw = cc.get();
+        ref.components_.push_back(std::move(cc));
+        if (auto* t = dynamic_cast<Transform*>(raw); t && !ref.transform_) ref.transform_ = t;
+        OnComponentAdded(*raw);
+      }
+      FY_ASSERT(ref.transform_, "a template object lost its Transform: never Destroy a Transform");
+      if (copyParent) {
+        ref.transform_->parent_ = copyParent;
+        copyParent->children_.push_back(ref.transform_);
+      }
+      ref.activeInHierarchy_ = ref.activeSelf_ && (!copyParent || copyParent->gameObject().activeInHierarchy_);
     }
-    ref.activeInHierarchy_ = ref.activeSelf_ && (!copyParent || copyParent->gameObject().activeInHierarchy_);
+    --buildDepth_;
   }
-  --buildDepth_;
 
   Transform& rt = *rootCopy->transform_;
   if (position) rt.SetPosition(*position);

@@ -18,6 +18,21 @@ class Link : public Behaviour<Link> {
 
 class InstantiateTest : public testing::WorldTest {};
 
+// A registry outside any copied tree: members sign in from their Awake. The vector grows
+// (and so copies or moves every handle it holds) while a copy is waking.
+class Registry : public Behaviour<Registry> {
+ public:
+  std::vector<Ref<GameObject>> members;
+};
+
+class Member : public Behaviour<Member> {
+ public:
+  Ref<Registry> registry;
+  void Awake() override {
+    if (registry) registry->members.emplace_back(&gameObject());
+  }
+};
+
 TEST_F(InstantiateTest, RemapsReferencesInsideTheTreeAndKeepsOutsideOnes) {
   GameObject *tmpl = nullptr, *outside = nullptr;
   Build([&](World& w) {
@@ -90,6 +105,27 @@ TEST_F(InstantiateTest, HandleToDestroyedCopyReadsEmpty) {
   StepFrames(1);
   EXPECT_FALSE(copy);
   EXPECT_TRUE(copy == nullptr);
+}
+
+
+TEST_F(InstantiateTest, HandlesCopiedWhileTheCopyWakesAreNotRemapped) {
+  GameObject* tmpl = nullptr;
+  Registry* registry = nullptr;
+  Build([&](World& w) {
+    registry = &w.CreateGameObject("registry").AddComponent<Registry>();
+    registry->members.reserve(1);  // full after the template signs in: the next sign-in reallocates
+    tmpl = &w.CreateGameObject("member");
+    tmpl->AddComponent<Member>().registry = registry;
+  });
+  ASSERT_EQ(registry->members.size(), 1u);
+
+  GameObject& first = world().Instantiate(*tmpl);
+  GameObject& second = world().Instantiate(*tmpl);
+
+  ASSERT_EQ(registry->members.size(), 3u);
+  EXPECT_EQ(registry->members[0].get(), tmpl);
+  EXPECT_EQ(registry->members[1].get(), &first);
+  EXPECT_EQ(registry->members[2].get(), &second);
 }
 
 }  // namespace
