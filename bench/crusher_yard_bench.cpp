@@ -54,7 +54,6 @@ double SteadySeconds() {
 
 void BM_CrusherYardFrame_SixCrushers(benchmark::State& state) {
   Log::SetQuiet(true);
-  PyramidStack::addedFirst = false;
   auto world = std::make_unique<World>();
   world->store().SetInt("UnlockedCrushers", 6);
   CoreFixture core;
@@ -109,7 +108,6 @@ void BM_CrusherYardFrame_SixCrushers(benchmark::State& state) {
   for (const CrusherYardSlot& slot : yard.slots) stopped += slot.machine->stopProduction;
   state.counters["stopped_machines"] = stopped;
   world.reset();
-  PyramidStack::addedFirst = false;
 }
 BENCHMARK(BM_CrusherYardFrame_SixCrushers)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

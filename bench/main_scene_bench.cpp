@@ -50,7 +50,6 @@ struct Game {
 /// crusher and area and skips the tutorial through the save, otherwise the tutorial is played.
 Game Start(bool everything, double warmUpSeconds) {
   Game g;
-  fy::PyramidStack::addedFirst = false;
   fy::WorldOptions wo;
   wo.analyticsSink = std::make_unique<fy::MemoryAnalyticsSink>();
   g.world = std::make_unique<fy::World>(std::move(wo));

@@ -10,6 +10,7 @@
 #include "logistics/CrusherSceneManager.h"
 #include "interaction/TutorialManager.h"
 #include "logistics/ScrapItemManager.h"
+#include "platform/core/World.h"
 #include "logistics/ScrapMachine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -65,8 +66,16 @@ void PyramidStack::RemoveFromStack(GameObject& trash) {
   }
 }
 
+namespace {
+struct PyramidRunState {
+  bool addedFirst = false;
+};
+}  // namespace
+
+bool& PyramidStack::addedFirst() { return World::current().runState<PyramidRunState>().addedFirst; }
+
 void PyramidStack::EnableTrucks() {
-  if (addedFirst) return;
+  if (addedFirst()) return;
   TutorialManager* tutorial = TutorialManager::instance.get();
   if (!tutorial) {
     Log::Error("PyramidStack: the scene has no TutorialManager, so the trucks cannot start");
@@ -80,7 +89,7 @@ void PyramidStack::EnableTrucks() {
       follower->target = &tutorial->alltargets[0]->transform();
   }
   tutorial->GetTutorial();
-  addedFirst = true;
+  addedFirst() = true;
   if (!GameManager::instance) return;
   for (const Ref<GameObject>& truck : GameManager::instance->allTrucks) {
     if (!truck) continue;

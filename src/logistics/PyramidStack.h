@@ -32,8 +32,9 @@ class PyramidStack : public Behaviour<PyramidStack> {
   /// Nothing reads it.
   bool cleared = false;
   /// Shared by every pyramid for the whole run (scene reloads included): the trucks have
-  /// been started. Before it is set trucks do not look ahead.
-  static inline bool addedFirst = false;
+  /// been started. Before it is set trucks do not look ahead. Owned by the current World, so
+  /// a new World starts with it false.
+  static bool& addedFirst();
   /// Where the coin flight starts when a block is stacked.
   Ref<GameObject> targetObject;
 

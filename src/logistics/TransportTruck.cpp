@@ -28,7 +28,7 @@ bool Unlist(std::vector<Ref<GameObject>>& list, const GameObject& trash) {
 }  // namespace
 
 void TransportTruck::Update() {
-  if (gotHit || !PyramidStack::addedFirst) return;
+  if (gotHit || !PyramidStack::addedFirst()) return;
   CheckAndStopIfHitting();
 }
 

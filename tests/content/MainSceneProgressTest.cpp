@@ -11,7 +11,6 @@
 #include "content/MainScene.h"
 #include "content/SimRecorder.h"
 #include "content/SimScript.h"
-#include "logistics/PyramidStack.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -29,7 +28,6 @@ TEST(MainSceneProgressTest, SecondCrusherThenEveryAreaIsBoughtAndPays) {
   if (!std::getenv("FY_LONG_TESTS")) GTEST_SKIP() << "40 game minutes; set FY_LONG_TESTS=1 to run under ASan";
 #endif
   LogCapture log;
-  PyramidStack::addedFirst = false;
   WorldOptions options;
   options.analyticsSink = std::make_unique<MemoryAnalyticsSink>();
   World world(std::move(options));
@@ -79,7 +77,6 @@ TEST(MainSceneProgressTest, SecondCrusherThenEveryAreaIsBoughtAndPays) {
   EXPECT_TRUE(paidAfter("power cycle", power)) << recorder.Summary();
   EXPECT_TRUE(paidAfter("ship", ship)) << recorder.Summary();
   EXPECT_TRUE(paidAfter("plane", plane)) << recorder.Summary();
-  PyramidStack::addedFirst = false;
 }
 
 }  // namespace

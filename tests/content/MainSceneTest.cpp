@@ -8,7 +8,6 @@
 #include "content/MainScene.h"
 #include "content/SimRecorder.h"
 #include "content/SimScript.h"
-#include "logistics/PyramidStack.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/GameObject.h"
 #include "platform/motion/PathFollower.h"
@@ -25,7 +24,6 @@ class MainSceneTest : public testing::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    PyramidStack::addedFirst = false;
     auto balance = std::make_shared<GameBalance>();
     ASSERT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
     RegisterMainScene(world().scenes(), balance, [this](const MainScene& s) { scene = s; });
@@ -34,7 +32,6 @@ class MainSceneTest : public testing::WorldTest {
   }
   void TearDown() override {
     scene.reset();
-    PyramidStack::addedFirst = false;
     WorldTest::TearDown();
   }
 

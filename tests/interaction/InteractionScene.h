@@ -41,15 +41,6 @@ class InteractionScene : public WorldTest {
   using Type = ClickDetection::ObjectType;
   using State = TutorialManager::TutorialState;
 
-  void SetUp() override {
-    WorldTest::SetUp();
-    PyramidStack::addedFirst = false;  // run-wide by design: reset between tests
-  }
-  void TearDown() override {
-    PyramidStack::addedFirst = false;
-    WorldTest::TearDown();
-  }
-
   /// Builds the scene; `completed` stores "TutorialShown" first (a later run of the game).
   void BuildScene(bool completed = false, int startingCoins = 0) {
     if (completed) world().store().SetInt("TutorialShown", 1);

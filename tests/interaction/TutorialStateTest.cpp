@@ -184,7 +184,6 @@ TEST_F(TutorialStateTest, QuittingMidTutorialStartsItAgainButKeepsWhatWasBought)
   WorldOptions again;
   again.savePath = path;
   MakeWorld(std::move(again));
-  PyramidStack::addedFirst = false;
   BuildScene();
   StepFrames(1);
   EXPECT_EQ(state(), State::start);

@@ -37,7 +37,6 @@ class WholeTutorialTest : public testing::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    PyramidStack::addedFirst = false;
     path_ = (std::filesystem::temp_directory_path() / ("fy_whole_tutorial_" + std::to_string(::getpid()) + ".db"))
                 .string();
     RemoveSave();
@@ -45,7 +44,6 @@ class WholeTutorialTest : public testing::WorldTest {
   void TearDown() override {
     MakeWorld();
     RemoveSave();
-    PyramidStack::addedFirst = false;
     WorldTest::TearDown();
   }
   void RemoveSave() {

@@ -99,7 +99,7 @@ TEST_P(EnableTrucksGateTest, TheFirstBlockStartsTheTrucksOnlyAtTruckFollowOrTuto
   follower->target = nullptr;
   Stack(pyramid, 1);
   EXPECT_EQ(truck.follower()->enabled(), GetParam().starts);
-  EXPECT_EQ(PyramidStack::addedFirst, GetParam().starts);
+  EXPECT_EQ(PyramidStack::addedFirst(), GetParam().starts);
   if (GetParam().starts) {
     EXPECT_EQ(follower->target.get(), &truckMarker->transform()) << "camera follows the first target";
   }
@@ -133,12 +133,17 @@ TEST_F(PyramidStackTest, EnableTrucksTakesEffectOnceWhileTheProgramRuns) {
   EXPECT_FALSE(follower->target) << "nor moves the camera again";
 
   // A scene reload keeps the flag: the new scene's trucks are not started either.
-  MakeWorld();
+  world().scenes().Register(0, "empty", [](World&) {});
+  world().LoadSceneNow(0);
   BuildBase(State::tutorialEnd);
   TransportTruck& reloaded = Truck("Truck", Vec3(0, 0, -20), 10);
   core.gameManager->allTrucks = {&reloaded.gameObject()};
   Stack(Pyramid("Again", Vec3(10, 0, 0)), 1);
   EXPECT_FALSE(reloaded.follower()->enabled());
+
+  // The flag belongs to the run: a new world starts with it clear.
+  MakeWorld();
+  EXPECT_FALSE(PyramidStack::addedFirst());
 }
 
 }  // namespace

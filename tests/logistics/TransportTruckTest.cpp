@@ -58,7 +58,7 @@ TEST_P(LookAheadTest, HaltsTwoSecondsWhileATruckIsCloserThanTwentyAhead) {
   rear.follower()->SetEnabled(true);
   StepFrames(3);
   EXPECT_FALSE(rear.gotHit) << "trucks do not look ahead before they have been started";
-  PyramidStack::addedFirst = true;
+  PyramidStack::addedFirst() = true;
   StepFrames(1);
   ASSERT_TRUE(rear.raycastHit.has_value());
   EXPECT_EQ(rear.raycastHit->gameObject->name, "Body");
@@ -89,7 +89,7 @@ TEST_F(TransportTruckTest, StopAndGoLevelsTheTruckAndIgnoresItsOwnTaggedParts) {
     bumper.transform().SetLocalPosition(Vec3(0, 2, 5));
     bumper.AddComponent<BoxCollider>();
   });
-  PyramidStack::addedFirst = true;
+  PyramidStack::addedFirst() = true;
   StepFrames(2);
   EXPECT_FALSE(rear.gotHit) << "its own tagged part does not halt a truck";
 

@@ -48,18 +48,8 @@ class RecordingIntake : public Behaviour<RecordingIntake> {
 
 /// A world with the core managers, a tutorial manager at a chosen step, a camera follower
 /// and a parked swipe rig: what the logistics components reach through the registries.
-/// Resets the run-wide "trucks started" flag, which outlives worlds by design.
 class YardTest : public WorldTest {
  protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    PyramidStack::addedFirst = false;
-  }
-  void TearDown() override {
-    PyramidStack::addedFirst = false;
-    WorldTest::TearDown();
-  }
-
   /// Builds the core scene plus the tutorial objects; call once, before the rest of the scene.
   void BuildBase(TutorialManager::TutorialState state = TutorialManager::TutorialState::tutorialEnd,
                  int startingCoins = 0) {

@@ -132,6 +132,11 @@ class World {
   /// The module of type M if it exists.
   template <class M>
   M* findModule() const;
+  /// Run-wide state of type T, default-made on first use: it outlives scene loads and goes
+  /// with the world, so a new world (a new run, a test) starts clean. For game state that
+  /// belongs to the run rather than to any object.
+  template <class T>
+  T& runState();
 
   /// Seconds from any monotonic clock (benchmarks pass one) used to time each phase of the
   /// frame into profile(); null switches profiling off (the default: one branch a phase).
@@ -209,6 +214,7 @@ class World {
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<PendingInvoke> invokes_;
   std::vector<ModuleSlot> modules_;  // kept sorted by order()
+  std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
   size_t liveObjects_ = 0;
   uint64_t invokeOrder_ = 0;
   double fixedAccumulator_ = 0;
@@ -259,6 +265,13 @@ M* World::findModule() const {
   for (auto& s : modules_)
     if (s.type == std::type_index(typeid(M))) return static_cast<M*>(s.module.get());
   return nullptr;
+}
+
+template <class T>
+T& World::runState() {
+  std::shared_ptr<void>& slot = runState_[std::type_index(typeid(T))];
+  if (!slot) slot = std::make_shared<T>();
+  return *static_cast<T*>(slot.get());
 }
 
 /// Destroys through the current world (end of frame, or after `delay` game seconds).
