@@ -7,7 +7,7 @@
 
 #include "content/SideSceneKit.h"
 #include "core/GameManager.h"
-#include "factory/LinearConveyor.h"
+#include "logistics/LinearConveyor.h"
 #include "logistics/BuyCrusher.h"
 #include "logistics/Crusher.h"
 #include "logistics/CrusherSceneManager.h"

@@ -11,7 +11,6 @@
 namespace fy {
 
 namespace {
-using ObjectType = ClickDetection::ObjectType;
 
 int PanelToShow(ObjectType t) {
   switch (t) {

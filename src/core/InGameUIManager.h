@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "core/ObjectType.h"
 #include "core/Singleton.h"
-#include "interaction/ClickDetection.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/Tween.h"
 
@@ -22,15 +22,15 @@ class InGameUIManager : public Singleton<InGameUIManager> {
 
   /// Shows the upgrade panel of a building kind (Crusher, Factory, Powerhouse, ShipBuilder,
   /// PlaneBuilder); other kinds do nothing.
-  void EnablePanels(ClickDetection::ObjectType objectType);
+  void EnablePanels(ObjectType objectType);
   /// Hides the panel of Crusher, Factory or Powerhouse; other kinds do nothing.
-  void DisablePanels(ClickDetection::ObjectType objectType);
+  void DisablePanels(ObjectType objectType);
   /// Shows the message at full opacity, lets it rise to (0, 500) over 2 s and fade out
   /// from 1 s to 2 s, then hides it back at (0, 0). Ignored while the message is showing.
   void ShowNotEnoughText();
 
  private:
-  void SetPanel(ClickDetection::ObjectType objectType, int index, bool active);
+  void SetPanel(ObjectType objectType, int index, bool active);
   struct Message {
     Tween rise;
     Tween fade;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/ObjectType.h"
 #include "platform/core/Component.h"
 
 namespace fy {
@@ -12,15 +13,7 @@ namespace fy {
 class ClickDetection : public Behaviour<ClickDetection> {
  public:
   /// Kind of building; also indexes the camera's viewing points and the upgrade panels.
-  enum class ObjectType : int32_t {
-    Crusher = 0,
-    Factory = 1,
-    Truck = 2,
-    Powerhouse = 3,
-    CrusherUnlock = 4,
-    ShipBuilder = 5,
-    PlaneBuilder = 6,
-  };
+  using ObjectType = fy::ObjectType;
 
   /// Length of the tap window opened by a press, seconds of game time.
   static constexpr float kTapWindow = 0.5f;

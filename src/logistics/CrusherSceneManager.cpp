@@ -8,7 +8,7 @@
 #include "core/EnableDisableImage.h"
 #include "core/InGameUIManager.h"
 #include "core/MoneyManager.h"
-#include "factory/LinearConveyor.h"
+#include "logistics/LinearConveyor.h"
 #include "feedback/AnalyticsManager.h"
 #include "feedback/FXManager.h"
 #include "interaction/TutorialManager.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "factory/LinearConveyor.h"
+#include "logistics/LinearConveyor.h"
 #include "interaction/MainManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"

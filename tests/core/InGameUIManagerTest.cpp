@@ -8,8 +8,6 @@
 namespace fy {
 namespace {
 
-using ObjectType = ClickDetection::ObjectType;
-
 class InGameUIManagerTest : public testing::CoreSceneTest {
  protected:
   void SetUp() override {

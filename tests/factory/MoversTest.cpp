@@ -2,7 +2,7 @@
 
 #include "core/GameManager.h"
 #include "factory/ConveyorBelt.h"
-#include "factory/LinearConveyor.h"
+#include "logistics/LinearConveyor.h"
 #include "factory/References.h"
 #include "factory/Roller.h"
 #include "factory/Rotate.h"

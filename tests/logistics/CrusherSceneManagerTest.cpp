@@ -2,7 +2,7 @@
 #include <string>
 
 #include "YardTestKit.h"
-#include "factory/LinearConveyor.h"
+#include "logistics/LinearConveyor.h"
 #include "logistics/CrusherSceneManager.h"
 #include "logistics/ScrapMachine.h"
 #include "logistics/TruckLoader.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "YardTestKit.h"
-#include "factory/LinearConveyor.h"
+#include "logistics/LinearConveyor.h"
 #include "logistics/Crusher.h"
 #include "logistics/CrusherSceneManager.h"
 #include "logistics/ObjectID.h"

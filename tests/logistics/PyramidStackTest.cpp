@@ -1,7 +1,7 @@
 #include <string>
 
 #include "YardTestKit.h"
-#include "factory/LinearConveyor.h"
+#include "logistics/LinearConveyor.h"
 #include "logistics/ScrapMachine.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tweens.h"

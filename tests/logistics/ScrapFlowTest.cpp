@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "YardTestKit.h"
-#include "factory/LinearConveyor.h"
+#include "logistics/LinearConveyor.h"
 #include "interaction/MainManager.h"
 #include "logistics/ConveyorChanger.h"
 #include "logistics/Crusher.h"

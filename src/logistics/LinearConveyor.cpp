@@ -1,4 +1,4 @@
-#include "factory/LinearConveyor.h"
+#include "logistics/LinearConveyor.h"
 
 #include <cmath>
 #include <memory>
