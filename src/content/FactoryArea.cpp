@@ -168,8 +168,13 @@ GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::strin
   refs.itemState = ItemState::demaged;
   refs.cabinSize = Vec3(1.2f, 0.5f, 1.2f);
   Animator& anim = v.AddComponent<Animator>();
-  anim.AddState("VehicleIn", MoveClip("VehicleIn", Vec3(0, 0, kQueueFrontZ), Vec3(0, 0, kFirstPairZ), 1.0f));
-  anim.AddState("VehicleOut", MoveClip("VehicleOut", Vec3(0, 0, kExitZ), Vec3(0, 0, kDriveOffZ), 3.0f));
+  // The way in ends a little before the line stops the animator, so the vehicle rests at the pair.
+  constexpr float kVehicleInClip = 1.0f;
+  static_assert(kVehicleInClip <= CFGamePlay::kVehicleInWait, "the vehicle must arrive before the intake stops it");
+  const char* in = CFGamePlay::kVehicleInState;
+  const char* out = CFGamePlay::kVehicleOutState;
+  anim.AddState(in, MoveClip(in, Vec3(0, 0, kQueueFrontZ), Vec3(0, 0, kFirstPairZ), kVehicleInClip));
+  anim.AddState(out, MoveClip(out, Vec3(0, 0, kExitZ), Vec3(0, 0, kDriveOffZ), 3.0f));
   anim.SetEnabled(false);  // played only by the line
   v.AddComponent<TriggerHandler>().xPosition = lineWorldX;
 

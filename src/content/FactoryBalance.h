@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameManager.h"
 #include "platform/core/Math.h"
 
 namespace fy {
@@ -36,11 +37,11 @@ struct FactoryBalance {
   float robotSpeedIncrement = 0.5f;
 
   /// Line speed step per tap and per decay step (GameManager::gameSpeedInc).
-  float gameSpeedInc = 0.1f;
+  float gameSpeedInc = GameManager::kDefaultGameSpeedInc;
   /// Top line speed (GameManager::maxSpeed).
-  float maxSpeed = 3;
+  float maxSpeed = GameManager::kDefaultMaxSpeed;
   /// Seconds between two decay steps (GameManager::resetTime).
-  float resetTime = 0.5f;
+  float resetTime = GameManager::kDefaultResetTime;
 
   /// Resources in stock when the scene starts: vehicles that may enter without a delivery.
   int startResources = 1;

@@ -23,10 +23,11 @@ PlaneHangar BuildPlaneHangar(World& world, const PlaneHangarBalance& balance, co
     look.prefix = "Plane";
     look.itemType = ShipDevelopment::References::ItemType::plane;
     look.rootYaw = 90;  // the item axis (local z) along world x, where cranes travel for planes
-    look.inState = "PlaneIn";
-    look.outState = "PlaneOut";
-    look.inSeconds = 3;
-    look.outSeconds = 5;
+    using Line = PlaneDevelopment::PDGamePlay;
+    look.inState = Line::kLook.inClip;
+    look.outState = Line::kLook.outClip;
+    look.inSeconds = static_cast<float>(Line::kLook.inSeconds);  // the plane parks as the line looks for it
+    look.outSeconds = 5;  // rolls on out of sight after the line has moved on
     look.craneLevelKey = "PlaneCraneLevel";
     look.speedLevelKey = "PlaneSpeedLevel";
     look.ownPanel = true;

@@ -23,10 +23,11 @@ ShipDock BuildShipDock(World& world, const ShipDockBalance& balance, const Produ
     look.prefix = "Ship";
     look.itemType = ShipDevelopment::References::ItemType::ship;
     look.rootYaw = 0;  // cranes travel along world z for ships
-    look.inState = "ShipIn";
-    look.outState = "ShipOut";
-    look.inSeconds = 4;
-    look.outSeconds = 6;
+    using Line = ShipDevelopment::SDGamePlay;
+    look.inState = Line::kLook.inClip;
+    look.outState = Line::kLook.outClip;
+    look.inSeconds = static_cast<float>(Line::kLook.inSeconds);  // the ship berths as the line looks for it
+    look.outSeconds = 6;  // sails on out of sight after the line has moved on
     look.splashEffects = balance.splashEffects;
     look.followEffects = balance.followEffects;
     look.craneLevelKey = "craneLevel";

@@ -40,12 +40,17 @@ class GameManager : public Behaviour<GameManager> {
   std::vector<int> powerGenerationBonus{200};
   /// Coins per finished plane, indexed by the plane line's crane level.
   std::vector<int> planeDevelopmentBonus{200};
+  /// Authored defaults of the three line-speed settings below; the car factory's own copies
+  /// and the factory balance start from these.
+  static constexpr float kDefaultGameSpeedInc = 0.1f;
+  static constexpr float kDefaultMaxSpeed = 3;
+  static constexpr float kDefaultResetTime = 0.5f;
   /// Speed step of the car factory line.
-  float gameSpeedInc = 0.1f;
+  float gameSpeedInc = kDefaultGameSpeedInc;
   /// Top speed of the car factory line.
-  float maxSpeed = 3;
+  float maxSpeed = kDefaultMaxSpeed;
   /// Seconds before the line falls back from a raised speed.
-  float resetTime = 0.5f;
+  float resetTime = kDefaultResetTime;
   /// Spawn and show the alternative vehicle set.
   bool legoVehicles = false;
   /// Body colours; each new vehicle picks one at random.

@@ -148,9 +148,9 @@ Sequence CFGamePlay::InstantiateAndTransferVehicle() {
   const Ref<Animator> animator(vehicle->gameObject().GetComponent<Animator>());
   if (animator) {
     animator->SetEnabled(true);
-    animator->Play("VehicleIn");
+    animator->Play(kVehicleInState);
   }
-  co_await Wait(1.15);
+  co_await Wait(kVehicleInWait);
   if (!self) co_return;
   EnableDisableConveyors(false, startConveyorBelts);
   if (animator) animator->SetEnabled(false);
@@ -217,7 +217,7 @@ Sequence CFGamePlay::MoveToEnd(Ref<GameObject> vehicle) {
   if (vehicle) {
     if (Animator* animator = vehicle->GetComponent<Animator>()) {
       animator->SetEnabled(true);
-      animator->Play("VehicleOut");
+      animator->Play(kVehicleOutState);
     }
   }
   StartSequence(DisplayDollarPopUp(), "DisplayDollarPopUp");

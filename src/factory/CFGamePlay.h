@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/GameManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -31,6 +32,13 @@ class Transform;
 /// calls in the next vehicle.
 class CFGamePlay : public Behaviour<CFGamePlay> {
  public:
+  /// Animator states a vehicle's content provides: onto the line, and off it after payment.
+  static constexpr const char* kVehicleInState = "VehicleIn";
+  static constexpr const char* kVehicleOutState = "VehicleOut";
+  /// How long the intake lets "VehicleIn" play before it stops the belts and the animator,
+  /// seconds: the clip must have brought the vehicle to the first pair by then.
+  static constexpr double kVehicleInWait = 1.15;
+
   /// Robot spots in line order; index 0 is where vehicles arrive.
   std::vector<Ref<SpotReferences>> spotReferences;
   /// Every robot of the line, kind-major: kind k on spot s at k * numberOfRobotsInLine + s.
@@ -72,11 +80,11 @@ class CFGamePlay : public Behaviour<CFGamePlay> {
   /// Line speed factor; robots shorten their arm moves by currentTimeScale - 1.
   float currentTimeScale = 1;
   /// Speed step per tap and per decay step (from GameManager in Start).
-  float gameSpeedInc = 0.1f;
+  float gameSpeedInc = GameManager::kDefaultGameSpeedInc;
   /// Upper bound of currentTimeScale (from GameManager in Start).
-  float maxSpeed = 3;
+  float maxSpeed = GameManager::kDefaultMaxSpeed;
   /// Seconds between two decay steps (from GameManager in Start).
-  float resetTime = 0.5f;
+  float resetTime = GameManager::kDefaultResetTime;
   /// Lower bound of currentTimeScale; set by the robot speed upgrade (at least 1).
   float startSpeed = 0;
   /// Delivered blocks per resource (at least 1).

@@ -14,10 +14,7 @@ ShipDevelopment::DevelopmentLine::Queue PDGamePlay::queue() {
   return {currentPlane, planes, dummyplanes, lastPlanePosRef, planesParent, PlaneGamePlay, planesPaid};
 }
 
-const ShipDevelopment::DevelopmentLine::Look& PDGamePlay::look() const {
-  static const Look kLook{"PDGamePlay", "plane", "rolling in", "PlaneIn", "PlaneOut", 3, 2, "planeDevelopmentBonus"};
-  return kLook;
-}
+const ShipDevelopment::DevelopmentLine::Look& PDGamePlay::look() const { return kLook; }
 
 TransportTruck::TruckType PDGamePlay::truckType() const { return TransportTruck::TruckType::planeDeliever; }
 

@@ -41,6 +41,10 @@ class PDGamePlay : public Behaviour<PDGamePlay, ShipDevelopment::DevelopmentLine
   /// The crane upgrade whose level prices a plane.
   Ref<ShipDevelopment::CraneUpgradeManager> craneUpgradeManager;
 
+  /// Names, animator states and timings of the line; content authors the "PlaneIn" clip to
+  /// last exactly `inSeconds` and reads the state names from here.
+  static constexpr Look kLook{"PDGamePlay", "plane", "rolling in", "PlaneIn", "PlaneOut", 3, 2, "planeDevelopmentBonus"};
+
   /// Registers this component in `instance`.
   void Awake() override;
 

@@ -23,10 +23,7 @@ DevelopmentLine::Queue SDGamePlay::queue() {
   return {currentShip, ships, dummyShips, lastShipPosRef, shipsParent, shipGamePlay, shipsPaid};
 }
 
-const DevelopmentLine::Look& SDGamePlay::look() const {
-  static const Look kLook{"SDGamePlay", "ship", "sailing in", "ShipIn", "ShipOut", 4, 2, "shipDevelopmentBonus"};
-  return kLook;
-}
+const DevelopmentLine::Look& SDGamePlay::look() const { return kLook; }
 
 TransportTruck::TruckType SDGamePlay::truckType() const { return TransportTruck::TruckType::cargoDeliever; }
 

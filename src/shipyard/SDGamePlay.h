@@ -38,6 +38,10 @@ class SDGamePlay : public Behaviour<SDGamePlay, DevelopmentLine> {
   /// The area's working content, shown once bought; the purchase coins fly to it.
   Ref<GameObject> shipGamePlay;
 
+  /// Names, animator states and timings of the line; content authors the "ShipIn" clip to
+  /// last exactly `inSeconds` and reads the state names from here.
+  static constexpr Look kLook{"SDGamePlay", "ship", "sailing in", "ShipIn", "ShipOut", 4, 2, "shipDevelopmentBonus"};
+
   /// Registers this component in `instance`.
   void Awake() override;
   /// Plays effects in order, `waitTime` apart, after `startWait` (timed sequence).
