@@ -7,11 +7,11 @@
 
 #include "content/SideSceneKit.h"
 #include "core/GameManager.h"
-#include "logistics/LinearConveyor.h"
 #include "logistics/BuyCrusher.h"
 #include "logistics/Crusher.h"
 #include "logistics/CrusherSceneManager.h"
 #include "logistics/DeactiveFallingObjects.h"
+#include "logistics/LinearConveyor.h"
 #include "logistics/MoveSceneObject.h"
 #include "logistics/ObjectID.h"
 #include "logistics/PyramidStack.h"

@@ -27,7 +27,8 @@ PlaneHangar BuildPlaneHangar(World& world, const PlaneHangarBalance& balance, co
     look.inState = Line::kLook.inClip;
     look.outState = Line::kLook.outClip;
     look.inSeconds = static_cast<float>(Line::kLook.inSeconds);  // the plane parks as the line looks for it
-    look.outSeconds = 5;  // rolls on out of sight after the line has moved on
+    // The plane rolls on out of sight after the line has moved on.
+    look.outSeconds = 5;
     look.craneLevelKey = "PlaneCraneLevel";
     look.speedLevelKey = "PlaneSpeedLevel";
     look.ownPanel = true;

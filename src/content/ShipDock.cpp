@@ -27,7 +27,8 @@ ShipDock BuildShipDock(World& world, const ShipDockBalance& balance, const Produ
     look.inState = Line::kLook.inClip;
     look.outState = Line::kLook.outClip;
     look.inSeconds = static_cast<float>(Line::kLook.inSeconds);  // the ship berths as the line looks for it
-    look.outSeconds = 6;  // sails on out of sight after the line has moved on
+    // The ship sails on out of sight after the line has moved on.
+    look.outSeconds = 6;
     look.splashEffects = balance.splashEffects;
     look.followEffects = balance.followEffects;
     look.craneLevelKey = "craneLevel";

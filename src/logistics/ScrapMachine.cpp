@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "logistics/LinearConveyor.h"
 #include "interaction/MainManager.h"
+#include "logistics/LinearConveyor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"

@@ -43,7 +43,9 @@ class PDGamePlay : public Behaviour<PDGamePlay, ShipDevelopment::DevelopmentLine
 
   /// Names, animator states and timings of the line; content authors the "PlaneIn" clip to
   /// last exactly `inSeconds` and reads the state names from here.
-  static constexpr Look kLook{"PDGamePlay", "plane", "rolling in", "PlaneIn", "PlaneOut", 3, 2, "planeDevelopmentBonus"};
+  static constexpr Look kLook{
+      "PDGamePlay", "plane", "rolling in", "PlaneIn", "PlaneOut", 3, 2, "planeDevelopmentBonus",
+  };
 
   /// Registers this component in `instance`.
   void Awake() override;

@@ -40,7 +40,9 @@ class SDGamePlay : public Behaviour<SDGamePlay, DevelopmentLine> {
 
   /// Names, animator states and timings of the line; content authors the "ShipIn" clip to
   /// last exactly `inSeconds` and reads the state names from here.
-  static constexpr Look kLook{"SDGamePlay", "ship", "sailing in", "ShipIn", "ShipOut", 4, 2, "shipDevelopmentBonus"};
+  static constexpr Look kLook{
+      "SDGamePlay", "ship", "sailing in", "ShipIn", "ShipOut", 4, 2, "shipDevelopmentBonus",
+  };
 
   /// Registers this component in `instance`.
   void Awake() override;

@@ -2,7 +2,6 @@
 
 #include "core/GameManager.h"
 #include "factory/ConveyorBelt.h"
-#include "logistics/LinearConveyor.h"
 #include "factory/References.h"
 #include "factory/Roller.h"
 #include "factory/Rotate.h"
@@ -10,6 +9,7 @@
 #include "factory/TriggerHandler.h"
 #include "factory/WaypointController.h"
 #include "factory/rotation.h"
+#include "logistics/LinearConveyor.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "YardTestKit.h"
-#include "logistics/LinearConveyor.h"
 #include "logistics/CrusherSceneManager.h"
+#include "logistics/LinearConveyor.h"
 #include "logistics/ScrapMachine.h"
 #include "logistics/TruckLoader.h"
 #include "platform/analytics/Analytics.h"

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "YardTestKit.h"
-#include "logistics/LinearConveyor.h"
 #include "logistics/Crusher.h"
 #include "logistics/CrusherSceneManager.h"
+#include "logistics/LinearConveyor.h"
 #include "logistics/ObjectID.h"
 #include "logistics/ScrapDetector.h"
 #include "logistics/ScrapMachine.h"

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "YardTestKit.h"
-#include "logistics/LinearConveyor.h"
 #include "interaction/MainManager.h"
 #include "logistics/ConveyorChanger.h"
 #include "logistics/Crusher.h"
+#include "logistics/LinearConveyor.h"
 #include "logistics/MoveSceneObject.h"
 #include "logistics/ObjectID.h"
 #include "logistics/ScrapDetector.h"

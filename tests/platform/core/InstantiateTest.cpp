@@ -107,7 +107,6 @@ TEST_F(InstantiateTest, HandleToDestroyedCopyReadsEmpty) {
   EXPECT_TRUE(copy == nullptr);
 }
 
-
 TEST_F(InstantiateTest, HandlesCopiedWhileTheCopyWakesAreNotRemapped) {
   GameObject* tmpl = nullptr;
   Registry* registry = nullptr;
