@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -75,6 +76,27 @@ TEST_F(MainSimTest, TheDefaultScriptShowsTheWholeEconomyWork) {
   EXPECT_NE(r.out.find("unlock   UnlockedCrushers -> 2"), std::string::npos) << "the second crusher:\n" << r.out;
   EXPECT_EQ(Number(r.out, "errors logged"), 0) << r.err;
   EXPECT_NE(r.err.find("sim: 300 / 600 s"), std::string::npos) << "progress goes to stderr";
+}
+
+// The same seed plays the same game: every number, store value, text and timeline record of
+// a 600 s run, byte for byte. A wall-clock read, an unordered container iterated into the
+// game, or an uninitialised field shows up here first.
+TEST_F(MainSimTest, TheSameSeedPlaysTheSameGameByteForByte) {
+  const std::string args = std::string("sim --script ") + FY_DATA_DIR + "/tutorial.sim --seed 7 --json";
+  const SimRun first = Forgeyard(args);
+  if (EngineOnly(first)) GTEST_SKIP() << first.err;
+  ASSERT_EQ(first.status, 0) << first.err;
+  const SimRun second = Forgeyard(args);
+  ASSERT_EQ(second.status, 0) << second.err;
+  if (first.out != second.out) {
+    // Name the first line that differs rather than printing two 60 KB documents.
+    std::istringstream x(nlohmann::json::parse(first.out).dump(1)), y(nlohmann::json::parse(second.out).dump(1));
+    std::string lx, ly;
+    int line = 1;
+    while (std::getline(x, lx) && std::getline(y, ly) && lx == ly) ++line;
+    ADD_FAILURE() << "the two runs differ first at line " << line << " of the indented JSON:\n  " << lx << "\n  " << ly;
+  }
+  EXPECT_GT(nlohmann::json::parse(first.out).at("store").size(), 10u) << "the store part is compared too";
 }
 
 TEST_F(MainSimTest, JsonHoldsTheSummaryStoreTextsAndTimeline) {
