@@ -1,5 +1,6 @@
 #include "factory/RoboticArmManager.h"
 
+#include <memory>
 #include <string>
 
 #include "factory/CFGamePlay.h"
@@ -113,173 +114,205 @@ Sequence RoboticArmManager::StartWelding(int startIndex, Ref<GameObject> vehicle
   vehicleUnderProgress = &vehicle->transform();
   co_await Wait(D(weldStartWait));
   if (!vehicle || !CFGamePlay::instance) co_return;
-
-  // Threshold step: a vehicle handed on with exactly the threshold welded raises it, so
-  // the next pair does not hand it straight on again.
-  if (static_cast<float>(CheckIfAllWelded(*vehicle)) == minWorkWithNextTwoAvaialable)
-    minWorkWithNextTwoAvaialable += 2;
-  else
-    minWorkWithNextTwoAvaialable = startMin;
+  StepHandOverThreshold(*vehicle);
 
   for (size_t i = 0; i < weldAbleParts.size(); ++i) {
     CFGamePlay* line = CFGamePlay::instance.get();
     if (!vehicle || !vr || !line || !references) co_return;
-    const Ref<GameObject> part = weldAbleParts[i];
-    const Ref<WeldAblePartReferences> w(part ? part->GetComponent<WeldAblePartReferences>() : nullptr);
+    auto job = std::make_shared<WeldJob>();
+    job->vehicle = vehicle;
+    job->vr = vr;
+    job->part = weldAbleParts[i];
+    job->w = job->part ? job->part->GetComponent<WeldAblePartReferences>() : nullptr;
+    const Neighbours n = NeighboursOn(*line);
+    const GameObject* partner = ArmAt(*line, n.secondOfPair ? n.previous : n.next);
+    const bool claimedByPartner = job->w && partner && job->w->robotArmDealing.get() == &partner->transform();
 
-    // Neighbours along the line, as allRoboticArms indices. Past the last spot the
-    // fallbacks count on in allRoboticArms itself, reaching robots of the next kind.
-    const auto& spots = line->spotReferences;
-    const int spotCount = static_cast<int>(spots.size());
-    int g = -1;
-    for (int k = 0; k < spotCount; ++k)
-      if (spots[static_cast<size_t>(k)] == spotReferences) g = k;
-    const int self = GetIndex();
-    auto neighbour = [&](int offset) {
-      const int s = g + offset;
-      if (g >= 0 && s >= 0 && s < spotCount) {
-        const SpotReferences* spot = spots[static_cast<size_t>(s)].get();
-        return spot ? IndexOfRobot(spot->objectOnSpot.get()) : -1;
-      }
-      return self + offset;
-    };
-    const int previous = neighbour(-1);
-    const int next = neighbour(1);
-    const int nextAfterNext = neighbour(2);
-    const bool secondOfPair = self % 2 != 0;
-    const GameObject* partner = ArmAt(*line, secondOfPair ? previous : next);
-    const bool claimedByPartner = w && partner && w->robotArmDealing.get() == &partner->transform();
-
-    if (!w) {
+    if (!job->w) {
       Log::Error("RoboticArmManager on \"" + name() + "\": part " + std::to_string(i) + " of \"" + vehicle->name +
                  "\" is missing or has no WeldAblePartReferences");
-    } else if (w->partState == PartState::unWelded && !claimedByPartner) {
+    } else if (job->w->partState == PartState::unWelded && !claimedByPartner) {
       const size_t poseIndex = i + static_cast<size_t>(startIndex);
       const auto& infos = references->roboticArmInfos;
       if (i >= infos.size() || poseIndex >= infos.size()) {
         Log::Error("RoboticArmManager on \"" + name() + "\": no arm entry " + std::to_string(poseIndex) +
                    " for part " + std::to_string(i) + "; the arm does not move for it");
       }
-      const References::RoboticArmInfo* countEntry = i < infos.size() ? &infos[i] : nullptr;
-      const References::RoboticArmInfo* poseEntry = poseIndex < infos.size() ? &infos[poseIndex] : nullptr;
-      const size_t joints = countEntry && poseEntry ? countEntry->roboticArmPart.size() : 0;
-
-      // Claim.
-      if (references->inWork) {
-        vr->targetRobots.emplace_back(&transform());
-        w->robotArmDealing = &transform();
-      }
-
-      // Pick.
-      if (animator) {
-        animator->SetEnabled(true);
-        animator->speed = animatorStartSpeed + speedFactor * 0.5f;
-        animator->Play("RobotPickItem");
-      }
-      co_await Wait(1);
-      if (!vehicle || !part) co_return;
-
-      // Take a copy of the part into the gripper.
-      GameObject& copy = world().Instantiate(*part, part->transform().position(), part->transform().rotation());
-      const Ref<GameObject> carried(&copy);
-      world().Destroy(copy, 17);
-      objectsInUse.push_back(carried);
-      if (robotClutch) copy.transform().SetParent(robotClutch.get());
-      if (copy.name.find("Cabin") != std::string::npos) copy.transform().SetLocalScale(vr->cabinSize);
-      copy.transform().SetLocalPosition(Vec3(0));
-      if (countEntry) copy.transform().SetLocalEulerAngles(countEntry->weldAblepartStartRotation * math::kRad2Deg);
-      copy.SetActive(true);
-      co_await Wait(1);
-      if (!vehicle || !part) co_return;
-
-      // Swing the arm to the part's place; a left-side robot mirrors its base joint.
-      if (animator) animator->SetEnabled(false);
-      for (size_t j = 0; j < joints; ++j) {
-        if (j < poseEntry->roboticArmPart.size() && j < poseEntry->roboticArmPartRotation.size() &&
-            poseEntry->roboticArmPart[j]) {
-          Vec3 angles = poseEntry->roboticArmPartRotation[j];
-          if (welderType == WelderType::left && j == 0) angles = -angles;
-          TweenEngine().Rotate(*poseEntry->roboticArmPart[j], angles, D(armsRotationWait), RotateMode::Shortest,
-                               Space::Local);
-        }
-        co_await Wait(D(armsRotationWait));
-      }
-      if (!vehicle || !part) co_return;
-
-      // Place: open the fingers and let the copy go to the part's place.
-      if (grabingParts.size() > 1 && grabingParts[0] && grabingParts[1]) {
-        TweenEngine().Rotate(*grabingParts[0], Vec3(-grabbingPartsRotation, 0, 0), D(armsRotationWait),
-                             RotateMode::Shortest, Space::Local);
-        TweenEngine().Rotate(*grabingParts[1], Vec3(grabbingPartsRotation, 0, 0), D(armsRotationWait),
-                             RotateMode::Shortest, Space::Local);
-      }
-      if (carried) {
-        carried->transform().SetParent(nullptr, true);
-        if (references->inWork)
-          TweenEngine().Move(carried->transform(), part->transform().position(), D(armsRotationWait));
-        TweenEngine().Rotate(carried->transform(), part->transform().rotation(), D(armsRotationWait));
-      }
-      co_await Wait(D(armsRotationWait + 0.5f));
-      if (!vehicle || !part || !w) co_return;
-
-      // Weld.
-      if (carried) world().Destroy(*carried);
-      part->SetActive(true);
-      w->partState = PartState::welded;
-      timeHere = weldTime;
-      do {
-        timeHere -= 1;
-        Ref<ParticleEffect> sparks;
-        const FXManager* fx = FXManager::instance.get();
-        const ParticleEffect* sparksTemplate = fx ? SparksTemplateOf(*fx) : nullptr;
-        if (sparksTemplate && weldingParticles) {
-          GameObject& s = world().Instantiate(sparksTemplate->gameObject(), weldingParticles->transform().position(),
-                                              sparksTemplate->transform().rotation());
-          s.SetActive(true);
-          world().Destroy(s, 7);
-          sparks = s.GetComponent<ParticleEffect>();
-          if (sparks) sparks->Play();
-        }
-        co_await Wait(1);
-        if (sparks) sparks->Stop();
-        if (weldingParticles) weldingParticles->Stop();
-        timeHere -= 0.5f;
-        co_await Wait(0.5);
-      } while (timeHere > 0);
-
-      // Return the arm, tip first, then close the fingers.
-      for (size_t j = joints; j-- > 0;) {
-        if (countEntry->roboticArmPart[j])
-          TweenEngine().Rotate(*countEntry->roboticArmPart[j], Vec3(0), D(armsRotationWait), RotateMode::Shortest,
-                               Space::Local);
-        co_await Wait(D(armsRotationWait));
-      }
-      for (size_t k = 0; k < 2 && k < grabingParts.size(); ++k) {
-        if (grabingParts[k])
-          TweenEngine().Rotate(*grabingParts[k], Vec3(0), D(armsRotationWait), RotateMode::Shortest, Space::Local);
-      }
-      if (!vehicle || !vr || !references) co_return;
+      job->countEntry = i < infos.size() ? &infos[i] : nullptr;
+      job->poseEntry = poseIndex < infos.size() ? &infos[poseIndex] : nullptr;
+      job->joints = job->countEntry && job->poseEntry ? job->countEntry->roboticArmPart.size() : 0;
+      co_await WeldPart(job);
+      if (!job->completed || !vehicle || !vr || !references) co_return;
     }
 
-    // Hand-over check, by the second robot of a pair that stands on the line. The first
-    // check that finds its robot free moves the vehicle, which stops this robot's
-    // sequences, the other pending check among them.
     line = CFGamePlay::instance.get();
-    if (line && secondOfPair && references->inWork) {
-      const float welded = static_cast<float>(CheckIfAllWelded(*vehicle));
-      const GameObject* farTarget = ArmAt(*line, nextAfterNext);
-      if (welded >= minWorkWithNextTwoAvaialable && farTarget && farTarget->activeInHierarchy())
-        StartSequence(line->CheckNextAndPush(false, 0, nextAfterNext, self, previous), "CheckNextAndPush");
-      if (static_cast<float>(CheckIfAllWelded(*vehicle)) >= minWorkWithNextOneAavailable)
-        StartSequence(line->CheckNextAndPush(true, 0, next, self, previous), "CheckNextAndPush");
-    }
+    if (line) OfferHandOver(*line, *vehicle, n);
   }
 
   if (!vehicle || !vr) co_return;
+  WeldOtherSideOrSpray(vehicle, *vr);
+}
+
+RoboticArmManager::Neighbours RoboticArmManager::NeighboursOn(const CFGamePlay& line) const {
+  // Past the last spot the fallbacks count on in allRoboticArms itself, reaching robots of
+  // the next kind.
+  const auto& spots = line.spotReferences;
+  const int spotCount = static_cast<int>(spots.size());
+  int g = -1;
+  for (int k = 0; k < spotCount; ++k)
+    if (spots[static_cast<size_t>(k)] == spotReferences) g = k;
+  Neighbours n;
+  n.self = GetIndex();
+  auto at = [&](int offset) {
+    const int s = g + offset;
+    if (g >= 0 && s >= 0 && s < spotCount) {
+      const SpotReferences* spot = spots[static_cast<size_t>(s)].get();
+      return spot ? IndexOfRobot(spot->objectOnSpot.get()) : -1;
+    }
+    return n.self + offset;
+  };
+  n.previous = at(-1);
+  n.next = at(1);
+  n.nextAfterNext = at(2);
+  n.secondOfPair = n.self % 2 != 0;
+  return n;
+}
+
+void RoboticArmManager::StepHandOverThreshold(const GameObject& vehicle) {
+  if (static_cast<float>(CheckIfAllWelded(vehicle)) == minWorkWithNextTwoAvaialable)
+    minWorkWithNextTwoAvaialable += 2;
+  else
+    minWorkWithNextTwoAvaialable = startMin;
+}
+
+Sequence RoboticArmManager::WeldPart(std::shared_ptr<WeldJob> job) {
+  WeldJob& j = *job;
+  ClaimPart(j);
+  if (animator) {
+    animator->SetEnabled(true);
+    animator->speed = animatorStartSpeed + speedFactor * 0.5f;
+    animator->Play("RobotPickItem");
+  }
+  co_await Wait(1);
+  if (j.Gone()) co_return;
+  TakeCopyIntoGripper(j);
+  co_await Wait(1);
+  if (j.Gone()) co_return;
+  co_await SwingToPart(job);
+  if (j.Gone()) co_return;
+  LetCopyGo(j);
+  co_await Wait(D(armsRotationWait + 0.5f));
+  if (j.Gone() || !j.w) co_return;
+
+  if (j.carried) world().Destroy(*j.carried);
+  j.part->SetActive(true);
+  j.w->partState = PartState::welded;
+  co_await WeldRounds();
+  co_await SwingBack(job);
+  j.completed = true;
+}
+
+void RoboticArmManager::ClaimPart(WeldJob& j) {
+  if (!references->inWork) return;
+  j.vr->targetRobots.emplace_back(&transform());
+  j.w->robotArmDealing = &transform();
+}
+
+void RoboticArmManager::TakeCopyIntoGripper(WeldJob& j) {
+  GameObject& copy = world().Instantiate(*j.part, j.part->transform().position(), j.part->transform().rotation());
+  j.carried = &copy;
+  world().Destroy(copy, 17);
+  objectsInUse.push_back(j.carried);
+  if (robotClutch) copy.transform().SetParent(robotClutch.get());
+  if (copy.name.find("Cabin") != std::string::npos) copy.transform().SetLocalScale(j.vr->cabinSize);
+  copy.transform().SetLocalPosition(Vec3(0));
+  if (j.countEntry) copy.transform().SetLocalEulerAngles(j.countEntry->weldAblepartStartRotation * math::kRad2Deg);
+  copy.SetActive(true);
+}
+
+Sequence RoboticArmManager::SwingToPart(std::shared_ptr<WeldJob> job) {
+  // A left-side robot mirrors its base joint.
+  if (animator) animator->SetEnabled(false);
+  const References::RoboticArmInfo* pose = job->poseEntry;
+  for (size_t k = 0; k < job->joints; ++k) {
+    if (k < pose->roboticArmPart.size() && k < pose->roboticArmPartRotation.size() && pose->roboticArmPart[k]) {
+      Vec3 angles = pose->roboticArmPartRotation[k];
+      if (welderType == WelderType::left && k == 0) angles = -angles;
+      TweenEngine().Rotate(*pose->roboticArmPart[k], angles, D(armsRotationWait), RotateMode::Shortest, Space::Local);
+    }
+    co_await Wait(D(armsRotationWait));
+  }
+}
+
+void RoboticArmManager::LetCopyGo(WeldJob& j) {
+  if (grabingParts.size() > 1 && grabingParts[0] && grabingParts[1]) {
+    TweenEngine().Rotate(*grabingParts[0], Vec3(-grabbingPartsRotation, 0, 0), D(armsRotationWait),
+                         RotateMode::Shortest, Space::Local);
+    TweenEngine().Rotate(*grabingParts[1], Vec3(grabbingPartsRotation, 0, 0), D(armsRotationWait),
+                         RotateMode::Shortest, Space::Local);
+  }
+  if (!j.carried) return;
+  j.carried->transform().SetParent(nullptr, true);
+  if (references->inWork) TweenEngine().Move(j.carried->transform(), j.part->transform().position(), D(armsRotationWait));
+  TweenEngine().Rotate(j.carried->transform(), j.part->transform().rotation(), D(armsRotationWait));
+}
+
+Sequence RoboticArmManager::WeldRounds() {
+  // Rounds of 1 s of sparks and a 0.5 s pause, each taking 1.5 s off the weld time.
+  timeHere = weldTime;
+  do {
+    timeHere -= 1;
+    Ref<ParticleEffect> sparks;
+    const FXManager* fx = FXManager::instance.get();
+    const ParticleEffect* sparksTemplate = fx ? SparksTemplateOf(*fx) : nullptr;
+    if (sparksTemplate && weldingParticles) {
+      GameObject& s = world().Instantiate(sparksTemplate->gameObject(), weldingParticles->transform().position(),
+                                          sparksTemplate->transform().rotation());
+      s.SetActive(true);
+      world().Destroy(s, 7);
+      sparks = s.GetComponent<ParticleEffect>();
+      if (sparks) sparks->Play();
+    }
+    co_await Wait(1);
+    if (sparks) sparks->Stop();
+    if (weldingParticles) weldingParticles->Stop();
+    timeHere -= 0.5f;
+    co_await Wait(0.5);
+  } while (timeHere > 0);
+}
+
+Sequence RoboticArmManager::SwingBack(std::shared_ptr<WeldJob> job) {
+  // Tip first, then the fingers close.
+  for (size_t k = job->joints; k-- > 0;) {
+    if (job->countEntry->roboticArmPart[k])
+      TweenEngine().Rotate(*job->countEntry->roboticArmPart[k], Vec3(0), D(armsRotationWait), RotateMode::Shortest,
+                           Space::Local);
+    co_await Wait(D(armsRotationWait));
+  }
+  for (size_t k = 0; k < 2 && k < grabingParts.size(); ++k) {
+    if (grabingParts[k])
+      TweenEngine().Rotate(*grabingParts[k], Vec3(0), D(armsRotationWait), RotateMode::Shortest, Space::Local);
+  }
+}
+
+void RoboticArmManager::OfferHandOver(CFGamePlay& line, const GameObject& vehicle, const Neighbours& n) {
+  // Only the second robot of a pair that stands on the line checks. The first check that
+  // finds its robot free moves the vehicle, which stops this robot's sequences, the other
+  // pending check among them.
+  if (!n.secondOfPair || !references->inWork) return;
+  const float welded = static_cast<float>(CheckIfAllWelded(vehicle));
+  const GameObject* farTarget = ArmAt(line, n.nextAfterNext);
+  if (welded >= minWorkWithNextTwoAvaialable && farTarget && farTarget->activeInHierarchy())
+    StartSequence(line.CheckNextAndPush(false, 0, n.nextAfterNext, n.self, n.previous), "CheckNextAndPush");
+  if (static_cast<float>(CheckIfAllWelded(vehicle)) >= minWorkWithNextOneAavailable)
+    StartSequence(line.CheckNextAndPush(true, 0, n.next, n.self, n.previous), "CheckNextAndPush");
+}
+
+void RoboticArmManager::WeldOtherSideOrSpray(const Ref<GameObject>& vehicle, const References& vr) {
   const int count = CheckIfAllWelded(*vehicle);
-  const int total = static_cast<int>(vr->leftWeldAbleParts.size() + vr->rightWeldAbleParts.size());
+  const int total = static_cast<int>(vr.leftWeldAbleParts.size() + vr.rightWeldAbleParts.size());
   if (welderType == WelderType::both && count < total) {
-    StartSequence(StartWelding(static_cast<int>(vr->rightWeldAbleParts.size()), vehicle, vr->leftWeldAbleParts),
+    StartSequence(StartWelding(static_cast<int>(vr.rightWeldAbleParts.size()), vehicle, vr.leftWeldAbleParts),
                   "StartWelding");
   } else if (count >= total) {
     StartSequence(SprayVehicle(vehicle), "SprayVehicle");

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "factory/References.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
@@ -9,12 +11,14 @@
 namespace fy {
 
 class Animator;
+class CFGamePlay;
 class Collider;
 class GameObject;
 class ParticleEffect;
 class References;
 class SpotReferences;
 class Transform;
+class WeldAblePartReferences;
 
 /// One robot of the car factory line. A vehicle entering its trigger is welded part by part
 /// on the robot's side (a copy of each part is carried in the gripper, swung into place and
@@ -123,6 +127,45 @@ class RoboticArmManager : public Behaviour<RoboticArmManager> {
   float D(float base) const;
   /// allRoboticArms index of the robot object at `t`, or -1.
   static int IndexOfRobot(const Transform* t);
+
+  /// This robot's neighbours along the line, as allRoboticArms indices.
+  struct Neighbours {
+    int self = -1;
+    int previous = -1;
+    int next = -1;
+    int nextAfterNext = -1;
+    bool secondOfPair = false;
+  };
+  /// One part being welded: what the steps of WeldPart share. Shared between the run and the
+  /// part's sub-sequence, so it outlives whichever stops first.
+  struct WeldJob {
+    Ref<GameObject> vehicle;
+    Ref<References> vr;
+    Ref<GameObject> part;
+    Ref<WeldAblePartReferences> w;
+    const References::RoboticArmInfo* countEntry = nullptr;  // sets the copy's turn and the way back
+    const References::RoboticArmInfo* poseEntry = nullptr;   // the arm's pose at the part
+    size_t joints = 0;
+    Ref<GameObject> carried;  // the copy in the gripper
+    bool completed = false;   // false: the vehicle or the part went away on the way
+    bool Gone() const { return !vehicle || !part; }
+  };
+  Neighbours NeighboursOn(const CFGamePlay& line) const;
+  /// A vehicle handed on with exactly the threshold welded raises it, so the next pair does
+  /// not hand it straight on again; any other count resets it.
+  void StepHandOverThreshold(const GameObject& vehicle);
+  /// Pick, carry, place, weld and swing back for one part (timed sub-sequence).
+  Sequence WeldPart(std::shared_ptr<WeldJob> job);
+  void ClaimPart(WeldJob& job);
+  void TakeCopyIntoGripper(WeldJob& job);
+  Sequence SwingToPart(std::shared_ptr<WeldJob> job);
+  void LetCopyGo(WeldJob& job);
+  Sequence WeldRounds();
+  Sequence SwingBack(std::shared_ptr<WeldJob> job);
+  /// The second robot of a pair offers the vehicle to the next pair once enough is welded.
+  void OfferHandOver(CFGamePlay& line, const GameObject& vehicle, const Neighbours& n);
+  /// After a run: a two-sided robot welds the other side, or the finished vehicle is painted.
+  void WeldOtherSideOrSpray(const Ref<GameObject>& vehicle, const References& vr);
 
   NoCopy<bool> activated_;
 };
