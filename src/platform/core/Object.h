@@ -24,7 +24,8 @@ class Object {
  public:
   Object();
   Object(const Object& other);
-  Object& operator=(const Object&) { return *this; }  // identity never moves
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): identity never moves, so there is nothing to assign
+  Object& operator=(const Object&) { return *this; }
   virtual ~Object();
 
   /// The liveness cell; handles retain it.

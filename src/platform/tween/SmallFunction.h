@@ -31,10 +31,10 @@ class SmallFunction<R(Args...), Capacity> {
       if constexpr (!std::is_trivially_copyable_v<D>) manage_ = &ManageInline<D>;
     } else {
       D* heap = new D(std::forward<F>(f));
-      std::memcpy(buf_, &heap, sizeof heap);
+      std::memcpy(buf_, &heap, sizeof heap);  // NOLINT(bugprone-sizeof-expression): the pointer itself is stored
       invoke_ = [](void* p, Args... a) -> R {
         D* h;
-        std::memcpy(&h, p, sizeof h);
+        std::memcpy(&h, p, sizeof h);  // NOLINT(bugprone-sizeof-expression): the pointer itself is stored
         return (*h)(std::forward<Args>(a)...);
       };
       manage_ = &ManageHeap<D>;
@@ -87,7 +87,7 @@ class SmallFunction<R(Args...), Capacity> {
   template <class D>
   static void ManageHeap(unsigned char* dst, unsigned char* src) {
     if (src) {
-      std::memcpy(dst, src, sizeof(D*));
+      std::memcpy(dst, src, sizeof(D*));  // NOLINT(bugprone-sizeof-expression): the pointer itself is moved
     } else {
       D* h;
       std::memcpy(&h, dst, sizeof h);

@@ -726,7 +726,7 @@ Tween Tweens::TimeScale(float to, float duration) {
       .SetClock(Clock::Real);
 }
 
-Tween Tweens::DelayedCall(float seconds, TweenCallback fn, Ref<Object> owner) {
+Tween Tweens::DelayedCall(float seconds, TweenCallback fn, const Ref<Object>& owner) {
   DelayRec r{Impl::MakeCore(owner.get(), seconds, Ease::Linear)};
   r.c.flags |= kReal;
   Tween t = impl_->Start(impl_->delays, kDelay, std::move(r));

@@ -109,7 +109,7 @@ class Tweens final : public EngineModule {
   /// through `set` every frame. With a `target`, the tween ends silently once it is destroyed;
   /// without one the caller keeps what the getter and setter touch alive.
   template <class Get, class Set>
-  requires std::is_invocable_r_v<float, Get&> && std::is_invocable_v<Set&, float> Tween TweenFloat(Ref<Object> target,
+  requires std::is_invocable_r_v<float, Get&> && std::is_invocable_v<Set&, float> Tween TweenFloat(const Ref<Object>& target,
                                                                                                    Get&& get, Set&& set,
                                                                                                    float to,
                                                                                                    float duration) {
@@ -118,12 +118,12 @@ class Tweens final : public EngineModule {
   /// Tweens a float from `from` to `to` through `set`.
   template <class Set>
   requires std::is_invocable_v<Set&, float> Tween TweenFloat(float from, float to, float duration, Set&& set,
-                                                             Ref<Object> target = {}) {
+                                                             const Ref<Object>& target = {}) {
     return StartFloat(target.get(), from, nullptr, std::forward<Set>(set), to, duration);
   }
   /// Tweens a 2D vector (an anchored position) through a getter and a setter.
   template <class Get, class Set>
-  requires std::is_invocable_r_v<Vec2, Get&> && std::is_invocable_v<Set&, Vec2> Tween TweenVec2(Ref<Object> target,
+  requires std::is_invocable_r_v<Vec2, Get&> && std::is_invocable_v<Set&, Vec2> Tween TweenVec2(const Ref<Object>& target,
                                                                                                 Get&& get, Set&& set,
                                                                                                 Vec2 to,
                                                                                                 float duration) {
@@ -131,7 +131,7 @@ class Tweens final : public EngineModule {
   }
   /// Tweens a colour (an image's or a label's) through a getter and a setter, channel by channel.
   template <class Get, class Set>
-  requires std::is_invocable_r_v<Color, Get&> && std::is_invocable_v<Set&, Color> Tween TweenColor(Ref<Object> target,
+  requires std::is_invocable_r_v<Color, Get&> && std::is_invocable_v<Set&, Color> Tween TweenColor(const Ref<Object>& target,
                                                                                                    Get&& get, Set&& set,
                                                                                                    Color to,
                                                                                                    float duration) {
@@ -143,7 +143,7 @@ class Tweens final : public EngineModule {
 
   /// Calls `fn` after `seconds` of real time (SetClock(Clock::Game) for game time), after
   /// this frame's tweens. With an `owner`, the call is dropped once the owner is destroyed.
-  Tween DelayedCall(float seconds, TweenCallback fn, Ref<Object> owner = {});
+  Tween DelayedCall(float seconds, TweenCallback fn, const Ref<Object>& owner = {});
 
   /// Kills every tween and delayed call whose target is `target` (a GameObject also
   /// counts its Transform). Returns how many were killed.
