@@ -338,6 +338,246 @@ Button& ScreenButton(World& w, const std::string& name, const std::string& label
   return button;
 }
 
+/// What the steps of BuildFactoryArea share.
+struct Hall {
+  World& w;
+  const FactoryBalance& b;
+  const FactoryAreaWiring& wiring;
+  const Materials& m;
+  FactoryArea& area;
+  Transform& rt;
+};
+
+int SpotCount(const Hall& h) { return static_cast<int>(h.b.spotStartKinds.size()); }
+
+void AddReferencePoints(Hall& h) {
+  GameObject& queueFront = Node(h.w, "QueueFront", &h.rt, Vec3(0, 0, kQueueFrontZ));
+  GameObject& firstStop = Node(h.w, "FirstStop", &h.rt, Vec3(0, 0, kFirstPairZ));
+  GameObject& lineAxis = Node(h.w, "LineAxis", &h.rt, Vec3(0, 0, 0));
+  GameObject& exit = Node(h.w, "Exit", &h.rt, Vec3(0, 0, kExitZ));
+  for (GameObject* p : {&queueFront, &firstStop, &lineAxis, &exit}) h.area.positions.emplace_back(&p->transform());
+}
+
+void AddConveyors(Hall& h) {
+  const float lastPairZ = PairZ(SpotCount(h) - 1);
+  h.area.startConveyor =
+      &ConveyorSection(h.w, "StartConveyor", h.rt, kQueueFrontZ - kQueueSpacing * 3, kFirstPairZ - 3, h.b, h.m);
+  h.area.robotsConveyor = &ConveyorSection(h.w, "RobotsConveyor", h.rt, kFirstPairZ - 3, lastPairZ + 3, h.b, h.m);
+  h.area.endConveyor = &ConveyorSection(h.w, "EndConveyor", h.rt, lastPairZ + 3, kExitZ + 2, h.b, h.m);
+}
+
+/// The line controller, with its intake trigger on the trucks' road.
+CFGamePlay& AddLineController(Hall& h) {
+  GameObject& lineObj = Node(h.w, "CarFactoryLine", &h.rt, kIntake);
+  BoxCollider& intake = lineObj.AddComponent<BoxCollider>();
+  intake.isTrigger = true;
+  intake.size = Vec3(4, 3, 6);
+  intake.center = Vec3(0, 1.5f, 0);
+  h.area.intakeTrigger = &intake;
+  CFGamePlay& line = lineObj.AddComponent<CFGamePlay>();
+  h.area.line = &line;
+  line.numberOfRobotsInLine = SpotCount(h);
+  line.maxResources = h.b.startResources;
+  line.minScrapToCount = h.b.minScrapToCount;
+  line.forceIndexToUnlock = h.b.forceIndexToUnlock;
+  line.startConveyor = h.area.startConveyor;
+  line.robotsConveyor = h.area.robotsConveyor;
+  line.endConveyor = h.area.endConveyor;
+  GameObject& loading = Node(h.w, "LoadingPosition", &h.rt, kLoading);
+  h.area.loadingPosition = &loading.transform();
+  line.loadingPosition = &loading.transform();
+  return line;
+}
+
+void AddMeltingMachine(Hall& h, CFGamePlay& line) {
+  World& w = h.w;
+  const Materials& m = h.m;
+  GameObject& tilt = Shape(w, "MeltingMachine", &h.rt, PrimitiveShape::Cube, kMachine, Vec3(2, 2, 2), m.machine);
+  h.area.meltingMachine = &tilt;
+  line.tiltMachine = &tilt;
+  line.lavaMaterial = m.lava;
+  line.normalMaterial = m.machine;
+  GameObject& blast = Node(w, "Blast", &h.rt, kMachine + Vec3(0, 1.5f, 0));
+  ParticleEffect& blastFx = blast.AddComponent<ParticleEffect>();
+  blastFx.playOnAwake = false;
+  blastFx.loop = false;
+  blastFx.duration = 1;
+  blastFx.startColor = Color{1, 0.5f, 0.1f, 1};
+  blast.SetActive(false);
+  line.blastParticles = &blast;
+  GameObject& lavaOut =
+      Shape(w, "LavaOut", &h.rt, PrimitiveShape::Cube, kMachine + Vec3(-1.5f, 0, 0), Vec3(0, 0.2f, 0.3f), m.lava);
+  lavaOut.SetActive(false);
+  line.lavaOut = &lavaOut;
+  GameObject& lavaBelt =
+      Shape(w, "LavaConveyor", &h.rt, PrimitiveShape::Cube, kMachine + Vec3(-3, -0.8f, 0), Vec3(2, 0.2f, 0.6f), m.lava);
+  MeltingAnimator(lavaBelt);
+  line.conveyorLava = &lavaBelt;
+  GameObject& molten =
+      Shape(w, "MeltingMetal", &h.rt, PrimitiveShape::Sphere, kMachine + Vec3(0, 1.1f, 0), Vec3(0.8f), m.lava);
+  line.meltingMetal = &MeltingAnimator(molten);
+
+  GameObject& popUp = Node(w, "DollarPopUp", &h.rt, Vec3(0, 2, kExitZ - 4));
+  line.dollarPopUpPos = &popUp;
+}
+
+/// One inactive template per model, and the waiting queue. Returns the most parts a model has.
+int AddVehicles(Hall& h, CFGamePlay& line) {
+  GameObject& vehiclesParent = Node(h.w, "Vehicles", &h.rt, Vec3(0));
+  const float lineX = h.wiring.position.x;
+  int maxParts = 0;
+  for (size_t k = 0; k < h.b.vehicleModels.size(); ++k) {
+    const FactoryVehicleModel& model = h.b.vehicleModels[k];
+    maxParts = std::max(maxParts, model.leftParts + model.rightParts);
+    GameObject& t = Vehicle(h.w, model, model.name + "Template", vehiclesParent.transform(),
+                            Vec3(0, 0, kQueueFrontZ - kQueueSpacing * 4), lineX, h.m);
+    t.SetActive(false);  // never a working vehicle itself
+    h.area.templates.emplace_back(&t.transform());
+    line.dummyVehicles.emplace_back(&t.transform());
+  }
+  for (size_t q = 0; q < h.b.queueModels.size(); ++q) {
+    const FactoryVehicleModel& model = h.b.vehicleModels[static_cast<size_t>(h.b.queueModels[q])];
+    GameObject& v = Vehicle(h.w, model, model.name + std::to_string(q), vehiclesParent.transform(),
+                            Vec3(0, 0, kQueueFrontZ - kQueueSpacing * static_cast<float>(q)), lineX, h.m);
+    line.vehicles.emplace_back(&v.transform());
+  }
+  return maxParts;
+}
+
+/// Robots kind-major (kind k on spot s at k * spots + s), then the spots that hold them.
+void AddRobotsAndSpots(Hall& h, CFGamePlay& line, int maxParts) {
+  const int spotCount = SpotCount(h);
+  std::vector<std::vector<GameObject*>> robotsBySpot(static_cast<size_t>(spotCount));
+  GameObject& robotsParent = Node(h.w, "Robots", &h.rt, Vec3(0));
+  for (int kind = 0; kind < kRobotKinds; ++kind) {
+    for (int s = 0; s < spotCount; ++s) {
+      GameObject& r = Robot(h.w, kind, s, robotsParent.transform(), maxParts, h.b, h.m);
+      robotsBySpot[static_cast<size_t>(s)].push_back(&r);
+      h.area.robots.emplace_back(&r);
+      line.allRoboticArms.emplace_back(&r);
+    }
+  }
+  for (int s = 0; s < spotCount; ++s) {
+    GameObject& spotObj = Node(h.w, "Spot" + std::to_string(s), &h.rt, Vec3(SideX(s), 0.02f, PairZ(s)), Vec3(90, 0, 0));
+    SpriteRenderer& ring = spotObj.AddComponent<SpriteRenderer>();
+    ring.sprite = "spot_ring";
+    ring.size = Vec2(1.6f, 1.6f);
+    GameObject& plus = Node(h.w, "Marker", &spotObj.transform(), Vec3(0, 0, -0.01f));
+    plus.AddComponent<SpriteRenderer>().sprite = "spot_plus";
+    SpotReferences& spot = spotObj.AddComponent<SpotReferences>();
+    for (GameObject* r : robotsBySpot[static_cast<size_t>(s)]) spot.robotsAtThisSpot.emplace_back(&r->transform());
+    spot.objectIndex = h.b.spotStartKinds[static_cast<size_t>(s)];
+    h.area.spots.emplace_back(&spot);
+    line.spotReferences.emplace_back(&spot);
+  }
+}
+
+/// The spark template the welds copy.
+void AddSparks(Hall& h) {
+  GameObject& sparksObj = Node(h.w, "WeldSparks", &h.rt, Vec3(0, -5, 0));
+  ParticleEffect& sparks = sparksObj.AddComponent<ParticleEffect>();
+  sparks.playOnAwake = false;
+  sparks.loop = false;
+  sparks.duration = 1;
+  sparks.startColor = Color{1, 0.9f, 0.5f, 1};
+  sparksObj.SetActive(false);
+  h.area.sparks = &sparksObj;
+  OfferSparks(h.wiring.fxManager, sparks);
+}
+
+/// The merge manager and the two upgrades, wired to the panel's buttons.
+void AddUpgrades(Hall& h) {
+  GameObject& mergeObj = Node(h.w, "MergeManager", &h.rt, Vec3(0));
+  h.area.merge = &mergeObj.AddComponent<MergeManager>();
+  GameObject& upgrades = Node(h.w, "FactoryUpgrades", &h.rt, Vec3(0));
+  RobotUpgradeManager& speed = upgrades.AddComponent<RobotUpgradeManager>();
+  speed.coinsRequired = h.b.robotSpeedPrices;
+  speed.maxLevel = h.b.robotSpeedMaxLevel;
+  speed.incrementFactor = h.b.robotSpeedIncrement;
+  h.area.robotUpgrade = &speed;
+  AddRobotUpgradeManager& addRobot = upgrades.AddComponent<AddRobotUpgradeManager>();
+  addRobot.coinsRequired = h.b.addRobotPrices;
+  addRobot.maxLevel = h.b.addRobotMaxLevel;
+  h.area.addRobotUpgrade = &addRobot;
+  if (Button* buy = h.wiring.panel.ButtonAt(UIRefs::TaskSpecificUI::kLevelButton))
+    buy->onClick.AddListener(addRobot, &AddRobotUpgradeManager::BuyLevel);
+  if (Button* buy = h.wiring.panel.ButtonAt(UIRefs::TaskSpecificUI::kSpeedButton))
+    buy->onClick.AddListener(speed, &RobotUpgradeManager::BuyLevel);
+}
+
+/// The merge and max-speed buttons and the stock label, when the scene has a canvas.
+void AddScreenWidgets(Hall& h, CFGamePlay& line) {
+  if (!h.wiring.uiParent) return;
+  World& w = h.w;
+  Transform& ui = *h.wiring.uiParent;
+  Button& merge = ScreenButton(w, "MergeButton", "Merge", ui, Vec2(0.5f, 0), Vec2(-300, 120));
+  h.area.mergeButton = &merge;
+  h.area.merge->mergeButton = &merge;
+  Button& max = ScreenButton(w, "MaxSpeedButton", "Max speed", ui, Vec2(0.5f, 0), Vec2(300, 120));
+  max.onClick.AddListener(line, &CFGamePlay::SetMaxSpeed);
+  h.area.maxSpeedButton = &max;
+  Text& stockText = *productionkit::StockLabel(w, "FactoryStockText", &ui, 170, "Factory blocks");
+  stockText.text.clear();  // blank until the line first counts its stock
+  h.area.resourcesText = &stockText;
+  line.resourcesText = &stockText;
+}
+
+/// Things that keep turning in the hall, and a forklift doing its rounds beside the line.
+void AddMovingProps(Hall& h) {
+  World& w = h.w;
+  const Materials& m = h.m;
+  GameObject& fan = Shape(w, "CeilingFan", &h.rt, PrimitiveShape::Cube, Vec3(0, 9, 13), Vec3(6, 0.05f, 0.4f), m.steel);
+  fan.AddComponent<rotation>().rotationSpeed = Vec3(0, 90, 0);
+  GameObject& sign = Shape(w, "FactorySign", &h.rt, PrimitiveShape::Cube, Vec3(-6, 5, -2), Vec3(2, 1, 0.1f), m.steel);
+  Rotate& turning = sign.AddComponent<Rotate>();
+  turning.speed = 1;
+  turning.eulerAngles = Vec3(0, 45, 0);
+  GameObject& lamp =
+      Shape(w, "WarningLamp", &h.rt, PrimitiveShape::Sphere, Vec3(-4, 3, kFirstPairZ - 3), Vec3(0.3f), m.lava);
+  Rotator& sweep = lamp.AddComponent<Rotator>();
+  sweep.rotateType = Rotator::RotateType::halfRotation;
+  sweep.xRot = 0;
+  sweep.yRot = 2;
+  sweep.zRot = 0;
+
+  GameObject& forklift =
+      Shape(w, "Forklift", &h.rt, PrimitiveShape::Cube, Vec3(-8, 0.5f, -2), Vec3(1, 1, 1.6f), m.robotKinds[0]);
+  SphereCollider& feeler = forklift.AddComponent<SphereCollider>();
+  feeler.isTrigger = true;
+  feeler.radius = 0.6f;
+  WaypointController& rounds = forklift.AddComponent<WaypointController>();
+  rounds.movementSpeed = 2;
+  rounds.rotationSpeed = 2;
+  const Vec3 corners[] = {{-8, 0.5f, 26}, {-14, 0.5f, 26}, {-14, 0.5f, -2}, {-8, 0.5f, -2}};
+  for (int k = 0; k < 4; ++k) {
+    GameObject& wp = Node(w, "ForkliftWaypoint" + std::to_string(k), &h.rt, corners[k]);
+    BoxCollider& mark = wp.AddComponent<BoxCollider>();
+    mark.isTrigger = true;
+    mark.size = Vec3(1.5f);
+    rounds.allWayPoints.emplace_back(&wp.transform());
+  }
+}
+
+/// The scene's shared settings that belong to this line, and the dollar sign if none exists.
+void ShareLineSettings(Hall& h) {
+  GameManager* gm = h.wiring.gameManager;
+  if (!gm) return;
+  gm->positions = h.area.positions;
+  gm->vehicleWeldBonus = h.b.vehicleWeldBonus;
+  gm->gameSpeedInc = h.b.gameSpeedInc;
+  gm->maxSpeed = h.b.maxSpeed;
+  gm->resetTime = h.b.resetTime;
+  gm->vehicleColors = h.b.vehicleColors;
+  if (gm->dollarSign) return;
+  GameObject& dollar = Node(h.w, "DollarSign", &h.rt, Vec3(0, 2, kExitZ - 4));
+  SpriteRenderer& d = dollar.AddComponent<SpriteRenderer>();
+  d.sprite = "dollar";
+  d.color = Color{0.3f, 0.9f, 0.3f, 1};
+  dollar.SetActive(false);
+  h.area.dollarSign = &dollar;
+  gm->dollarSign = &dollar;
+}
+
 }  // namespace
 
 RoboticArmManager* FactoryArea::robot(int kind, int spot) const {
@@ -358,211 +598,19 @@ FactoryArea BuildFactoryArea(World& world, const FactoryBalance& b, const Factor
     const Materials m;
     GameObject& root = Node(w, "CarFactory", nullptr, wiring.position);
     area.root = &root;
-    Transform& rt = root.transform();
-    Shape(w, "Floor", &rt, PrimitiveShape::Plane, Vec3(0, -0.2f, 12), Vec3(3, 1, 5), m.floor);
-
-    // Reference points.
-    GameObject& queueFront = Node(w, "QueueFront", &rt, Vec3(0, 0, kQueueFrontZ));
-    GameObject& firstStop = Node(w, "FirstStop", &rt, Vec3(0, 0, kFirstPairZ));
-    GameObject& lineAxis = Node(w, "LineAxis", &rt, Vec3(0, 0, 0));
-    GameObject& exit = Node(w, "Exit", &rt, Vec3(0, 0, kExitZ));
-    for (GameObject* p : {&queueFront, &firstStop, &lineAxis, &exit}) area.positions.emplace_back(&p->transform());
-
-    // Conveyors.
-    const int spotCount = static_cast<int>(b.spotStartKinds.size());
-    const float lastPairZ = PairZ(spotCount - 1);
-    area.startConveyor =
-        &ConveyorSection(w, "StartConveyor", rt, kQueueFrontZ - kQueueSpacing * 3, kFirstPairZ - 3, b, m);
-    area.robotsConveyor = &ConveyorSection(w, "RobotsConveyor", rt, kFirstPairZ - 3, lastPairZ + 3, b, m);
-    area.endConveyor = &ConveyorSection(w, "EndConveyor", rt, lastPairZ + 3, kExitZ + 2, b, m);
-
-    // The line controller, its intake trigger on the trucks' road, and the melting machine.
-    GameObject& lineObj = Node(w, "CarFactoryLine", &rt, kIntake);
-    BoxCollider& intake = lineObj.AddComponent<BoxCollider>();
-    intake.isTrigger = true;
-    intake.size = Vec3(4, 3, 6);
-    intake.center = Vec3(0, 1.5f, 0);
-    area.intakeTrigger = &intake;
-    CFGamePlay& line = lineObj.AddComponent<CFGamePlay>();
-    area.line = &line;
-    line.numberOfRobotsInLine = spotCount;
-    line.maxResources = b.startResources;
-    line.minScrapToCount = b.minScrapToCount;
-    line.forceIndexToUnlock = b.forceIndexToUnlock;
-    line.startConveyor = area.startConveyor;
-    line.robotsConveyor = area.robotsConveyor;
-    line.endConveyor = area.endConveyor;
-    GameObject& loading = Node(w, "LoadingPosition", &rt, kLoading);
-    area.loadingPosition = &loading.transform();
-    line.loadingPosition = &loading.transform();
-
-    GameObject& tilt = Shape(w, "MeltingMachine", &rt, PrimitiveShape::Cube, kMachine, Vec3(2, 2, 2), m.machine);
-    area.meltingMachine = &tilt;
-    line.tiltMachine = &tilt;
-    line.lavaMaterial = m.lava;
-    line.normalMaterial = m.machine;
-    GameObject& blast = Node(w, "Blast", &rt, kMachine + Vec3(0, 1.5f, 0));
-    ParticleEffect& blastFx = blast.AddComponent<ParticleEffect>();
-    blastFx.playOnAwake = false;
-    blastFx.loop = false;
-    blastFx.duration = 1;
-    blastFx.startColor = Color{1, 0.5f, 0.1f, 1};
-    blast.SetActive(false);
-    line.blastParticles = &blast;
-    GameObject& lavaOut = Shape(w, "LavaOut", &rt, PrimitiveShape::Cube, kMachine + Vec3(-1.5f, 0, 0),
-                                Vec3(0, 0.2f, 0.3f), m.lava);
-    lavaOut.SetActive(false);
-    line.lavaOut = &lavaOut;
-    GameObject& lavaBelt = Shape(w, "LavaConveyor", &rt, PrimitiveShape::Cube, kMachine + Vec3(-3, -0.8f, 0),
-                                 Vec3(2, 0.2f, 0.6f), m.lava);
-    MeltingAnimator(lavaBelt);
-    line.conveyorLava = &lavaBelt;
-    GameObject& molten = Shape(w, "MeltingMetal", &rt, PrimitiveShape::Sphere, kMachine + Vec3(0, 1.1f, 0),
-                               Vec3(0.8f), m.lava);
-    line.meltingMetal = &MeltingAnimator(molten);
-
-    GameObject& popUp = Node(w, "DollarPopUp", &rt, Vec3(0, 2, kExitZ - 4));
-    line.dollarPopUpPos = &popUp;
-
-    // Vehicles: one inactive template per model, and the queue.
-    GameObject& vehiclesParent = Node(w, "Vehicles", &rt, Vec3(0));
-    const float lineX = wiring.position.x;
-    int maxParts = 0;
-    for (size_t k = 0; k < b.vehicleModels.size(); ++k) {
-      const FactoryVehicleModel& model = b.vehicleModels[k];
-      maxParts = std::max(maxParts, model.leftParts + model.rightParts);
-      GameObject& t = Vehicle(w, model, model.name + "Template", vehiclesParent.transform(),
-                              Vec3(0, 0, kQueueFrontZ - kQueueSpacing * 4), lineX, m);
-      t.SetActive(false);  // never a working vehicle itself
-      area.templates.emplace_back(&t.transform());
-      line.dummyVehicles.emplace_back(&t.transform());
-    }
-    for (size_t q = 0; q < b.queueModels.size(); ++q) {
-      const FactoryVehicleModel& model = b.vehicleModels[static_cast<size_t>(b.queueModels[q])];
-      GameObject& v = Vehicle(w, model, model.name + std::to_string(q), vehiclesParent.transform(),
-                              Vec3(0, 0, kQueueFrontZ - kQueueSpacing * static_cast<float>(q)), lineX, m);
-      line.vehicles.emplace_back(&v.transform());
-    }
-
-    // Spots and robots, kind-major.
-    std::vector<std::vector<GameObject*>> robotsBySpot(static_cast<size_t>(spotCount));
-    GameObject& robotsParent = Node(w, "Robots", &rt, Vec3(0));
-    for (int kind = 0; kind < kRobotKinds; ++kind) {
-      for (int s = 0; s < spotCount; ++s) {
-        GameObject& r = Robot(w, kind, s, robotsParent.transform(), maxParts, b, m);
-        robotsBySpot[static_cast<size_t>(s)].push_back(&r);
-        area.robots.emplace_back(&r);
-        line.allRoboticArms.emplace_back(&r);
-      }
-    }
-    for (int s = 0; s < spotCount; ++s) {
-      GameObject& spotObj = Node(w, "Spot" + std::to_string(s), &rt, Vec3(SideX(s), 0.02f, PairZ(s)), Vec3(90, 0, 0));
-      SpriteRenderer& ring = spotObj.AddComponent<SpriteRenderer>();
-      ring.sprite = "spot_ring";
-      ring.size = Vec2(1.6f, 1.6f);
-      GameObject& plus = Node(w, "Marker", &spotObj.transform(), Vec3(0, 0, -0.01f));
-      plus.AddComponent<SpriteRenderer>().sprite = "spot_plus";
-      SpotReferences& spot = spotObj.AddComponent<SpotReferences>();
-      for (GameObject* r : robotsBySpot[static_cast<size_t>(s)]) spot.robotsAtThisSpot.emplace_back(&r->transform());
-      spot.objectIndex = b.spotStartKinds[static_cast<size_t>(s)];
-      area.spots.emplace_back(&spot);
-      line.spotReferences.emplace_back(&spot);
-    }
-
-    // Spark template for the welds.
-    GameObject& sparksObj = Node(w, "WeldSparks", &rt, Vec3(0, -5, 0));
-    ParticleEffect& sparks = sparksObj.AddComponent<ParticleEffect>();
-    sparks.playOnAwake = false;
-    sparks.loop = false;
-    sparks.duration = 1;
-    sparks.startColor = Color{1, 0.9f, 0.5f, 1};
-    sparksObj.SetActive(false);
-    area.sparks = &sparksObj;
-    OfferSparks(wiring.fxManager, sparks);
-
-    // Merge manager and upgrades.
-    GameObject& mergeObj = Node(w, "MergeManager", &rt, Vec3(0));
-    area.merge = &mergeObj.AddComponent<MergeManager>();
-    GameObject& upgrades = Node(w, "FactoryUpgrades", &rt, Vec3(0));
-    RobotUpgradeManager& speed = upgrades.AddComponent<RobotUpgradeManager>();
-    speed.coinsRequired = b.robotSpeedPrices;
-    speed.maxLevel = b.robotSpeedMaxLevel;
-    speed.incrementFactor = b.robotSpeedIncrement;
-    area.robotUpgrade = &speed;
-    AddRobotUpgradeManager& addRobot = upgrades.AddComponent<AddRobotUpgradeManager>();
-    addRobot.coinsRequired = b.addRobotPrices;
-    addRobot.maxLevel = b.addRobotMaxLevel;
-    area.addRobotUpgrade = &addRobot;
-    if (Button* buy = wiring.panel.ButtonAt(UIRefs::TaskSpecificUI::kLevelButton))
-      buy->onClick.AddListener(addRobot, &AddRobotUpgradeManager::BuyLevel);
-    if (Button* buy = wiring.panel.ButtonAt(UIRefs::TaskSpecificUI::kSpeedButton))
-      buy->onClick.AddListener(speed, &RobotUpgradeManager::BuyLevel);
-
-    // Screen widgets of the line.
-    if (wiring.uiParent) {
-      Button& merge = ScreenButton(w, "MergeButton", "Merge", *wiring.uiParent, Vec2(0.5f, 0), Vec2(-300, 120));
-      area.mergeButton = &merge;
-      area.merge->mergeButton = &merge;
-      Button& max = ScreenButton(w, "MaxSpeedButton", "Max speed", *wiring.uiParent, Vec2(0.5f, 0), Vec2(300, 120));
-      max.onClick.AddListener(line, &CFGamePlay::SetMaxSpeed);
-      area.maxSpeedButton = &max;
-      Text& stockText = *productionkit::StockLabel(w, "FactoryStockText", wiring.uiParent, 170, "Factory blocks");
-      stockText.text.clear();  // blank until the line first counts its stock
-      area.resourcesText = &stockText;
-      line.resourcesText = &stockText;
-    }
-
-    // Things that keep turning in the hall.
-    GameObject& fan = Shape(w, "CeilingFan", &rt, PrimitiveShape::Cube, Vec3(0, 9, 13), Vec3(6, 0.05f, 0.4f), m.steel);
-    fan.AddComponent<rotation>().rotationSpeed = Vec3(0, 90, 0);
-    GameObject& sign = Shape(w, "FactorySign", &rt, PrimitiveShape::Cube, Vec3(-6, 5, -2), Vec3(2, 1, 0.1f), m.steel);
-    Rotate& turning = sign.AddComponent<Rotate>();
-    turning.speed = 1;
-    turning.eulerAngles = Vec3(0, 45, 0);
-    GameObject& lamp = Shape(w, "WarningLamp", &rt, PrimitiveShape::Sphere, Vec3(-4, 3, kFirstPairZ - 3), Vec3(0.3f),
-                             m.lava);
-    Rotator& sweep = lamp.AddComponent<Rotator>();
-    sweep.rotateType = Rotator::RotateType::halfRotation;
-    sweep.xRot = 0;
-    sweep.yRot = 2;
-    sweep.zRot = 0;
-
-    // A forklift doing its rounds beside the line.
-    GameObject& forklift = Shape(w, "Forklift", &rt, PrimitiveShape::Cube, Vec3(-8, 0.5f, -2), Vec3(1, 1, 1.6f),
-                                 m.robotKinds[0]);
-    SphereCollider& feeler = forklift.AddComponent<SphereCollider>();
-    feeler.isTrigger = true;
-    feeler.radius = 0.6f;
-    WaypointController& rounds = forklift.AddComponent<WaypointController>();
-    rounds.movementSpeed = 2;
-    rounds.rotationSpeed = 2;
-    const Vec3 corners[] = {{-8, 0.5f, 26}, {-14, 0.5f, 26}, {-14, 0.5f, -2}, {-8, 0.5f, -2}};
-    for (int k = 0; k < 4; ++k) {
-      GameObject& wp = Node(w, "ForkliftWaypoint" + std::to_string(k), &rt, corners[k]);
-      BoxCollider& mark = wp.AddComponent<BoxCollider>();
-      mark.isTrigger = true;
-      mark.size = Vec3(1.5f);
-      rounds.allWayPoints.emplace_back(&wp.transform());
-    }
-
-    // The scene's shared settings that belong to this line.
-    if (GameManager* gm = wiring.gameManager) {
-      gm->positions = area.positions;
-      gm->vehicleWeldBonus = b.vehicleWeldBonus;
-      gm->gameSpeedInc = b.gameSpeedInc;
-      gm->maxSpeed = b.maxSpeed;
-      gm->resetTime = b.resetTime;
-      gm->vehicleColors = b.vehicleColors;
-      if (!gm->dollarSign) {
-        GameObject& dollar = Node(w, "DollarSign", &rt, Vec3(0, 2, kExitZ - 4));
-        SpriteRenderer& d = dollar.AddComponent<SpriteRenderer>();
-        d.sprite = "dollar";
-        d.color = Color{0.3f, 0.9f, 0.3f, 1};
-        dollar.SetActive(false);
-        area.dollarSign = &dollar;
-        gm->dollarSign = &dollar;
-      }
-    }
+    Shape(w, "Floor", &root.transform(), PrimitiveShape::Plane, Vec3(0, -0.2f, 12), Vec3(3, 1, 5), m.floor);
+    Hall hall{w, b, wiring, m, area, root.transform()};
+    AddReferencePoints(hall);
+    AddConveyors(hall);
+    CFGamePlay& line = AddLineController(hall);
+    AddMeltingMachine(hall, line);
+    const int maxParts = AddVehicles(hall, line);
+    AddRobotsAndSpots(hall, line, maxParts);
+    AddSparks(hall);
+    AddUpgrades(hall);
+    AddScreenWidgets(hall, line);
+    AddMovingProps(hall);
+    ShareLineSettings(hall);
   });
   return area;
 }
