@@ -287,6 +287,19 @@ TEST_F(SequenceTest, StartingSequencesFromInsideOneKeepsRecordsValid) {
   EXPECT_EQ(f.ends, 1001);
 }
 
+TEST_F(SequenceTest, DelayedCallsDueInTheSameFrameRunInTheOrderTheyWereAsked) {
+  struct Caller : Behaviour<Caller> {};
+  Caller& a = Make("a").AddComponent<Caller>();
+  Caller& b = Make("b").AddComponent<Caller>();
+  std::vector<std::string> log;
+  for (const char* name : {"b1", "a1", "b2", "a2"}) {
+    Caller& owner = name[0] == 'a' ? a : b;
+    owner.Invoke(name, 1.0, [&log, name] { log.push_back(name); });
+  }
+  RunSeconds(1.1);
+  EXPECT_EQ(log, (std::vector<std::string>{"b1", "a1", "b2", "a2"}));
+}
+
 TEST_F(SequenceTest, DelayedCallsRunOnTheirClockAndCancel) {
   struct Caller : Behaviour<Caller> {
     int game = 0, real = 0, cancelled = 0;
