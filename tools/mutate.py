@@ -19,6 +19,7 @@ from __future__ import annotations
 
 import argparse
 import concurrent.futures
+import fcntl
 import json
 import os
 import queue
@@ -29,12 +30,27 @@ import sys
 import tempfile
 import threading
 import time
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 SCRATCH = ROOT / "build" / "mutate"
 TEST_BINARY = Path("build/release/tests/forgeyard_tests")  # inside a scratch tree
+
+# Test processes in flight, so that an interrupted run can end them (they run in sessions of
+# their own and do not see the terminal's Ctrl-C).
+_live: set[subprocess.Popen] = set()
+_live_lock = threading.Lock()
+_stopping = threading.Event()
+
+
+def end_process(p: subprocess.Popen) -> None:
+    if p.poll() is None:
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    p.wait()
 
 
 @dataclass
@@ -48,6 +64,7 @@ class Mutation:
     outcome: str = ""
     detail: str = ""
     seconds: float = 0.0
+    build_log: str = ""  # the tail of a failed build
 
     def where(self) -> str:
         return f"{self.file}:{self.lineno}" if self.lineno else self.file
@@ -113,13 +130,12 @@ def tree_files() -> list[str]:
 class Worker:
     """One scratch copy of the tree with its own build directory."""
 
-    def __init__(self, k: int, jobs: int, shards: int, timeout: float, verbose: bool):
+    def __init__(self, k: int, jobs: int, shards: int, timeout: float):
         self.k = k
         self.tree = SCRATCH / f"w{k}"
         self.jobs = jobs
         self.shards = shards
         self.timeout = timeout
-        self.verbose = verbose
 
     def sync(self, files: list[str]) -> None:
         # Copy only what differs, so unchanged files keep their times and ninja rebuilds little.
@@ -171,6 +187,8 @@ class Worker:
             # break_on_failure ends the shard at its first failed assertion (SIGTRAP).
             p = subprocess.Popen([str(binary), "--gtest_break_on_failure", "--gtest_color=no"], cwd=cwd, env=env,
                                  stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+            with _live_lock:
+                _live.add(p)
             procs.append(p)
             logs.append(log)
         deadline = time.monotonic() + self.timeout
@@ -182,7 +200,7 @@ class Worker:
                 if bad:
                     failed = (bad[0], describe_exit(procs[bad[0]].returncode))
                     break
-                if not running:
+                if not running or _stopping.is_set():
                     break
                 if time.monotonic() > deadline:
                     failed = (procs.index(running[0]), f"timed out after {self.timeout:.0f} s")
@@ -190,12 +208,9 @@ class Worker:
                 time.sleep(0.05)
         finally:
             for p in procs:
-                if p.poll() is None:
-                    try:
-                        os.killpg(p.pid, signal.SIGKILL)
-                    except ProcessLookupError:
-                        pass
-                    p.wait()
+                end_process(p)
+                with _live_lock:
+                    _live.discard(p)
         try:
             if failed is None:
                 return True, ""
@@ -225,7 +240,7 @@ class Worker:
         try:
             built, log = self.build()
             if not built:
-                m.outcome, m.detail = "unbuilt", first_error(log)
+                m.outcome, m.detail, m.build_log = "unbuilt", first_error(log), log
             else:
                 passed, what = self.run_tests()
                 m.outcome, m.detail = ("survived", "") if passed else ("killed", what)
@@ -295,8 +310,13 @@ def main() -> int:
 
     workers_n = max(1, min(args.workers, len(todo)))
     jobs = args.jobs or max(1, int(os.environ.get("FY_JOBS", os.cpu_count() or 4)) // workers_n)
-    workers = [Worker(k, jobs, max(1, args.shards), args.timeout, args.verbose) for k in range(workers_n)]
+    workers = [Worker(k, jobs, max(1, args.shards), args.timeout) for k in range(workers_n)]
     SCRATCH.mkdir(parents=True, exist_ok=True)
+    lock_file = open(SCRATCH / "lock", "w")
+    try:
+        fcntl.flock(lock_file, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except OSError:
+        sys.exit(f"mutate: another run is using {SCRATCH.relative_to(ROOT)}/; wait for it to end")
     files = tree_files()
     started = time.monotonic()
     print(f"mutate: {len(todo)} mutation(s) in {workers_n} scratch copies under {SCRATCH.relative_to(ROOT)}/, "
@@ -328,23 +348,26 @@ def main() -> int:
     done = [0]
 
     def loop(w: Worker) -> None:
-        while True:
+        while not _stopping.is_set():
             try:
                 m = pending.get_nowait()
             except queue.Empty:
                 return
             w.judge(m)
+            if _stopping.is_set():
+                return
             with lock:
                 done[0] += 1
                 tag = m.outcome.upper().ljust(9)
                 extra = f" by {m.detail}" if m.outcome == "killed" else (f": {m.detail}" if m.detail else "")
                 print(f"[{done[0]}/{len(todo)}] {tag} {m.where()}  {m.fault}{extra} ({m.seconds:.0f} s)", flush=True)
 
-    threads = [threading.Thread(target=loop, args=(w,)) for w in workers]
+    threads = [threading.Thread(target=loop, args=(w,), daemon=True) for w in workers]
     for t in threads:
         t.start()
     for t in threads:
-        t.join()
+        while t.is_alive():  # joined in slices, so that Ctrl-C reaches this thread
+            t.join(0.2)
 
     total = time.monotonic() - started
     by = {o: [m for m in mutations if m.outcome == o] for o in ("killed", "survived", "unbuilt", "stale")}
@@ -359,8 +382,24 @@ def main() -> int:
             print(f"  {m.where()}  {m.fault}\n      {m.line}  ->  {m.mutant}")
     for m in by["unbuilt"]:
         print(f"Unbuilt: {m.where()}  {m.fault}: {m.detail}")
+        if args.verbose:
+            print(m.build_log)
     return 0
 
 
+def interrupted(signum, frame):
+    raise KeyboardInterrupt
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    signal.signal(signal.SIGTERM, interrupted)
+    signal.signal(signal.SIGINT, interrupted)  # also when started in the background
+    try:
+        sys.exit(main())
+    except KeyboardInterrupt:
+        _stopping.set()
+        with _live_lock:
+            for proc in list(_live):
+                end_process(proc)
+        print("\nmutate: interrupted; the scratch copies are put right at the next run", file=sys.stderr)
+        sys.exit(130)
