@@ -5,9 +5,9 @@
 #include "core/GameManager.h"
 #include "factory/FactorySceneTest.h"
 #include "platform/animation/Animator.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace fy {
