@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "production.planeHangar.coinsToUnlock: expected a number of 0 or more, found number -1"},
         BrokenCase{"ShortUpgradeList", "/crusherYard/crusherUpgradePrices", "[0, 250, 400]",
                    "crusherYard.crusherUpgradePrices: expected maxSpeedLevel + 1 entries (21), found a list of 3"},
+        BrokenCase{"NoCrusherLevels", "/crusherYard/maxCrusherLevel", "0",
+                   "crusherYard.maxCrusherLevel: expected 1 or more, found 0"},
         BrokenCase{"ShortCrusherPrices", "/crusherYard/crusherPrices", "[0, 100]",
                    "crusherYard.crusherPrices: expected one price per crusher slot (6), found a list of 2"},
         BrokenCase{"ShortRewardList", "/factory/vehicleWeldBonus", "[200]",

@@ -4,8 +4,10 @@
 #include "core/CoinsManager.h"
 #include "core/GameManager.h"
 #include "factory/FactorySceneTest.h"
+#include "platform/animation/Animator.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace fy {
@@ -62,6 +64,72 @@ TEST_F(FactoryLineTest, TwoRobotsWeldPaintAndSellOneVehicleOnce) {
   EXPECT_TRUE(robot(0, 0).vehicleShifted && robot(0, 1).vehicleShifted) << "the pair is free again";
   EXPECT_EQ(line().vehicles.size(), 3u) << "the queue keeps its length";
 }
+
+struct DriveOutCase {
+  const char* name;
+  int robots;  // on the first spots; a robot never stands after an empty spot
+  double driveSeconds;
+};
+
+class FactoryDriveOutTest : public FactoryLineTest, public ::testing::WithParamInterface<DriveOutCase> {
+ protected:
+  /// The active copy of the dollar sign, if one is up.
+  GameObject* DollarPopUp() {
+    for (SpriteRenderer* s : world().FindObjectsOfType<SpriteRenderer>())
+      if (s->sprite == "dollar" && &s->gameObject() != core.gameManager->dollarSign.get()) return &s->gameObject();
+    return nullptr;
+  }
+};
+
+// From the frame of payment: the drive to the exit (2 s with the fifth spot empty, 0.5 s
+// with a robot on it), the drive-off clip, 0.85 s later the vehicle's 14 s lifetime starts;
+// 7.35 s after the drive to the exit the dollar sign jumps from 3 to 13 units above its
+// place and is gone 2 s later.
+TEST_P(FactoryDriveOutTest, TheVehicleDrivesOutAndTheDollarSignPopsUpOnTime) {
+  const DriveOutCase& c = GetParam();
+  FactoryBalance b;
+  b.spotStartKinds = {-1, -1, -1, -1, -1, -1};
+  for (int s = 0; s < c.robots; ++s) b.spotStartKinds[static_cast<size_t>(s)] = 0;
+  BuildFactory(b);
+  const Ref<GameObject> vehicle(&frontVehicle());
+  References& refs = *vehicle->GetComponent<References>();
+  ASSERT_EQ(spot(4).objectIndex != -1, c.robots >= 5);
+  ASSERT_TRUE(RunUntil([&] { return refs.itemState == ItemState::deployed; }, 120));
+  const double paid = now();
+  ASSERT_EQ(core.coinsManager->coins, core.gameManager->vehicleWeldBonus[0]) << "paid in this frame";
+  const Vec3 exit = core.gameManager->positions.back()->position();
+  const float signY = line().dollarPopUpPos->transform().position().y;
+
+  double atExit = -1, driveOff = -1, gone = -1, popUp = -1, popUpGone = -1;
+  float popUpFirstY = 0, popUpLastY = 0;
+  Animator& animator = *vehicle->GetComponent<Animator>();
+  for (int frame = 0; frame < 20 * 60 && (gone < 0 || popUpGone < 0); ++frame) {
+    StepFrames(1);
+    const double t = now() - paid;
+    if (vehicle && atExit < 0 && glm::distance(vehicle->transform().position(), exit) < 1e-3f) atExit = t;
+    if (vehicle && driveOff < 0 && animator.IsInState("VehicleOut")) driveOff = t;
+    if (!vehicle && gone < 0) gone = t;
+    GameObject* sign = DollarPopUp();
+    if (sign && popUp < 0) {
+      popUp = t;
+      popUpFirstY = sign->transform().position().y;
+    }
+    if (sign) popUpLastY = sign->transform().position().y;
+    if (!sign && popUp >= 0 && popUpGone < 0) popUpGone = t;
+  }
+  const double frame = 1.5 / 60;
+  EXPECT_NEAR(atExit, c.driveSeconds, frame) << "reaches the exit";
+  EXPECT_NEAR(driveOff, c.driveSeconds, frame) << "then plays its drive-off";
+  EXPECT_NEAR(gone, c.driveSeconds + 0.85 + 14, frame) << "destroyed 14 s after the 0.85 s wait";
+  EXPECT_NEAR(popUp, c.driveSeconds + 7.35, frame) << "the dollar sign pops up";
+  EXPECT_NEAR(popUpGone - popUp, 2.0, frame) << "and lives 2 s";
+  EXPECT_NEAR(popUpFirstY, signY + 3, 0.3f) << "starting 3 units above its place";
+  EXPECT_NEAR(popUpLastY, signY + 13, 0.3f) << "and ending its jump 13 up";
+}
+
+INSTANTIATE_TEST_SUITE_P(FifthSpot, FactoryDriveOutTest,
+                         ::testing::Values(DriveOutCase{"Empty", 2, 2.0}, DriveOutCase{"Taken", 5, 0.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FactoryLineTest, TwoSpraysAFewFramesApartSellTheVehicleOnce) {
   BuildFactory();

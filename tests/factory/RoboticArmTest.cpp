@@ -1,5 +1,7 @@
 #include "factory/FactorySceneTest.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/World.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace fy {
 namespace {
@@ -61,6 +63,27 @@ TEST_F(RoboticArmTest, ABothSidesRobotTakesItsSecondSidesPosesAfterTheFirstSide)
     EXPECT_LT(AngleBetween(*e5.roboticArmPart[j], e5.roboticArmPartRotation[j]), 0.5f) << "joint " << j;
   ASSERT_TRUE(RunUntil([&] { return refs.itemState == ItemState::deployed; }, 30)) << "and then it paints alone";
 }
+
+struct PickCase {
+  int robotLevel;  // 1: line speed 1; 3: 1.5; 6: 3
+  float rate;      // the pick clip's pace: half a step per step of line speed above 1
+};
+
+class RoboticArmPickTest : public RoboticArmTest, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(RoboticArmPickTest, ThePickClipPlaysFasterWithTheLineSpeed) {
+  world().store().SetInt("RobotLevel", GetParam().robotLevel);
+  BuildFactory();
+  Animator& animator = *robot(0, 0).gameObject().GetComponent<Animator>();
+  ASSERT_TRUE(RunUntil([&] { return animator.IsInState("RobotPickItem") && animator.stateTime() > 0; }, 10));
+  const float start = animator.stateTime();
+  StepFrames(12);
+  ASSERT_TRUE(animator.IsInState("RobotPickItem"));
+  EXPECT_NEAR(animator.stateTime() - start, GetParam().rate * 12 / 60.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(RobotLevels, RoboticArmPickTest,
+                         ::testing::Values(PickCase{1, 1.0f}, PickCase{3, 1.25f}, PickCase{6, 2.0f}));
 
 TEST_F(RoboticArmTest, AnotherVehiclePassingOutOfABusyRobotsTriggerFreesIt) {
   BuildFactory();

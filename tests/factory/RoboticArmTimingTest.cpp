@@ -56,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TimingCase{4, 1, 3, 8.5, 0, 15.5, 0}, TimingCase{6, 1, 3, 10.5, 0, 19.5, 0},
                       TimingCase{4, 1, 1, 8.5, 0, 14.0, 0},
                       TimingCase{4, 1, 0, 8.5, 0, 14.0, 0}, TimingCase{4, 6, 3, 2, 6, 5, 10},
-                      TimingCase{6, 6, 3, 2, 8, 5, 14}));
+                      TimingCase{6, 6, 3, 2, 8, 5, 14},
+                      // A spark round is 1.5 s and runs while time is left: 2 s makes two
+                      // rounds, 4.5 s three.
+                      TimingCase{4, 1, 2, 8.5, 0, 15.5, 0}, TimingCase{4, 1, 4.5f, 8.5, 0, 17.0, 0},
+                      TimingCase{4, 6, 4.5f, 2, 6, 6.5, 10}));
 
 }  // namespace
 }  // namespace fy

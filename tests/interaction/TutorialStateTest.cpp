@@ -165,6 +165,19 @@ TEST_F(TutorialStateTest, InTheFactoryStepTheNextCloseEndsTheTutorial) {
   EXPECT_EQ(state(), State::clickFactory);
 }
 
+TEST_F(TutorialStateTest, PanelsClosedBeforeTheFactoryStepLeaveTheTutorialWhereItIs) {
+  BuildScene();
+  RunSeconds(2.1);
+  TapOn(*taps.crusher);
+  ASSERT_TRUE(Close(0));  // the first close: truckFollow
+  hub.main->ClosePanels();  // what every other panel's close does
+  EXPECT_EQ(state(), State::truckFollow);
+  Advance(State::truckReached);
+  hub.main->ClosePanels();
+  EXPECT_EQ(state(), State::truckReached) << "only a close in the factory step ends the tutorial";
+  EXPECT_FALSE(world().store().HasKey("TutorialShown"));
+}
+
 TEST_F(TutorialStateTest, QuittingMidTutorialStartsItAgainButKeepsWhatWasBought) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("fy_tutorial_restart_" + std::to_string(::getpid()) + ".db")).string();

@@ -213,6 +213,29 @@ TEST_F(CrusherSceneManagerTest, ASpeedLevelChargesThePriceThePanelShowedAndOnlyO
   EXPECT_FALSE(PanelButton(UIRefs::TaskSpecificUI::kSpeedButton).interactable);
 }
 
+/// The crusher level a purchase starts from (the top is 3 of 0..3).
+class CrusherLevelPriceTest : public CrusherSceneManagerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CrusherLevelPriceTest, ALevelChargesThePriceOfTheLevelBoughtAsThePanelShowed) {
+  const int from = GetParam();
+  world().store().SetInt("CrusherLevel0", from);
+  BuildBase(State::tutorialEnd, 100000);
+  Yard();
+  StepFrames(1);
+  Manager().OpenCrusherPanel(0);
+  const int price = static_cast<int>(Manager().crusherUpgradePrices.at(static_cast<size_t>(from + 1)));
+  EXPECT_EQ(PanelText(UIRefs::TaskSpecificUI::kLevelButtonPriceText).text, std::to_string(price));
+  StepFrames(1);
+  ASSERT_TRUE(PressButton("Canvas/CrusherPanel/LevelButton"));
+  EXPECT_EQ(world().store().GetInt("CrusherLevel0"), from + 1);
+  EXPECT_EQ(Coins(), 100000 - price);
+  EXPECT_EQ(PanelText(UIRefs::TaskSpecificUI::kLevelButtonLevelText).text,
+            "Lvl : " + std::to_string(from + 2) + " / 4");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CrusherLevelPriceTest, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return "From" + std::to_string(info.param); });
+
 TEST_F(CrusherSceneManagerTest, TheFirstUpgradePressMovesTheTutorialToCrusherUpdated) {
   BuildBase(State::crusherClicked, 1000);
   Yard();

@@ -225,9 +225,12 @@ class MouthTest : public YardTest {
   Ref<Crusher> mouth;
 };
 
-TEST_F(MouthTest, FiveActivePilesOfAKindMakeTheSixthScrapReuseTheFifthPile) {
+/// Junk kind: the first, a middle and the last (whose fifth copy is the pool's last entry).
+class MouthPileTest : public MouthTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MouthPileTest, FiveActivePilesOfAKindMakeTheSixthScrapReuseTheFifthPile) {
   ASSERT_EQ(mouth->scrapItemsList1.size(), 60u);
-  const int kind = 7;
+  const int kind = GetParam();
   for (int r = 0; r < 5; ++r) {
     GameObject& junk = Junk(kind);
     mouth->Crush(junk);
@@ -243,6 +246,8 @@ TEST_F(MouthTest, FiveActivePilesOfAKindMakeTheSixthScrapReuseTheFifthPile) {
   for (const Ref<GameObject>& pile : mouth->scrapItemsList1) active += pile->activeSelf();
   EXPECT_EQ(active, 5) << "no sixth pile is taken";
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MouthPileTest, ::testing::Values(0, 7, 11));
 
 TEST_F(MouthTest, SwallowsOnlyTaggedScrapThatCarriesAnObjectID) {
   GameObject& plain = Junk(0, "Tag1");

@@ -40,6 +40,18 @@ TEST_F(TransportTruckTest, ATruckTakesNoMoreThanThirtyTwoBlocks) {
   EXPECT_EQ(truck.PyramidStackTrash.size(), 32u);
 }
 
+TEST_F(TransportTruckTest, AFullBedRefusesTheNextBlockWithAnError) {
+  BuildBase(State::crusherClicked);
+  TransportTruck& truck = Truck("Truck", Vec3(0), 4);
+  for (int i = 0; i < 4; ++i) truck.AddToStack(Block("B" + std::to_string(i)));
+  GameObject& extra = Block("Extra");
+  truck.AddToStack(extra);
+  EXPECT_EQ(truck.currentStackVal, 4);
+  EXPECT_EQ(truck.PyramidStackTrash.size(), 4u);
+  EXPECT_EQ(extra.transform().parent(), nullptr) << "the block stays where it was";
+  EXPECT_EQ(log.CountContaining("has no load slot 4"), 1) << "a caller's mistake is logged";
+}
+
 struct AheadCase {
   const char* name;
   float distance;  // from the rear truck's position to the front truck's tagged body

@@ -85,6 +85,15 @@ TEST_F(AddRobotUpgradeTest, ShortOfCoinsNothingHappens) {
   EXPECT_EQ(core.coinsManager->coins, 999);
 }
 
+TEST_F(AddRobotUpgradeTest, AnExactBalanceBuysTheLevelAndLeavesNothing) {
+  BuildWith({0, 0, -1, -1, -1, -1}, 1000);
+  EXPECT_TRUE(panel().ButtonAt(Panel::kLevelButton)->interactable);
+  ASSERT_TRUE(Buy());
+  EXPECT_EQ(upgrade().addRobotLevel, 1);
+  EXPECT_EQ(kinds(), (std::vector<int>{0, 0, 0, -1, -1, -1}));
+  EXPECT_EQ(core.coinsManager->coins, 0);
+}
+
 TEST_F(AddRobotUpgradeTest, AtTheTopLevelTheButtonIsDisabled) {
   world().store().SetInt("AddRobotLevel", 7);
   BuildWith({0, 0, -1, -1, -1, -1}, 1000000);

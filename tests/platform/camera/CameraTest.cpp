@@ -84,6 +84,34 @@ TEST_F(CameraTest, ScreenEdgesMatchTheFieldOfViewAndOrthographicSize) {
   ExpectNear(cam.WorldToScreenPoint(Vec3(-4.0f * 1080 / 1920, 4, 3)), Vec3(0, 1920, 3), 1e-2f);
 }
 
+struct ViewBoxCase {
+  const char* name;
+  Vec3 center;  // a 0.2 unit cube 10 units ahead of a 60 degree camera: the view is +-5.77 high
+  bool inView;
+};
+
+class CameraBoxInViewTest : public testing::WorldTest, public ::testing::WithParamInterface<ViewBoxCase> {};
+
+TEST_P(CameraBoxInViewTest, ABoxCountsAsInViewWhilePartOfItIsOnScreen) {
+  auto& cam = Make("cam").AddComponent<Camera>();
+  cam.fieldOfView = 60;
+  EXPECT_EQ(cam.BoxInView(GetParam().center, Vec3(0.1f)), GetParam().inView);
+}
+
+// Half the view is tan(30) x 10 = 5.774 high and 5.774 x 1080 / 1920 = 3.248 wide.
+INSTANTIATE_TEST_SUITE_P(
+    Edges, CameraBoxInViewTest,
+    ::testing::Values(ViewBoxCase{"Centre", {0, 0, 10}, true}, ViewBoxCase{"NearTheTop", {0, 5.7f, 10}, true},
+                      ViewBoxCase{"AboveTheTop", {0, 6.0f, 10}, false},
+                      ViewBoxCase{"NearTheBottom", {0, -5.7f, 10}, true},
+                      ViewBoxCase{"BelowTheBottom", {0, -6.0f, 10}, false},
+                      ViewBoxCase{"NearTheRight", {3.2f, 0, 10}, true},
+                      ViewBoxCase{"PastTheRight", {3.5f, 0, 10}, false},
+                      ViewBoxCase{"NearTheLeft", {-3.2f, 0, 10}, true},
+                      ViewBoxCase{"PastTheLeft", {-3.5f, 0, 10}, false},
+                      ViewBoxCase{"Behind", {0, 0, -10}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CameraTest, MainPrefersTheTaggedEnabledCamera) {
   auto& first = Make("a").AddComponent<Camera>();
   GameObject& tagged = Make("b");

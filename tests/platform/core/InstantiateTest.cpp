@@ -87,6 +87,20 @@ TEST_F(InstantiateTest, InactiveTemplateGivesInactiveSleepingCopy) {
   EXPECT_EQ(copy.GetComponent<Link>()->awakes, 1);
 }
 
+TEST_F(InstantiateTest, ACopyMadeUnderAHiddenParentSleepsUntilTheParentIsShown) {
+  GameObject& hidden = Make("hidden");
+  hidden.SetActive(false);
+  GameObject& tmpl = Make("t");
+  tmpl.AddComponent<Link>().awakes = 0;  // the copy takes the template's field values
+  GameObject& copy = world().Instantiate(tmpl, std::nullopt, std::nullopt, &hidden.transform());
+  EXPECT_TRUE(copy.activeSelf());
+  EXPECT_FALSE(copy.activeInHierarchy());
+  EXPECT_EQ(copy.GetComponent<Link>()->awakes, 0);
+  hidden.SetActive(true);
+  EXPECT_TRUE(copy.activeInHierarchy());
+  EXPECT_EQ(copy.GetComponent<Link>()->awakes, 1);
+}
+
 TEST_F(InstantiateTest, CopyUnderParentTakesWorldPose) {
   GameObject& parent = Make("parent");
   parent.transform().SetPosition(Vec3(10, 0, 0));

@@ -124,6 +124,20 @@ TEST_F(LifecycleTest, DestroyRunsAtEndOfFrameChildrenIncluded) {
   EXPECT_EQ(world().objectCount(), 0u);
 }
 
+TEST_F(LifecycleTest, AnObjectDestroyedThisFrameIsNoLongerFoundByNameOrTag) {
+  GameObject& g = Make("doomed");
+  g.tag = "Marked";
+  Ref<GameObject> handle(&g);
+  ASSERT_EQ(world().Find("doomed"), &g);
+  world().Destroy(g);
+  EXPECT_TRUE(handle) << "it lives until the frame ends";
+  EXPECT_EQ(world().Find("doomed"), nullptr);
+  EXPECT_EQ(world().FindWithTag("Marked"), nullptr);
+  GameObject& later = Make("later");
+  world().Destroy(later, 1.0);
+  EXPECT_EQ(world().Find("later"), &later) << "a delayed destroy leaves it findable until then";
+}
+
 TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
   GameObject& g = Make("a");
   Ref<GameObject> h(&g);

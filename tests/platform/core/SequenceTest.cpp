@@ -122,6 +122,36 @@ TEST_F(SequenceTest, ZeroWaitStartedInUpdateEndsNextFrameNotThisOne) {
   EXPECT_EQ(st.resumed, (std::vector<uint64_t>{2}));
 }
 
+TEST_F(SequenceTest, WaitsDueInTheSameFrameResumeInTheOrderTheyStarted) {
+  struct Marker : Behaviour<Marker> {
+    std::vector<std::string>* log = nullptr;
+    Sequence Note(std::string mark, double seconds, Clock clock) {
+      if (clock == Clock::Game)
+        co_await Wait(seconds);
+      else
+        co_await WaitReal(seconds);
+      log->push_back(mark);
+    }
+  };
+  for (Clock clock : {Clock::Game, Clock::Real}) {
+    SCOPED_TRACE(clock == Clock::Game ? "game clock" : "real clock");
+    MakeWorld();
+    std::vector<std::string> log;
+    Marker& a = Make("a").AddComponent<Marker>();
+    Marker& b = Make("b").AddComponent<Marker>();
+    a.log = b.log = &log;
+    // Interleaved owners, so neither the owner nor the object order decides.
+    b.StartSequence(b.Note("b1", 1.0, clock));
+    a.StartSequence(a.Note("a1", 1.0, clock));
+    b.StartSequence(b.Note("b2", 1.0, clock));
+    a.StartSequence(a.Note("a2", 1.0, clock));
+    RunSeconds(0.9);
+    EXPECT_TRUE(log.empty());
+    RunSeconds(0.2);
+    EXPECT_EQ(log, (std::vector<std::string>{"b1", "a1", "b2", "a2"}));
+  }
+}
+
 TEST_F(SequenceTest, SubSequenceResumesParentWhenItEnds) {
   Stepper& s = Make1();
   s.StartSequence(s.Parent());
@@ -255,6 +285,19 @@ TEST_F(SequenceTest, StartingSequencesFromInsideOneKeepsRecordsValid) {
   f.StartSequence(f.Root());
   RunSeconds(1);
   EXPECT_EQ(f.ends, 1001);
+}
+
+TEST_F(SequenceTest, DelayedCallsDueInTheSameFrameRunInTheOrderTheyWereAsked) {
+  struct Caller : Behaviour<Caller> {};
+  Caller& a = Make("a").AddComponent<Caller>();
+  Caller& b = Make("b").AddComponent<Caller>();
+  std::vector<std::string> log;
+  for (const char* name : {"b1", "a1", "b2", "a2"}) {
+    Caller& owner = name[0] == 'a' ? a : b;
+    owner.Invoke(name, 1.0, [&log, name] { log.push_back(name); });
+  }
+  RunSeconds(1.1);
+  EXPECT_EQ(log, (std::vector<std::string>{"b1", "a1", "b2", "a2"}));
 }
 
 TEST_F(SequenceTest, DelayedCallsRunOnTheirClockAndCancel) {

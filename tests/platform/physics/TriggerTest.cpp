@@ -203,6 +203,31 @@ TEST_F(TriggerCallbackTest, CallbackMayDeactivateOrDestroyWhatEntered) {
   }
 }
 
+TEST_F(TriggerCallbackTest, ABodyLeavingOneTriggerForAnotherInOneStepHearsTheExitFirst) {
+  // Both creation orders, so the order of the pairs' keys does not decide it.
+  for (bool leftFirst : {true, false}) {
+    SCOPED_TRACE(leftFirst ? "left volume made first" : "right volume made first");
+    MakeWorld();
+    GameObject* left = nullptr;
+    GameObject* right = nullptr;
+    if (leftFirst) left = &Box("Left", Vec3(-3, 0, 0), Vec3(2), true);
+    right = &Box("Right", Vec3(3, 0, 0), Vec3(2), true);
+    if (!leftFirst) left = &Box("Left", Vec3(-3, 0, 0), Vec3(2), true);
+    GameObject& mover = Box("Crate", Vec3(-3, 0, 0), Vec3(0.5f), false, Body::Kinematic);
+    RunSeconds(0.2);
+    ASSERT_EQ(Rec(mover).calls.size(), 1u);
+    mover.transform().SetPosition(Vec3(3, 0, 0));
+    RunSeconds(0.2);
+    const auto& calls = Rec(mover).calls;
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].what + " " + calls[1].other, "exit Left");
+    EXPECT_EQ(calls[2].what + " " + calls[2].other, "enter Right");
+    EXPECT_EQ(calls[1].step, calls[2].step) << "both in one step";
+    EXPECT_EQ(Rec(*left).Count("exit"), 1);
+    EXPECT_EQ(Rec(*right).Count("enter"), 1);
+  }
+}
+
 TEST_F(TriggerCallbackTest, PlainCollidersThatNeverMoveDoNotPairWithTriggers) {
   GameObject& trigger = Box("Zone", Vec3(0), Vec3(4), true);
   GameObject& wall = Box("Wall", Vec3(1, 0, 0), Vec3(1));

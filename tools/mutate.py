@@ -1,0 +1,405 @@
+#!/usr/bin/env python3
+"""Mutation check: plants one-line faults, one at a time, and runs the suite against each.
+
+Each entry of the list (tools/mutations.json) names a file, the exact text of one of its
+lines (surrounding whitespace ignored), the text that replaces it and the fault it stands
+for. A mutation is applied to a scratch copy of the tree (build/mutate/wN/, each with its
+own build directory, kept between runs so that rebuilds stay incremental), built, and the
+test binary runs in shards that stop at their first failure. The outcome is:
+
+  killed     a test failed, crashed or the run timed out (the test is named)
+  survived   every test passed: a place to look for a missing test
+  stale      the line is no longer in the file (or is there more than once): update the list
+  unbuilt    the mutant does not compile: the entry needs another replacement
+
+Run it as `./dev mutate`; `./dev mutate --help` lists the options.
+"""
+
+from __future__ import annotations
+
+import argparse
+import concurrent.futures
+import fcntl
+import json
+import os
+import queue
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+SCRATCH = ROOT / "build" / "mutate"
+TEST_BINARY = Path("build/release/tests/forgeyard_tests")  # inside a scratch tree
+
+# Test processes in flight, so that an interrupted run can end them (they run in sessions of
+# their own and do not see the terminal's Ctrl-C).
+_live: set[subprocess.Popen] = set()
+_live_lock = threading.Lock()
+_stopping = threading.Event()
+
+
+def end_process(p: subprocess.Popen) -> None:
+    if p.poll() is None:
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    p.wait()
+
+
+@dataclass
+class Mutation:
+    index: int
+    file: str
+    line: str
+    mutant: str
+    fault: str
+    lineno: int = 0  # 1-based, once located
+    outcome: str = ""
+    detail: str = ""
+    seconds: float = 0.0
+    build_log: str = ""  # the tail of a failed build
+
+    def where(self) -> str:
+        return f"{self.file}:{self.lineno}" if self.lineno else self.file
+
+
+def load_list(path: Path) -> list[Mutation]:
+    try:
+        entries = json.loads(path.read_text())
+    except (OSError, json.JSONDecodeError) as e:
+        sys.exit(f"mutate: cannot read the mutation list {path}: {e}")
+    if not isinstance(entries, list):
+        sys.exit(f"mutate: {path} must hold a JSON list of mutations")
+    out = []
+    for k, e in enumerate(entries):
+        missing = [key for key in ("file", "line", "mutant", "fault") if not isinstance(e.get(key), str)]
+        if missing:
+            sys.exit(f"mutate: entry {k} of {path} lacks the text field(s) {', '.join(missing)}")
+        if e["line"].strip() == e["mutant"].strip():
+            sys.exit(f"mutate: entry {k} of {path} ({e['file']}) replaces its line with the same text")
+        out.append(Mutation(k, e["file"], e["line"].strip(), e["mutant"].strip(), e["fault"]))
+    return out
+
+
+def git(*args: str) -> str:
+    r = subprocess.run(["git", *args], cwd=ROOT, capture_output=True, text=True)
+    if r.returncode != 0:
+        sys.exit(f"mutate: git {' '.join(args)} failed: {r.stderr.strip()}")
+    return r.stdout
+
+
+def changed_files(rev: str) -> set[str]:
+    r = subprocess.run(["git", "rev-parse", "--verify", "--quiet", rev + "^{commit}"], cwd=ROOT,
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        sys.exit(f"mutate: --changed {rev}: not a commit in this repository")
+    files = set(git("diff", "--name-only", rev, "--").split())
+    files |= set(git("ls-files", "--others", "--exclude-standard").split())
+    return files
+
+
+def locate(m: Mutation) -> None:
+    """Finds the mutation's line in the real tree; marks it stale when it is not there once."""
+    path = ROOT / m.file
+    try:
+        lines = path.read_text().split("\n")
+    except OSError:
+        m.outcome, m.detail = "stale", "the file is gone"
+        return
+    hits = [i for i, text in enumerate(lines) if text.strip() == m.line]
+    if len(hits) != 1:
+        m.outcome = "stale"
+        m.detail = "line not found" if not hits else f"line found {len(hits)} times"
+        return
+    m.lineno = hits[0] + 1
+
+
+def tree_files() -> list[str]:
+    """Tracked and untracked-but-not-ignored files of the working tree, as they stand now."""
+    names = git("ls-files", "-z", "--cached", "--others", "--exclude-standard").split("\0")
+    return sorted(n for n in set(names) if n and (ROOT / n).is_file())
+
+
+class Worker:
+    """One scratch copy of the tree with its own build directory."""
+
+    def __init__(self, k: int, jobs: int, shards: int, timeout: float):
+        self.k = k
+        self.tree = SCRATCH / f"w{k}"
+        self.jobs = jobs
+        self.shards = shards
+        self.timeout = timeout
+
+    def sync(self, files: list[str]) -> None:
+        # Copy only what differs, so unchanged files keep their times and ninja rebuilds little.
+        self.tree.mkdir(parents=True, exist_ok=True)
+        wanted = set(files)
+        for name in files:
+            src, dst = ROOT / name, self.tree / name
+            data = src.read_bytes()
+            if dst.is_file() and dst.read_bytes() == data:
+                continue
+            dst.parent.mkdir(parents=True, exist_ok=True)
+            dst.write_bytes(data)
+            shutil.copymode(src, dst)
+        for dirpath, dirnames, filenames in os.walk(self.tree):
+            rel = Path(dirpath).relative_to(self.tree)
+            if rel == Path("."):
+                dirnames[:] = [d for d in dirnames if d not in ("build", ".git")]
+            for f in filenames:
+                name = (rel / f).as_posix()
+                if name not in wanted:
+                    (Path(dirpath) / f).unlink()
+
+    def build(self) -> tuple[bool, str]:
+        env = dict(os.environ)
+        env.setdefault("CCACHE_BASEDIR", str(ROOT))
+        env.setdefault("CCACHE_NOHASHDIR", "1")
+        if "CMAKE_CXX_COMPILER_LAUNCHER" not in env and shutil.which("ccache"):
+            env["CMAKE_CXX_COMPILER_LAUNCHER"] = "ccache"
+        if not (self.tree / "build/release/build.ninja").exists():
+            r = subprocess.run(["cmake", "--preset", "release"], cwd=self.tree, env=env, capture_output=True,
+                               text=True)
+            if r.returncode != 0:
+                return False, r.stdout[-3000:] + r.stderr[-3000:]
+        r = subprocess.run(["cmake", "--build", "build/release", "-j", str(self.jobs), "--target", "forgeyard_tests"],
+                           cwd=self.tree, env=env, capture_output=True, text=True)
+        return r.returncode == 0, r.stdout[-3000:] + r.stderr[-3000:]
+
+    def run_tests(self) -> tuple[bool, str]:
+        """Runs the suite in shards; the first shard to fail stops the others.
+
+        Returns (passed, what failed)."""
+        binary = self.tree / TEST_BINARY
+        cwd = binary.parent
+        procs = []
+        logs = []
+        for s in range(self.shards):
+            env = dict(os.environ, GTEST_TOTAL_SHARDS=str(self.shards), GTEST_SHARD_INDEX=str(s))
+            log = tempfile.TemporaryFile(mode="w+", dir=SCRATCH)
+            # break_on_failure ends the shard at its first failed assertion (SIGTRAP).
+            p = subprocess.Popen([str(binary), "--gtest_break_on_failure", "--gtest_color=no"], cwd=cwd, env=env,
+                                 stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+            with _live_lock:
+                _live.add(p)
+            procs.append(p)
+            logs.append(log)
+        deadline = time.monotonic() + self.timeout
+        failed = None
+        try:
+            while True:
+                running = [p for p in procs if p.poll() is None]
+                bad = [i for i, p in enumerate(procs) if p.returncode not in (None, 0)]
+                if bad:
+                    failed = (bad[0], describe_exit(procs[bad[0]].returncode))
+                    break
+                if not running or _stopping.is_set():
+                    break
+                if time.monotonic() > deadline:
+                    failed = (procs.index(running[0]), f"timed out after {self.timeout:.0f} s")
+                    break
+                time.sleep(0.05)
+        finally:
+            for p in procs:
+                end_process(p)
+                with _live_lock:
+                    _live.discard(p)
+        try:
+            if failed is None:
+                return True, ""
+            shard, how = failed
+            logs[shard].seek(0)
+            return False, f"{last_test(logs[shard].read())} ({how})"
+        finally:
+            for log in logs:
+                log.close()
+
+    def apply(self, m: Mutation) -> bytes:
+        path = self.tree / m.file
+        original = path.read_bytes()
+        lines = original.decode().split("\n")
+        text = lines[m.lineno - 1]
+        indent = text[: len(text) - len(text.lstrip())]
+        lines[m.lineno - 1] = indent + m.mutant
+        path.write_text("\n".join(lines))
+        return original
+
+    def restore(self, m: Mutation, original: bytes) -> None:
+        (self.tree / m.file).write_bytes(original)
+
+    def judge(self, m: Mutation) -> None:
+        start = time.monotonic()
+        original = self.apply(m)
+        try:
+            built, log = self.build()
+            if not built:
+                m.outcome, m.detail, m.build_log = "unbuilt", first_error(log), log
+            else:
+                passed, what = self.run_tests()
+                m.outcome, m.detail = ("survived", "") if passed else ("killed", what)
+        finally:
+            self.restore(m, original)
+        m.seconds = time.monotonic() - start
+
+
+def describe_exit(code: int) -> str:
+    if code < 0:
+        try:
+            name = signal.Signals(-code).name
+        except ValueError:
+            name = f"signal {-code}"
+        return "failed" if name == "SIGTRAP" else f"crashed with {name}"
+    return f"exit {code}"
+
+
+def last_test(output: str) -> str:
+    """The test that was running when the shard stopped, else the first one reported failed."""
+    running = None
+    for line in output.splitlines():
+        if line.startswith("[ RUN      ] "):
+            running = line[13:].strip()
+        elif line.startswith(("[       OK ] ", "[  SKIPPED ] ")):
+            running = None
+        elif line.startswith("[  FAILED  ] ") and running is None:
+            running = line[13:].split(",")[0].split(" (")[0].strip()
+    return running or "the test binary"
+
+
+def first_error(log: str) -> str:
+    for line in log.splitlines():
+        if "error" in line:
+            return line.strip()[:200]
+    return "build failed"
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser(prog="./dev mutate", description=__doc__.split("\n")[0])
+    ap.add_argument("--changed", metavar="REV", help="only mutations in files changed since REV (and untracked)")
+    ap.add_argument("--list", type=Path, default=ROOT / "tools/mutations.json", help="mutation list (JSON)")
+    ap.add_argument("--only", metavar="TEXT", help="only mutations whose file or fault contains TEXT")
+    ap.add_argument("--workers", type=int, default=3, help="scratch copies run in parallel (default 3)")
+    ap.add_argument("--jobs", type=int, default=0, help="build jobs per copy (default FY_JOBS / workers)")
+    ap.add_argument("--shards", type=int, default=4, help="test processes per mutation (default 4)")
+    ap.add_argument("--timeout", type=float, default=180, help="seconds a mutant's test run may take (default 180)")
+    ap.add_argument("--check", action="store_true", help="only locate every line and report the stale ones")
+    ap.add_argument("-v", "--verbose", action="store_true", help="print build logs of failed builds")
+    args = ap.parse_args()
+
+    mutations = load_list(args.list)
+    if args.changed:
+        files = changed_files(args.changed)
+        mutations = [m for m in mutations if m.file in files]
+    if args.only:
+        mutations = [m for m in mutations if args.only in m.file or args.only in m.fault]
+    for m in mutations:
+        locate(m)
+    stale = [m for m in mutations if m.outcome == "stale"]
+    todo = [m for m in mutations if not m.outcome]
+    for m in stale:
+        print(f"STALE     {m.file}: {m.detail}: {m.line}")
+    if args.check or not todo:
+        print(f"mutate: {len(todo)} mutation(s) to run, {len(stale)} stale")
+        return 0
+
+    workers_n = max(1, min(args.workers, len(todo)))
+    jobs = args.jobs or max(1, int(os.environ.get("FY_JOBS", os.cpu_count() or 4)) // workers_n)
+    workers = [Worker(k, jobs, max(1, args.shards), args.timeout) for k in range(workers_n)]
+    SCRATCH.mkdir(parents=True, exist_ok=True)
+    lock_file = open(SCRATCH / "lock", "w")
+    try:
+        fcntl.flock(lock_file, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except OSError:
+        sys.exit(f"mutate: another run is using {SCRATCH.relative_to(ROOT)}/; wait for it to end")
+    files = tree_files()
+    started = time.monotonic()
+    print(f"mutate: {len(todo)} mutation(s) in {workers_n} scratch copies under {SCRATCH.relative_to(ROOT)}/, "
+          f"{jobs} build job(s) and {args.shards} test shard(s) each", flush=True)
+
+    # Every copy builds the unmutated tree first; the suite must pass there before a mutant
+    # can be judged by it.
+    def prepare(w: Worker) -> tuple[bool, str]:
+        w.sync(files)
+        ok, log = w.build()
+        return ok, log
+
+    with concurrent.futures.ThreadPoolExecutor(workers_n) as pool:
+        for w, (ok, log) in zip(workers, pool.map(prepare, workers)):
+            if not ok:
+                print(log, file=sys.stderr)
+                print(f"mutate: the unmutated tree does not build in {w.tree}", file=sys.stderr)
+                return 2
+    ok, what = workers[0].run_tests()
+    if not ok:
+        print(f"mutate: the suite fails without any mutation ({what}); fix that first", file=sys.stderr)
+        return 2
+    print(f"mutate: baseline built and green in {time.monotonic() - started:.0f} s", flush=True)
+
+    pending: queue.Queue[Mutation] = queue.Queue()
+    for m in todo:
+        pending.put(m)
+    lock = threading.Lock()
+    done = [0]
+
+    def loop(w: Worker) -> None:
+        while not _stopping.is_set():
+            try:
+                m = pending.get_nowait()
+            except queue.Empty:
+                return
+            w.judge(m)
+            if _stopping.is_set():
+                return
+            with lock:
+                done[0] += 1
+                tag = m.outcome.upper().ljust(9)
+                extra = f" by {m.detail}" if m.outcome == "killed" else (f": {m.detail}" if m.detail else "")
+                print(f"[{done[0]}/{len(todo)}] {tag} {m.where()}  {m.fault}{extra} ({m.seconds:.0f} s)", flush=True)
+
+    threads = [threading.Thread(target=loop, args=(w,), daemon=True) for w in workers]
+    for t in threads:
+        t.start()
+    for t in threads:
+        while t.is_alive():  # joined in slices, so that Ctrl-C reaches this thread
+            t.join(0.2)
+
+    total = time.monotonic() - started
+    by = {o: [m for m in mutations if m.outcome == o] for o in ("killed", "survived", "unbuilt", "stale")}
+    report = [{"file": m.file, "line": m.lineno, "fault": m.fault, "outcome": m.outcome, "detail": m.detail,
+               "seconds": round(m.seconds, 1)} for m in mutations]
+    (SCRATCH / "report.json").write_text(json.dumps(report, indent=1) + "\n")
+    print(f"\nmutate: {len(by['killed'])} killed, {len(by['survived'])} survived, {len(by['unbuilt'])} unbuilt, "
+          f"{len(by['stale'])} stale, in {total / 60:.1f} min (report: build/mutate/report.json)")
+    if by["survived"]:
+        print("Survivors (no test noticed these faults):")
+        for m in by["survived"]:
+            print(f"  {m.where()}  {m.fault}\n      {m.line}  ->  {m.mutant}")
+    for m in by["unbuilt"]:
+        print(f"Unbuilt: {m.where()}  {m.fault}: {m.detail}")
+        if args.verbose:
+            print(m.build_log)
+    return 0
+
+
+def interrupted(signum, frame):
+    raise KeyboardInterrupt
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, interrupted)
+    signal.signal(signal.SIGINT, interrupted)  # also when started in the background
+    try:
+        sys.exit(main())
+    except KeyboardInterrupt:
+        _stopping.set()
+        with _live_lock:
+            for proc in list(_live):
+                end_process(proc)
+        print("\nmutate: interrupted; the scratch copies are put right at the next run", file=sys.stderr)
+        sys.exit(130)
