@@ -114,6 +114,8 @@ int RunSim(const Options& options) {
       return Bad(problem);
 
     SimRecorder recorder(world, *scene, analytics);
+    if (std::string problem; !options.eventsPath.empty() && !recorder.StreamEventsTo(options.eventsPath, &problem))
+      return Bad(problem);
     ScriptPlayer player(script, world.time().gameTime);
     const double start = world.time().gameTime;
     double nextProgress = 60;

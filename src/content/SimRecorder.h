@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/core/RecordSink.h"
 
 namespace fy {
 
@@ -32,23 +35,49 @@ std::vector<SimTarget> ListTargets(World& world, const MainScene& scene);
 struct SimEvent {
   /// Game seconds since the scene's first frame.
   double t = 0;
-  /// "payout", "spend", "purchase", "unlock", "analytics", "tutorial", "unload".
+  /// Polled: "payout", "spend", "purchase", "unlock", "analytics", "tutorial", "unload"
+  /// (with what and value). Reported by the components or sampled: every other kind (with
+  /// fields); the README lists them all.
   std::string kind;
   std::string what;
   long long value = 0;
+  /// World frame number.
+  uint64_t frame = 0;
+  /// A reported or sampled record's fields (times in them are game seconds since the
+  /// scene's first frame, like t); empty for the polled kinds.
+  std::vector<RecordField> fields;
+
+  /// The field called `name`, or null.
+  const RecordField::Value* Field(std::string_view name) const;
+  /// The whole-number field called `name`, or `fallback`.
+  long long Int(std::string_view name, long long fallback = -1) const;
+  /// The number field called `name` (whole or real), or `fallback`.
+  double Real(std::string_view name, double fallback = -1) const;
+  /// The text field called `name`, or "".
+  std::string Text(std::string_view name) const;
 };
 
-/// Watches a running main scene from outside its components: polls the wallet, the store
-/// keys, the tutorial state, the pyramids, the trucks and the payout counters after each
-/// frame, and drains an analytics memory sink. Call AfterFrame after every frame.
+/// Watches a running main scene: attaches a RecordSink to the world for what the components
+/// report, samples the line speed, time scale, stocks, pressable buttons and camera once a
+/// game second, polls the wallet, the store keys, the tutorial state, the pyramids, the
+/// trucks and the payout counters after each frame, and drains an analytics memory sink.
+/// Call AfterFrame after every frame.
 class SimRecorder {
  public:
-  /// `sink` may be null (no analytics events then). The scene must stay loaded.
+  /// `sink` may be null (no analytics events then). The scene must stay loaded, and the
+  /// recorder detaches its record sink from the world when it goes.
   SimRecorder(World& world, const MainScene& scene, MemoryAnalyticsSink* sink);
+  ~SimRecorder();
+  SimRecorder(const SimRecorder&) = delete;
+  SimRecorder& operator=(const SimRecorder&) = delete;
+
+  /// Also writes every event, as it happens, as one JSON line to `path` (created or
+  /// emptied). False with `*problem` set when the file cannot be written.
+  bool StreamEventsTo(const std::string& path, std::string* problem);
 
   void AfterFrame();
 
-  /// Every save-store key the scene's components use, with its value ("" keys absent).
+  /// Every key the save holds, with its value (integers as their decimal text).
   std::map<std::string, std::string> StoreKeys() const;
   /// Text of every active text label and world sign, by path.
   std::map<std::string, std::string> ActiveTexts() const;
@@ -69,6 +98,9 @@ class SimRecorder {
  private:
   std::vector<std::string> KeyNames() const;
   void Add(std::string kind, std::string what, long long value);
+  void Push(SimEvent e);
+  void DrainRecords();
+  void Sample();
 
   World& world_;
   const MainScene& scene_;
@@ -81,6 +113,13 @@ class SimRecorder {
   std::map<std::string, std::string> keys_;
   std::vector<std::string> keyNames_;
   std::set<std::string> spotKeys_;
+  RecordSink records_;
+  double nextSample_ = 0;
+  std::FILE* stream_ = nullptr;
 };
+
+/// An event as one JSON object: {t, frame, kind, what, value} for the polled kinds,
+/// {t, frame, kind, <fields>} for the others.
+std::string EventJson(const SimEvent& e);
 
 }  // namespace fy

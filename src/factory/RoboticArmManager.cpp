@@ -9,6 +9,7 @@
 #include "feedback/FXManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
@@ -226,6 +227,9 @@ Sequence RoboticArmManager::StartWelding(int startIndex, Ref<GameObject> vehicle
       if (carried) world().Destroy(*carried);
       part->SetActive(true);
       w->partState = PartState::welded;
+      if (RecordSink* r = world().records())
+        r->Report("weld", {{"vehicle", vehicle->name}, {"vehicleId", r->IdOf(*vehicle)}, {"part", part->name},
+                           {"index", static_cast<int>(i)}, {"robot", name()}});
       timeHere = weldTime;
       do {
         timeHere -= 1;
@@ -317,6 +321,8 @@ Sequence RoboticArmManager::SprayVehicle(Ref<GameObject> vehicle) {
     co_return;
   }
   vr->PaintVehicle();
+  if (RecordSink* r = world().records())
+    r->Report("paint", {{"vehicle", vehicle->name}, {"vehicleId", r->IdOf(*vehicle)}, {"robot", name()}});
   if (sprayParticles) sprayParticles->Stop();
   if (vp) TweenEngine().Scale(vp->transform(), Vec3(0), 0.1f);
   co_await Wait(0.1);
