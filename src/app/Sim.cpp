@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/MainScene.h"
+#include "content/SideSceneRecorder.h"
 #include "content/SimRecorder.h"
 #include "content/SimScript.h"
 #endif
@@ -159,7 +160,34 @@ int RunSim(const Options& options) {
   }
 #endif
 
+#if FY_ENGINE_ONLY
   world.RunSeconds(options.seconds);
+#else
+  // Side scenes run game time like the main one (the fries line runs its clock at 1.5).
+  SideSceneRecorder recorder(world);
+  if (std::string problem; !options.eventsPath.empty() && !recorder.StreamEventsTo(options.eventsPath, &problem))
+    return Bad(problem);
+  const double start = world.time().gameTime;
+  while (world.time().gameTime - start + 1e-9 < options.seconds) {
+    if (world.time().timeScale <= 0) return Bad("the scene stopped the game clock (time scale 0)");
+    world.StepFrames(1);
+    recorder.AfterFrame();
+  }
+  if (options.json) {
+    world.store().Flush();
+    nlohmann::ordered_json j;
+    j["scene"] = options.sceneName;
+    j["seed"] = options.seed;
+    j["gameSeconds"] = world.time().gameTime;
+    j["frames"] = world.time().frameCount;
+    j["errorsLogged"] = errors;
+    j["warningsLogged"] = warnings;
+    const nlohmann::ordered_json report = nlohmann::ordered_json::parse(recorder.Json());
+    for (const auto& [k, v] : report.items()) j[k] = v;
+    std::printf("%s\n", j.dump(2).c_str());
+    return 0;
+  }
+#endif
   world.store().Flush();
   std::printf("scene: %s (%s, build index %d)\n", options.sceneName.c_str(),
               world.scenes().NameOf(options.sceneIndex).c_str(), options.sceneIndex);

@@ -1,8 +1,7 @@
 #include "content/SimRecorder.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -47,62 +46,8 @@ constexpr const char* kTruckNames[] = {"vehicle", "cargo", "powerHouse", "plane"
 
 std::string StateName(int s) { return s >= 0 && s < 9 ? kTutorialStates[s] : std::to_string(s); }
 
-/// Puts `value` under `name` in `j`: dots nest objects ("stock.ship"), a trailing "[]"
-/// appends to an array ("camera.position[]" three times makes [x, y, z]).
-void PutField(nlohmann::ordered_json& j, std::string_view name, const RecordField::Value& value) {
-  nlohmann::ordered_json* at = &j;
-  for (size_t dot; (dot = name.find('.')) != std::string_view::npos; name.remove_prefix(dot + 1))
-    at = &(*at)[std::string(name.substr(0, dot))];
-  nlohmann::ordered_json v;
-  std::visit([&](const auto& x) { v = x; }, value);
-  if (name.size() > 2 && name.substr(name.size() - 2) == "[]")
-    (*at)[std::string(name.substr(0, name.size() - 2))].push_back(std::move(v));
-  else
-    (*at)[std::string(name)] = std::move(v);
-}
-
-nlohmann::ordered_json ToJson(const SimEvent& e) {
-  nlohmann::ordered_json j;
-  j["t"] = e.t;
-  j["frame"] = e.frame;
-  j["kind"] = e.kind;
-  if (e.fields.empty() && !e.what.empty()) {
-    j["what"] = e.what;
-    j["value"] = e.value;
-  }
-  for (const RecordField& f : e.fields) PutField(j, f.name, f.value);
-  return j;
-}
-
 }  // namespace
 
-const RecordField::Value* SimEvent::Field(std::string_view name) const {
-  for (const RecordField& f : fields)
-    if (f.name == name) return &f.value;
-  return nullptr;
-}
-
-long long SimEvent::Int(std::string_view name, long long fallback) const {
-  const RecordField::Value* v = Field(name);
-  const long long* i = v ? std::get_if<long long>(v) : nullptr;
-  return i ? *i : fallback;
-}
-
-double SimEvent::Real(std::string_view name, double fallback) const {
-  const RecordField::Value* v = Field(name);
-  if (!v) return fallback;
-  if (const double* d = std::get_if<double>(v)) return *d;
-  if (const long long* i = std::get_if<long long>(v)) return static_cast<double>(*i);
-  return fallback;
-}
-
-std::string SimEvent::Text(std::string_view name) const {
-  const RecordField::Value* v = Field(name);
-  const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
-  return s ? *s : std::string();
-}
-
-std::string EventJson(const SimEvent& e) { return ToJson(e).dump(); }
 
 std::string PathOf(const GameObject& obj) {
   std::string path = obj.name;
@@ -136,24 +81,10 @@ std::vector<SimTarget> ListTargets(World& world, const MainScene& scene) {
 }
 
 SimRecorder::SimRecorder(World& world, const MainScene& scene, MemoryAnalyticsSink* sink)
-    : world_(world), scene_(scene), sink_(sink), records_(world.time()) {
-  world_.SetRecordSink(&records_);
-}
-
-SimRecorder::~SimRecorder() {
-  if (world_.records() == &records_) world_.SetRecordSink(nullptr);
-  if (stream_) std::fclose(stream_);
-}
+    : world_(world), scene_(scene), sink_(sink), timeline_(world) {}
 
 bool SimRecorder::StreamEventsTo(const std::string& path, std::string* problem) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) {
-    if (problem) *problem = "cannot write the events file " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (stream_) std::fclose(stream_);
-  stream_ = f;
-  return true;
+  return timeline_.StreamTo(path, problem);
 }
 
 std::vector<std::string> SimRecorder::KeyNames() const {
@@ -196,40 +127,13 @@ std::map<std::string, std::string> SimRecorder::ActiveTexts() const {
 }
 
 void SimRecorder::Add(std::string kind, std::string what, long long value) {
-  SimEvent e;
-  e.t = world_.time().gameTime - start_;
-  e.kind = std::move(kind);
-  e.what = std::move(what);
-  e.value = value;
-  e.frame = world_.time().frameCount;
-  Push(std::move(e));
-}
-
-void SimRecorder::Push(SimEvent e) {
-  if (stream_) std::fprintf(stream_, "%s\n", EventJson(e).c_str());
-  events.push_back(std::move(e));
-}
-
-void SimRecorder::DrainRecords() {
-  for (Record& r : records_.records) {
-    SimEvent e;
-    e.t = r.t - start_;
-    e.kind = std::move(r.kind);
-    e.frame = r.frame;
-    e.fields = std::move(r.fields);
-    // Times inside a record count from the run's start, like t.
-    for (RecordField& f : e.fields)
-      if (double* d = std::get_if<double>(&f.value); d && (f.name == "start" || f.name == "end")) *d -= start_;
-    Push(std::move(e));
-  }
-  records_.records.clear();
+  timeline_.Add(std::move(kind), std::move(what), value);
 }
 
 void SimRecorder::Sample() {
-  const TimeState& time = world_.time();
   std::vector<RecordField> f;
   if (const CFGamePlay* line = scene_.factory.line.get()) f.emplace_back("lineSpeed", line->currentTimeScale);
-  f.emplace_back("timeScale", time.timeScale);
+  f.emplace_back("timeScale", world_.time().timeScale);
   if (const CFGamePlay* line = scene_.factory.line.get()) {
     f.emplace_back("stock.factory", line->maxResources);
     f.emplace_back("stock.factoryBlocks", line->currentScrapCount);
@@ -262,26 +166,17 @@ void SimRecorder::Sample() {
   for (GameObject* obj : world_.objects())
     if (const Button* b = obj->GetComponent<Button>(); b && b->interactable && b->isActiveAndEnabled())
       f.emplace_back("pressable[]", PathOf(*obj));
-  SimEvent e;
-  e.t = time.gameTime - start_;
-  e.kind = "sample";
-  e.frame = time.frameCount;
-  e.fields = std::move(f);
-  Push(std::move(e));
+  timeline_.AddFields("sample", std::move(f));
 }
 
 void SimRecorder::AfterFrame() {
-  const bool first = start_ < 0;
+  const bool first = timeline_.beforeStart();
+  const bool sampleDue = timeline_.BeginFrame();
   if (first) {
-    start_ = world_.time().gameTime - world_.time().deltaTime;
     keyNames_ = KeyNames();  // the scene's components do not change their keys
     for (const SpotReferences* spot : world_.FindObjectsOfType<SpotReferences>(true)) spotKeys_.insert(spot->key());
   }
-  DrainRecords();
-  if (world_.time().gameTime - start_ + 1e-9 >= nextSample_) {
-    Sample();
-    nextSample_ += 1;
-  }
+  if (sampleDue) Sample();
 
   if (const CoinsManager* wallet = CoinsManager::instance.get()) {
     const long long now = wallet->GetCoins();
@@ -325,12 +220,16 @@ void SimRecorder::AfterFrame() {
     pyramids_[k] = now;
   }
   trucks_.resize(scene_.yard.trucks.size(), 0);
+  truckPeaks_.resize(scene_.yard.trucks.size(), 0);
   for (size_t k = 0; k < scene_.yard.trucks.size() && k < 4; ++k) {
     const TransportTruck* t = scene_.yard.trucks[k].truck.get();
     const int now = t ? t->currentStackVal : 0;
+    // The load it carried in, not the last block: blocks leave one at a time.
+    truckPeaks_[k] = std::max(truckPeaks_[k], now);
     if (now == 0 && trucks_[k] > 0) {
       ++unloads[k];
-      Add("unload", kTruckNames[k], trucks_[k]);
+      Add("unload", kTruckNames[k], truckPeaks_[k]);
+      truckPeaks_[k] = 0;
     }
     trucks_[k] = now;
   }
@@ -395,9 +294,7 @@ std::string SimRecorder::Json() const {
   j["tutorialEnded"] = tutorialEnded;
   j["store"] = StoreKeys();
   j["texts"] = ActiveTexts();
-  nlohmann::ordered_json timeline = nlohmann::ordered_json::array();
-  for (const SimEvent& e : events) timeline.push_back(ToJson(e));
-  j["timeline"] = timeline;
+  j["timeline"] = nlohmann::ordered_json::parse(timeline_.Json());
   return j.dump(2);
 }
 

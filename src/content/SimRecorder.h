@@ -1,11 +1,10 @@
 #pragma once
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/core/RecordSink.h"
+#include "content/SimTimeline.h"
 
 namespace fy {
 
@@ -31,32 +30,6 @@ std::string PathOf(const GameObject& obj);
 /// is reported by Log::Error (a content mistake).
 std::vector<SimTarget> ListTargets(World& world, const MainScene& scene);
 
-/// One moment of a headless run.
-struct SimEvent {
-  /// Game seconds since the scene's first frame.
-  double t = 0;
-  /// Polled: "payout", "spend", "purchase", "unlock", "analytics", "tutorial", "unload"
-  /// (with what and value). Reported by the components or sampled: every other kind (with
-  /// fields); the README lists them all.
-  std::string kind;
-  std::string what;
-  long long value = 0;
-  /// World frame number.
-  uint64_t frame = 0;
-  /// A reported or sampled record's fields (times in them are game seconds since the
-  /// scene's first frame, like t); empty for the polled kinds.
-  std::vector<RecordField> fields;
-
-  /// The field called `name`, or null.
-  const RecordField::Value* Field(std::string_view name) const;
-  /// The whole-number field called `name`, or `fallback`.
-  long long Int(std::string_view name, long long fallback = -1) const;
-  /// The number field called `name` (whole or real), or `fallback`.
-  double Real(std::string_view name, double fallback = -1) const;
-  /// The text field called `name`, or "".
-  std::string Text(std::string_view name) const;
-};
-
 /// Watches a running main scene: attaches a RecordSink to the world for what the components
 /// report, samples the line speed, time scale, stocks, pressable buttons and camera once a
 /// game second, polls the wallet, the store keys, the tutorial state, the pyramids, the
@@ -67,7 +40,6 @@ class SimRecorder {
   /// `sink` may be null (no analytics events then). The scene must stay loaded, and the
   /// recorder detaches its record sink from the world when it goes.
   SimRecorder(World& world, const MainScene& scene, MemoryAnalyticsSink* sink);
-  ~SimRecorder();
   SimRecorder(const SimRecorder&) = delete;
   SimRecorder& operator=(const SimRecorder&) = delete;
 
@@ -93,33 +65,26 @@ class SimRecorder {
   int unloads[4] = {0, 0, 0, 0};
   int vehicles = 0, ships = 0, planes = 0, powerCycles = 0;
   bool tutorialEnded = false;
-  std::vector<SimEvent> events;
+  /// Every event so far, oldest first.
+  const std::vector<SimEvent>& events = timeline_.events;
 
  private:
   std::vector<std::string> KeyNames() const;
   void Add(std::string kind, std::string what, long long value);
-  void Push(SimEvent e);
-  void DrainRecords();
   void Sample();
 
   World& world_;
   const MainScene& scene_;
   MemoryAnalyticsSink* sink_;
-  double start_ = -1;
+  SimTimeline timeline_;
   size_t analyticsSeen_ = 0;
   int tutorialState_ = -1;
   std::vector<int> pyramids_;
   std::vector<int> trucks_;
+  std::vector<int> truckPeaks_;
   std::map<std::string, std::string> keys_;
   std::vector<std::string> keyNames_;
   std::set<std::string> spotKeys_;
-  RecordSink records_;
-  double nextSample_ = 0;
-  std::FILE* stream_ = nullptr;
 };
-
-/// An event as one JSON object: {t, frame, kind, what, value} for the polled kinds,
-/// {t, frame, kind, <fields>} for the others.
-std::string EventJson(const SimEvent& e);
 
 }  // namespace fy

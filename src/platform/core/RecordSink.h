@@ -13,20 +13,23 @@
 
 namespace fy {
 
-/// One named value of a record: a whole number, a real number or a text.
+/// One named value of a record: a whole number, a real number, a yes/no or a text.
 struct RecordField {
-  using Value = std::variant<long long, double, std::string>;
+  using Value = std::variant<long long, double, bool, std::string>;
 
-  /// Whole numbers (and bool as 0/1) are kept as long long, reals as double.
+  /// Whole numbers are kept as long long, reals as double.
   template <class T, std::enable_if_t<std::is_arithmetic_v<T>, int> = 0>
   RecordField(std::string_view n, T v) : name(n) {
-    if constexpr (std::is_floating_point_v<T>)
+    if constexpr (std::is_same_v<T, bool>)
+      value = v;
+    else if constexpr (std::is_floating_point_v<T>)
       value = static_cast<double>(v);
     else
       value = static_cast<long long>(v);
   }
   RecordField(std::string_view n, std::string v) : name(n), value(std::move(v)) {}
   RecordField(std::string_view n, const char* v) : name(n), value(std::string(v)) {}
+  RecordField(std::string_view n, Value v) : name(n), value(std::move(v)) {}
 
   std::string name;
   Value value;
