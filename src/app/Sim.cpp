@@ -51,6 +51,22 @@ struct TemporarySave {
   }
 };
 
+#if !FY_ENGINE_ONLY
+/// The run's header fields, then those of the recorder's `report` (a JSON object).
+void PrintJson(const Options& options, const World& world, int errors, int warnings, const std::string& report) {
+  nlohmann::ordered_json j;
+  j["scene"] = options.sceneName;
+  j["seed"] = options.seed;
+  j["gameSeconds"] = world.time().gameTime;
+  j["frames"] = world.time().frameCount;
+  j["errorsLogged"] = errors;
+  j["warningsLogged"] = warnings;
+  const nlohmann::ordered_json fields = nlohmann::ordered_json::parse(report);
+  for (const auto& [k, v] : fields.items()) j[k] = v;
+  std::printf("%s\n", j.dump(2).c_str());
+}
+#endif
+
 }  // namespace
 
 int RunSim(const Options& options) {
@@ -135,16 +151,7 @@ int RunSim(const Options& options) {
     world.store().Flush();
 
     if (options.json) {
-      nlohmann::ordered_json j;
-      j["scene"] = options.sceneName;
-      j["seed"] = options.seed;
-      j["gameSeconds"] = world.time().gameTime;
-      j["frames"] = world.time().frameCount;
-      j["errorsLogged"] = errors;
-      j["warningsLogged"] = warnings;
-      const nlohmann::ordered_json report = nlohmann::ordered_json::parse(recorder.Json());
-      for (const auto& [k, v] : report.items()) j[k] = v;
-      std::printf("%s\n", j.dump(2).c_str());
+      PrintJson(options, world, errors, warnings, recorder.Json());
     } else {
       std::printf("scene: %s (%s, build index %d)\n", options.sceneName.c_str(),
                   world.scenes().NameOf(options.sceneIndex).c_str(), options.sceneIndex);
@@ -175,16 +182,7 @@ int RunSim(const Options& options) {
   }
   if (options.json) {
     world.store().Flush();
-    nlohmann::ordered_json j;
-    j["scene"] = options.sceneName;
-    j["seed"] = options.seed;
-    j["gameSeconds"] = world.time().gameTime;
-    j["frames"] = world.time().frameCount;
-    j["errorsLogged"] = errors;
-    j["warningsLogged"] = warnings;
-    const nlohmann::ordered_json report = nlohmann::ordered_json::parse(recorder.Json());
-    for (const auto& [k, v] : report.items()) j[k] = v;
-    std::printf("%s\n", j.dump(2).c_str());
+    PrintJson(options, world, errors, warnings, recorder.Json());
     return 0;
   }
 #endif

@@ -49,12 +49,6 @@ std::string StateName(int s) { return s >= 0 && s < 9 ? kTutorialStates[s] : std
 }  // namespace
 
 
-std::string PathOf(const GameObject& obj) {
-  std::string path = obj.name;
-  for (const Transform* p = obj.transform().parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
-  return path;
-}
-
 std::vector<SimTarget> ListTargets(World& world, const MainScene& scene) {
   std::vector<SimTarget> out;
   const auto add = [&](GameObject* obj, const char* action, const char* what) {

@@ -22,9 +22,6 @@ struct SimTarget {
   std::string what;
 };
 
-/// Path of names from the scene root ("CarFactory/Building").
-std::string PathOf(const GameObject& obj);
-
 /// Every tappable building, buy spot, locked area, sign and panel button of the loaded main
 /// scene, in creation order. Paths are unique: an object whose path resolves to another one
 /// is reported by Log::Error (a content mistake).

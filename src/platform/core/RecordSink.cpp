@@ -2,7 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
 namespace fy {
+
+std::string PathOf(const GameObject& obj) {
+  std::string path = obj.name;
+  for (const Transform* p = obj.transform().parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
+  return path;
+}
 
 void RecordSink::Report(std::string_view kind, std::vector<RecordField> fields) {
   records.push_back({std::string(kind), clock_->gameTime, clock_->frameCount, std::move(fields)});

@@ -13,6 +13,12 @@
 
 namespace fy {
 
+class GameObject;
+
+/// Path of names from the scene root ("Canvas/CrusherPanel/LevelButton"): what records
+/// name an object by where names repeat.
+std::string PathOf(const GameObject& obj);
+
 /// One named value of a record: a whole number, a real number, a yes/no or a text.
 struct RecordField {
   using Value = std::variant<long long, double, bool, std::string>;

@@ -10,10 +10,10 @@ namespace fy {
 bool Button::Press() {
   if (!interactable || !isActiveAndEnabled()) {
     if (RecordSink* r = world().records())
-      r->Report("refused", {{"target", name()}, {"why", interactable ? "hidden" : "not interactable"}});
+      r->Report("refused", {{"target", PathOf(gameObject())}, {"why", interactable ? "hidden" : "not interactable"}});
     return false;
   }
-  if (RecordSink* r = world().records()) r->Report("press", {{"target", name()}});
+  if (RecordSink* r = world().records()) r->Report("press", {{"target", PathOf(gameObject())}});
   // Selected first: handlers may ask which element was just pressed.
   world().module<UiSystem>().SetSelected(&gameObject());
   onClick.Invoke();
