@@ -157,6 +157,13 @@ void SimRecorder::Sample() {
     f.emplace_back("camera.target", follower->target->gameObject().name);
     for (float c : {p.x, p.y, p.z}) f.emplace_back("camera.targetPosition[]", c);
   }
+  if (const TutorialManager* tm = TutorialManager::instance.get()) {
+    for (const Ref<GameObject>& hint : tm->allTutorials) {
+      if (!hint || !hint->activeInHierarchy()) continue;
+      const Vec3 p = hint->transform().position();
+      for (float c : {p.x, p.y, p.z}) f.emplace_back("hints." + hint->name + "[]", c);
+    }
+  }
   for (GameObject* obj : world_.objects())
     if (const Button* b = obj->GetComponent<Button>(); b && b->interactable && b->isActiveAndEnabled())
       f.emplace_back("pressable[]", PathOf(*obj));

@@ -113,7 +113,7 @@ Sequence CraneManager::DevelopShip() {
     if (carried) world().Destroy(*carried);
     carried_.value = nullptr;
     if (part) part->SetActive(true);
-    if (RecordSink* r = world().records(); r && part)
+    if (RecordSink* r = world().records(); r && part && item)
       r->Report("fix", {{"vehicle", item->gameObject().name}, {"vehicleId", r->IdOf(item->gameObject())},
                         {"part", part->name}, {"index", k}, {"crane", name()}});
     co_await Wait(kFixSeconds);
