@@ -10,6 +10,7 @@
 #include "core/GameConstants.h"
 #include "core/LevelManager.h"
 #include "factory/CFGamePlay.h"
+#include "factory/References.h"
 #include "factory/SpotReferences.h"
 #include "interaction/ClickDetection.h"
 #include "interaction/ObjectFollower.h"
@@ -30,6 +31,7 @@
 #include "powerhouse/PHManager.h"
 #include "shipyard/CraneUpgradeManager.h"
 #include "shipyard/PDGamePlay.h"
+#include "shipyard/References.h"
 #include "shipyard/SDGamePlay.h"
 #include "shipyard/SpeedUpgradeManager.h"
 #include "upgrades/AddRobotUpgradeManager.h"
@@ -157,6 +159,19 @@ void SimRecorder::Sample() {
     f.emplace_back("camera.target", follower->target->gameObject().name);
     for (float c : {p.x, p.y, p.z}) f.emplace_back("camera.targetPosition[]", c);
   }
+  // Vehicles, ships and planes in the scene (queued ones too), by the id their records carry.
+  const auto vehicle = [&](const GameObject& obj, int state) {
+    const std::string at = "vehicles." + std::to_string(timeline_.sink().IdOf(obj)) + ".";
+    const Vec3 p = obj.transform().position();
+    f.emplace_back(at + "name", obj.name);
+    f.emplace_back(at + "state", state);
+    for (float c : {p.x, p.y, p.z}) f.emplace_back(at + "position[]", c);
+  };
+  for (const References* v : world_.FindObjectsOfType<References>())
+    if (!v->leftWeldAbleParts.empty() || !v->rightWeldAbleParts.empty())  // robots carry References too
+      vehicle(v->gameObject(), static_cast<int>(v->itemState));
+  for (const ShipDevelopment::References* v : world_.FindObjectsOfType<ShipDevelopment::References>())
+    vehicle(v->gameObject(), static_cast<int>(v->itemState));
   if (const TutorialManager* tm = TutorialManager::instance.get()) {
     for (const Ref<GameObject>& hint : tm->allTutorials) {
       if (!hint || !hint->activeInHierarchy()) continue;
@@ -164,9 +179,8 @@ void SimRecorder::Sample() {
       for (float c : {p.x, p.y, p.z}) f.emplace_back("hints." + hint->name + "[]", c);
     }
   }
-  for (GameObject* obj : world_.objects())
-    if (const Button* b = obj->GetComponent<Button>(); b && b->interactable && b->isActiveAndEnabled())
-      f.emplace_back("pressable[]", PathOf(*obj));
+  for (const Ref<Button>& b : buttons_)
+    if (b && b->interactable && b->isActiveAndEnabled()) f.emplace_back("pressable[]", PathOf(b->gameObject()));
   timeline_.AddFields("sample", std::move(f));
 }
 
@@ -176,6 +190,7 @@ void SimRecorder::AfterFrame() {
   if (first) {
     keyNames_ = KeyNames();  // the scene's components do not change their keys
     for (const SpotReferences* spot : world_.FindObjectsOfType<SpotReferences>(true)) spotKeys_.insert(spot->key());
+    for (Button* b : world_.FindObjectsOfType<Button>(true)) buttons_.emplace_back(b);  // the interface is built once
   }
   if (sampleDue) Sample();
 

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "content/SimTimeline.h"
+#include "platform/core/Ref.h"
 
 namespace fy {
 
+class Button;
 class GameObject;
 class MemoryAnalyticsSink;
 class World;
@@ -82,6 +84,7 @@ class SimRecorder {
   std::map<std::string, std::string> keys_;
   std::vector<std::string> keyNames_;
   std::set<std::string> spotKeys_;
+  std::vector<Ref<Button>> buttons_;
 };
 
 }  // namespace fy

@@ -70,6 +70,8 @@ class SimTimeline {
   void Add(std::string kind, std::string what, long long value);
   /// Adds an event of `kind` with `fields`, stamped now (samples and the like).
   void AddFields(std::string kind, std::vector<RecordField> fields);
+  /// The sink the components report to (for RecordSink::IdOf).
+  RecordSink& sink() { return sink_; }
   /// The events as one JSON array.
   std::string Json() const;
 
