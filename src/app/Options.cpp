@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "                     swipe <dx> <dy> (pixels from the screen centre); '#' comments\n"
     "  --list-targets     sim: print the path of every tappable object and button, then exit\n"
     "  --json             sim: print the summary as one JSON object\n"
+    "  --events FILE      sim: also write every record as it happens, one JSON object a line\n"
     "  --frames N         play: run N frames, then exit\n"
     "  --screenshot PATH  play: write the last frame as a PNG (after --frames, default 60)\n"
     "  --help             this text\n"
@@ -83,7 +84,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
       continue;
     }
     const bool takesValue = a == "--save" || a == "--seed" || a == "--scene" || a == "--seconds" || a == "--frames" ||
-                            a == "--screenshot" || a == "--balance" || a == "--script";
+                            a == "--screenshot" || a == "--balance" || a == "--script" || a == "--events";
     if (!takesValue) return bad("unknown option '" + a + "'");
     if (i + 1 >= argc) return bad("option " + a + " needs a value");
     const std::string v = argv[++i];
@@ -114,6 +115,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
     } else if (a == "--script") {
       if (v.empty()) return bad("--script wants a file path, got ''");
       out.scriptPath = v;
+    } else if (a == "--events") {
+      if (play) return bad("--events is for sim");
+      if (v.empty()) return bad("--events wants a file path, got ''");
+      out.eventsPath = v;
     } else if (a == "--frames") {
       if (!play) return bad("--frames is for play; sim runs --seconds N");
       if (!IsWholeNumber(v) || v.size() > 9 || std::atoi(v.c_str()) <= 0)

@@ -24,6 +24,8 @@ struct Options {
   bool listTargets = false;
   /// sim: print the summary as one JSON object.
   bool json = false;
+  /// sim: JSON-lines file of every record as it happens; empty: none.
+  std::string eventsPath;
   /// play: frames to run before exiting; 0 runs until the window is closed.
   int frames = 0;
   /// play: PNG written after the last frame.

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/MainScene.h"
+#include "content/SideSceneRecorder.h"
 #include "content/SimRecorder.h"
 #include "content/SimScript.h"
 #endif
@@ -49,6 +50,22 @@ struct TemporarySave {
     if (!path.empty()) RemoveSave(path);
   }
 };
+
+#if !FY_ENGINE_ONLY
+/// The run's header fields, then those of the recorder's `report` (a JSON object).
+void PrintJson(const Options& options, const World& world, int errors, int warnings, const std::string& report) {
+  nlohmann::ordered_json j;
+  j["scene"] = options.sceneName;
+  j["seed"] = options.seed;
+  j["gameSeconds"] = world.time().gameTime;
+  j["frames"] = world.time().frameCount;
+  j["errorsLogged"] = errors;
+  j["warningsLogged"] = warnings;
+  const nlohmann::ordered_json fields = nlohmann::ordered_json::parse(report);
+  for (const auto& [k, v] : fields.items()) j[k] = v;
+  std::printf("%s\n", j.dump(2).c_str());
+}
+#endif
 
 }  // namespace
 
@@ -114,6 +131,8 @@ int RunSim(const Options& options) {
       return Bad(problem);
 
     SimRecorder recorder(world, *scene, analytics);
+    if (std::string problem; !options.eventsPath.empty() && !recorder.StreamEventsTo(options.eventsPath, &problem))
+      return Bad(problem);
     ScriptPlayer player(script, world.time().gameTime);
     const double start = world.time().gameTime;
     double nextProgress = 60;
@@ -132,16 +151,7 @@ int RunSim(const Options& options) {
     world.store().Flush();
 
     if (options.json) {
-      nlohmann::ordered_json j;
-      j["scene"] = options.sceneName;
-      j["seed"] = options.seed;
-      j["gameSeconds"] = world.time().gameTime;
-      j["frames"] = world.time().frameCount;
-      j["errorsLogged"] = errors;
-      j["warningsLogged"] = warnings;
-      const nlohmann::ordered_json report = nlohmann::ordered_json::parse(recorder.Json());
-      for (const auto& [k, v] : report.items()) j[k] = v;
-      std::printf("%s\n", j.dump(2).c_str());
+      PrintJson(options, world, errors, warnings, recorder.Json());
     } else {
       std::printf("scene: %s (%s, build index %d)\n", options.sceneName.c_str(),
                   world.scenes().NameOf(options.sceneIndex).c_str(), options.sceneIndex);
@@ -157,7 +167,25 @@ int RunSim(const Options& options) {
   }
 #endif
 
+#if FY_ENGINE_ONLY
   world.RunSeconds(options.seconds);
+#else
+  // Side scenes run game time like the main one (the fries line runs its clock at 1.5).
+  SideSceneRecorder recorder(world);
+  if (std::string problem; !options.eventsPath.empty() && !recorder.StreamEventsTo(options.eventsPath, &problem))
+    return Bad(problem);
+  const double start = world.time().gameTime;
+  while (world.time().gameTime - start + 1e-9 < options.seconds) {
+    if (world.time().timeScale <= 0) return Bad("the scene stopped the game clock (time scale 0)");
+    world.StepFrames(1);
+    recorder.AfterFrame();
+  }
+  if (options.json) {
+    world.store().Flush();
+    PrintJson(options, world, errors, warnings, recorder.Json());
+    return 0;
+  }
+#endif
   world.store().Flush();
   std::printf("scene: %s (%s, build index %d)\n", options.sceneName.c_str(),
               world.scenes().NameOf(options.sceneIndex).c_str(), options.sceneIndex);

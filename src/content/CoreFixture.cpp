@@ -163,8 +163,8 @@ CoreFixture BuildCoreFixture(World& world, const CoreFixtureOptions& options) {
     UIRefs& refs = canvas.AddComponent<UIRefs>();
     refs.coinsText = f.coinsText;
     refs.levelText = f.levelText;
-    // UIRefs order: car factory, ship, crusher, power house.
-    refs.taskSpecificUIs = {f.panels[1].ui, f.panels[3].ui, f.panels[0].ui, f.panels[2].ui};
+    // UIRefs order: car factory, ship, crusher, power house, plane.
+    refs.taskSpecificUIs = {f.panels[1].ui, f.panels[3].ui, f.panels[0].ui, f.panels[2].ui, f.panels[4].ui};
     f.uiRefs = &refs;
 
     for (int k = 0; k < options.coinImagePool; ++k) {

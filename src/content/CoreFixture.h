@@ -100,14 +100,14 @@ struct CoreFixture {
   Ref<ParticleEffect> planeUnlockPart;
   std::vector<Ref<ParticleEffect>> crusherParticles;
 
-  /// The panel record at a UIRefs index (UIRefs::kCarFactoryPanel ... kPowerHousePanel).
+  /// The panel record at a UIRefs index (UIRefs::kCarFactoryPanel ... kPlanePanel).
   const UIRefs::TaskSpecificUI& uiPanel(int uiRefsIndex) const;
 };
 
 /// Makes the core scene in `world`: a main camera looking at the origin from (0, 10, -10),
 /// a canvas with the coin counter and icon, the level text, the hidden not-enough message,
-/// five upgrade panels (UIRefs holds car factory, ship, crusher, power house in that order;
-/// the plane panel is only InGameUIManager's), the three coin pools (inactive), the bank at
+/// five upgrade panels (UIRefs holds car factory, ship, crusher, power house, plane in that
+/// order; InGameUIManager its own order), the three coin pools (inactive), the bank at
 /// (4, 0, 2), the effects, and the core managers wired to them, each multiplier button
 /// bound to CoinsManager::BuyBonus. Runs as one scene build (also inside a larger one), so
 /// the managers wake once everything exists.

@@ -183,6 +183,9 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
   auto& speed = upgrades.AddComponent<ShipDevelopment::SpeedUpgradeManager>();
   speed.coinsRequired = balance.speedLevelPrices;
   speed.speedLevelId = look.speedLevelKey;
+  // As many levels as prices, not the component's default 100: each level takes
+  // incrementFactor off every crane step, and past developmentGap / incrementFactor - 1
+  // levels (5 with 3 s and 0.5 s) a step would last nothing or less.
   speed.maxLevel = static_cast<int>(balance.speedLevelPrices.size());
   speed.incrementFactor = balance.incrementFactor;
   speed.crane = &cranes;

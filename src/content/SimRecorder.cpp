@@ -1,5 +1,6 @@
 #include "content/SimRecorder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -9,14 +10,17 @@
 #include "core/GameConstants.h"
 #include "core/LevelManager.h"
 #include "factory/CFGamePlay.h"
+#include "factory/References.h"
 #include "factory/SpotReferences.h"
 #include "interaction/ClickDetection.h"
+#include "interaction/ObjectFollower.h"
 #include "interaction/TutorialManager.h"
 #include "logistics/BuyCrusher.h"
 #include "logistics/CrusherSceneManager.h"
 #include "logistics/PyramidStack.h"
 #include "logistics/TransportTruck.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -27,6 +31,7 @@
 #include "powerhouse/PHManager.h"
 #include "shipyard/CraneUpgradeManager.h"
 #include "shipyard/PDGamePlay.h"
+#include "shipyard/References.h"
 #include "shipyard/SDGamePlay.h"
 #include "shipyard/SpeedUpgradeManager.h"
 #include "upgrades/AddRobotUpgradeManager.h"
@@ -45,11 +50,6 @@ std::string StateName(int s) { return s >= 0 && s < 9 ? kTutorialStates[s] : std
 
 }  // namespace
 
-std::string PathOf(const GameObject& obj) {
-  std::string path = obj.name;
-  for (const Transform* p = obj.transform().parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
-  return path;
-}
 
 std::vector<SimTarget> ListTargets(World& world, const MainScene& scene) {
   std::vector<SimTarget> out;
@@ -77,7 +77,11 @@ std::vector<SimTarget> ListTargets(World& world, const MainScene& scene) {
 }
 
 SimRecorder::SimRecorder(World& world, const MainScene& scene, MemoryAnalyticsSink* sink)
-    : world_(world), scene_(scene), sink_(sink) {}
+    : world_(world), scene_(scene), sink_(sink), timeline_(world) {}
+
+bool SimRecorder::StreamEventsTo(const std::string& path, std::string* problem) {
+  return timeline_.StreamTo(path, problem);
+}
 
 std::vector<std::string> SimRecorder::KeyNames() const {
   std::vector<std::string> keys{"UnlockedCrushers", GameConstants::TotalEaringPref};
@@ -101,8 +105,7 @@ std::vector<std::string> SimRecorder::KeyNames() const {
 std::map<std::string, std::string> SimRecorder::StoreKeys() const {
   std::map<std::string, std::string> out;
   const KeyValueStore& store = world_.store();
-  for (const std::string& k : KeyNames()) {
-    if (!store.HasKey(k)) continue;
+  for (const std::string& k : store.Keys()) {
     const std::string s = store.GetString(k, "\x01");
     out[k] = s == "\x01" ? std::to_string(store.GetInt(k)) : s;
   }
@@ -120,16 +123,76 @@ std::map<std::string, std::string> SimRecorder::ActiveTexts() const {
 }
 
 void SimRecorder::Add(std::string kind, std::string what, long long value) {
-  events.push_back({world_.time().gameTime - start_, std::move(kind), std::move(what), value});
+  timeline_.Add(std::move(kind), std::move(what), value);
+}
+
+void SimRecorder::Sample() {
+  std::vector<RecordField> f;
+  if (const CFGamePlay* line = scene_.factory.line.get()) f.emplace_back("lineSpeed", line->currentTimeScale);
+  f.emplace_back("timeScale", world_.time().timeScale);
+  if (const CFGamePlay* line = scene_.factory.line.get()) {
+    f.emplace_back("stock.factory", line->maxResources);
+    f.emplace_back("stock.factoryBlocks", line->currentScrapCount);
+  }
+  if (const auto* s = scene_.ship.manager.get()) f.emplace_back("stock.ship", s->numberOfResources);
+  if (const auto* p = scene_.plane.manager.get()) f.emplace_back("stock.plane", p->numberOfResources);
+  if (const PHManager* p = scene_.power.manager.get()) f.emplace_back("stock.powerHouse", p->numberOfResources);
+  for (const auto& slot : scene_.yard.slots)
+    if (const PyramidStack* p = slot.pyramid.get(); p && slot.root && slot.root->activeInHierarchy())
+      f.emplace_back("stock.pyramids[]", p->currentStackVal);
+  for (const auto& t : scene_.yard.trucks) {
+    const TransportTruck* truck = t.truck.get();
+    if (!truck) continue;
+    const std::string at = "trucks." + truck->name() + ".";
+    const Vec3 p = truck->transform().position();
+    f.emplace_back(at + "blocks", truck->currentStackVal);
+    for (float c : {p.x, p.y, p.z}) f.emplace_back(at + "position[]", c);
+  }
+  if (const Camera* cam = Camera::main()) {
+    const Vec3 p = cam->transform().position();
+    const Vec3 ahead = p + cam->transform().forward();
+    for (float c : {p.x, p.y, p.z}) f.emplace_back("camera.position[]", c);
+    for (float c : {ahead.x, ahead.y, ahead.z}) f.emplace_back("camera.lookingAt[]", c);
+  }
+  if (const ObjectFollower* follower = ObjectFollower::instance.get(); follower && follower->target) {
+    const Vec3 p = follower->target->position();
+    f.emplace_back("camera.target", follower->target->gameObject().name);
+    for (float c : {p.x, p.y, p.z}) f.emplace_back("camera.targetPosition[]", c);
+  }
+  // Vehicles, ships and planes in the scene (queued ones too), by the id their records carry.
+  const auto vehicle = [&](const GameObject& obj, int state) {
+    const std::string at = "vehicles." + std::to_string(timeline_.sink().IdOf(obj)) + ".";
+    const Vec3 p = obj.transform().position();
+    f.emplace_back(at + "name", obj.name);
+    f.emplace_back(at + "state", state);
+    for (float c : {p.x, p.y, p.z}) f.emplace_back(at + "position[]", c);
+  };
+  for (const References* v : world_.FindObjectsOfType<References>())
+    if (!v->leftWeldAbleParts.empty() || !v->rightWeldAbleParts.empty())  // robots carry References too
+      vehicle(v->gameObject(), static_cast<int>(v->itemState));
+  for (const ShipDevelopment::References* v : world_.FindObjectsOfType<ShipDevelopment::References>())
+    vehicle(v->gameObject(), static_cast<int>(v->itemState));
+  if (const TutorialManager* tm = TutorialManager::instance.get()) {
+    for (const Ref<GameObject>& hint : tm->allTutorials) {
+      if (!hint || !hint->activeInHierarchy()) continue;
+      const Vec3 p = hint->transform().position();
+      for (float c : {p.x, p.y, p.z}) f.emplace_back("hints." + hint->name + "[]", c);
+    }
+  }
+  for (const Ref<Button>& b : buttons_)
+    if (b && b->interactable && b->isActiveAndEnabled()) f.emplace_back("pressable[]", PathOf(b->gameObject()));
+  timeline_.AddFields("sample", std::move(f));
 }
 
 void SimRecorder::AfterFrame() {
-  const bool first = start_ < 0;
+  const bool first = timeline_.beforeStart();
+  const bool sampleDue = timeline_.BeginFrame();
   if (first) {
-    start_ = world_.time().gameTime - world_.time().deltaTime;
     keyNames_ = KeyNames();  // the scene's components do not change their keys
     for (const SpotReferences* spot : world_.FindObjectsOfType<SpotReferences>(true)) spotKeys_.insert(spot->key());
+    for (Button* b : world_.FindObjectsOfType<Button>(true)) buttons_.emplace_back(b);  // the interface is built once
   }
+  if (sampleDue) Sample();
 
   if (const CoinsManager* wallet = CoinsManager::instance.get()) {
     const long long now = wallet->GetCoins();
@@ -173,12 +236,16 @@ void SimRecorder::AfterFrame() {
     pyramids_[k] = now;
   }
   trucks_.resize(scene_.yard.trucks.size(), 0);
+  truckPeaks_.resize(scene_.yard.trucks.size(), 0);
   for (size_t k = 0; k < scene_.yard.trucks.size() && k < 4; ++k) {
     const TransportTruck* t = scene_.yard.trucks[k].truck.get();
     const int now = t ? t->currentStackVal : 0;
+    // The load it carried in, not the last block: blocks leave one at a time.
+    truckPeaks_[k] = std::max(truckPeaks_[k], now);
     if (now == 0 && trucks_[k] > 0) {
       ++unloads[k];
-      Add("unload", kTruckNames[k], trucks_[k]);
+      Add("unload", kTruckNames[k], truckPeaks_[k]);
+      truckPeaks_[k] = 0;
     }
     trucks_[k] = now;
   }
@@ -243,9 +310,7 @@ std::string SimRecorder::Json() const {
   j["tutorialEnded"] = tutorialEnded;
   j["store"] = StoreKeys();
   j["texts"] = ActiveTexts();
-  nlohmann::ordered_json timeline = nlohmann::ordered_json::array();
-  for (const SimEvent& e : events) timeline.push_back({{"t", e.t}, {"kind", e.kind}, {"what", e.what}, {"value", e.value}});
-  j["timeline"] = timeline;
+  j["timeline"] = nlohmann::ordered_json::parse(timeline_.Json());
   return j.dump(2);
 }
 

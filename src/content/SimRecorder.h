@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "content/SimTimeline.h"
+#include "platform/core/Ref.h"
+
 namespace fy {
 
+class Button;
 class GameObject;
 class MemoryAnalyticsSink;
 class World;
@@ -20,35 +24,31 @@ struct SimTarget {
   std::string what;
 };
 
-/// Path of names from the scene root ("CarFactory/Building").
-std::string PathOf(const GameObject& obj);
-
 /// Every tappable building, buy spot, locked area, sign and panel button of the loaded main
 /// scene, in creation order. Paths are unique: an object whose path resolves to another one
 /// is reported by Log::Error (a content mistake).
 std::vector<SimTarget> ListTargets(World& world, const MainScene& scene);
 
-/// One moment of a headless run.
-struct SimEvent {
-  /// Game seconds since the scene's first frame.
-  double t = 0;
-  /// "payout", "spend", "purchase", "unlock", "analytics", "tutorial", "unload".
-  std::string kind;
-  std::string what;
-  long long value = 0;
-};
-
-/// Watches a running main scene from outside its components: polls the wallet, the store
-/// keys, the tutorial state, the pyramids, the trucks and the payout counters after each
-/// frame, and drains an analytics memory sink. Call AfterFrame after every frame.
+/// Watches a running main scene: attaches a RecordSink to the world for what the components
+/// report, samples the line speed, time scale, stocks, pressable buttons and camera once a
+/// game second, polls the wallet, the store keys, the tutorial state, the pyramids, the
+/// trucks and the payout counters after each frame, and drains an analytics memory sink.
+/// Call AfterFrame after every frame.
 class SimRecorder {
  public:
-  /// `sink` may be null (no analytics events then). The scene must stay loaded.
+  /// `sink` may be null (no analytics events then). The scene must stay loaded, and the
+  /// recorder detaches its record sink from the world when it goes.
   SimRecorder(World& world, const MainScene& scene, MemoryAnalyticsSink* sink);
+  SimRecorder(const SimRecorder&) = delete;
+  SimRecorder& operator=(const SimRecorder&) = delete;
+
+  /// Also writes every event, as it happens, as one JSON line to `path` (created or
+  /// emptied). False with `*problem` set when the file cannot be written.
+  bool StreamEventsTo(const std::string& path, std::string* problem);
 
   void AfterFrame();
 
-  /// Every save-store key the scene's components use, with its value ("" keys absent).
+  /// Every key the save holds, with its value (integers as their decimal text).
   std::map<std::string, std::string> StoreKeys() const;
   /// Text of every active text label and world sign, by path.
   std::map<std::string, std::string> ActiveTexts() const;
@@ -64,23 +64,27 @@ class SimRecorder {
   int unloads[4] = {0, 0, 0, 0};
   int vehicles = 0, ships = 0, planes = 0, powerCycles = 0;
   bool tutorialEnded = false;
-  std::vector<SimEvent> events;
+  /// Every event so far, oldest first.
+  const std::vector<SimEvent>& events = timeline_.events;
 
  private:
   std::vector<std::string> KeyNames() const;
   void Add(std::string kind, std::string what, long long value);
+  void Sample();
 
   World& world_;
   const MainScene& scene_;
   MemoryAnalyticsSink* sink_;
-  double start_ = -1;
+  SimTimeline timeline_;
   size_t analyticsSeen_ = 0;
   int tutorialState_ = -1;
   std::vector<int> pyramids_;
   std::vector<int> trucks_;
+  std::vector<int> truckPeaks_;
   std::map<std::string, std::string> keys_;
   std::vector<std::string> keyNames_;
   std::set<std::string> spotKeys_;
+  std::vector<Ref<Button>> buttons_;
 };
 
 }  // namespace fy

@@ -56,6 +56,9 @@ class UIRefs : public Behaviour<UIRefs> {
   static constexpr int kCrusherPanel = 2;
   /// taskSpecificUIs index of the power house panel (chimney, power speed).
   static constexpr int kPowerHousePanel = 3;
+  /// taskSpecificUIs index of the plane development panel (its crane and line speed take
+  /// the record from their own settings; the coin multiplier uses it like every other).
+  static constexpr int kPlanePanel = 4;
 
   /// Shows "Level " + level number.
   Ref<Text> levelText;

@@ -15,6 +15,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
@@ -145,6 +146,7 @@ Sequence CFGamePlay::InstantiateAndTransferVehicle() {
   }
   const Ref<Transform> vehicle = queue[static_cast<size_t>(curretVehicle)];
   EnableDisableConveyors(true, startConveyorBelts);
+  ReportVehicle("enter", vehicle->gameObject());
   const Ref<Animator> animator(vehicle->gameObject().GetComponent<Animator>());
   if (animator) {
     animator->SetEnabled(true);
@@ -191,6 +193,7 @@ Sequence CFGamePlay::MoveToEnd(Ref<GameObject> vehicle) {
     co_return;
   }
   const Vec3 end = gm->positions.back()->position();
+  ReportVehicle("finish", *vehicle);
   const bool fifthSpotEmpty = spotReferences.size() < 5 || !spotReferences[4] || spotReferences[4]->objectIndex == -1;
   const float duration = fifthSpotEmpty ? 2.0f : 0.5f;
   Tweens::current().Move(vehicle->transform(), end, duration);
@@ -208,8 +211,13 @@ Sequence CFGamePlay::MoveToEnd(Ref<GameObject> vehicle) {
                  std::to_string(level) + "; paying its last entry");
       at = gm->vehicleWeldBonus.size() - 1;
     }
-    if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->IncreaseCoins(gm->vehicleWeldBonus[at]);
+    CoinsManager* wallet = CoinsManager::instance.get();
+    const long long before = wallet ? wallet->coins : 0;
+    if (wallet) wallet->IncreaseCoins(gm->vehicleWeldBonus[at]);
     ++vehiclesPaid;
+    if (RecordSink* r = world().records())
+      r->Report("pay", {{"line", "factory"}, {"vehicle", vehicle->name}, {"vehicleId", r->IdOf(*vehicle)},
+                        {"bonus", gm->vehicleWeldBonus[at]}, {"coins", (wallet ? wallet->coins : 0) - before}});
   }
   if (FXManager* fx = FXManager::instance.get()) fx->TransferCoinFromWorldToCanvas(*vehicle);
 
@@ -222,7 +230,10 @@ Sequence CFGamePlay::MoveToEnd(Ref<GameObject> vehicle) {
   }
   StartSequence(DisplayDollarPopUp(), "DisplayDollarPopUp");
   co_await Wait(0.85);
-  if (vehicle) world().Destroy(*vehicle, 14);
+  if (vehicle) {
+    ReportVehicle("leave", *vehicle);
+    world().Destroy(*vehicle, 14);
+  }
   EnableDisableConveyors(false, endConveyorBelts);
 }
 
@@ -276,6 +287,9 @@ void CFGamePlay::PushOrPullVehicleAndReset(int index, int index2, int previousIn
 
   if (p) p->DisableRobotPairWorking(*p);
   r->DisableRobotPairWorking(*r);
+  if (RecordSink* rec = world().records(); rec && vehicle)
+    rec->Report("handOver", {{"vehicle", vehicle->gameObject().name}, {"vehicleId", rec->IdOf(vehicle->gameObject())},
+                             {"from", r->name()}, {"to", receiver->name}});
 
   if (vehicle) {
     ParticleEffect* fx = vehicle->gameObject().GetComponentInChildren<ParticleEffect>();
@@ -292,6 +306,11 @@ void CFGamePlay::PushOrPullVehicleAndReset(int index, int index2, int previousIn
   Invoke("DisableRobotsConveyors", 1, &CFGamePlay::DisableRobotsConveyors);
   if (RoboticArmManager* next = ArmOf(receiver))
     StartSequence(next->ResetPause(Ref<RoboticArmManager>(next)), "ResetPause");
+}
+
+void CFGamePlay::ReportVehicle(const char* kind, const GameObject& vehicle) {
+  if (RecordSink* r = world().records())
+    r->Report(kind, {{"line", "factory"}, {"vehicle", vehicle.name}, {"vehicleId", r->IdOf(vehicle)}});
 }
 
 void CFGamePlay::EnableDisableConveyors(bool valueToSet, const std::vector<Ref<ConveyorBelt>>& conveyorBelts) {
@@ -325,6 +344,7 @@ Sequence CFGamePlay::AddResource(int numberOfStacks, Ref<Collider> other) {
     const int total = blocks + currentScrapCount;
     maxResources += total / minScrapToCount;
     currentScrapCount = total % minScrapToCount;
+    return total / minScrapToCount;
   };
   TruckUnloading::CompleteFn complete = [this] {
     StartSequence(InstantiateAndTransferVehicle(), "InstantiateAndTransferVehicle");

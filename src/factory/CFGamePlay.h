@@ -180,6 +180,8 @@ class CFGamePlay : public Behaviour<CFGamePlay> {
   bool HasStock() const { return !(currentScrapCount <= 0 && maxResources <= 0); }
   void LavaOffCheck();
   std::vector<Ref<Transform>>& QueueInUse();
+  /// Reports `kind` ("enter", "finish", "leave") of `vehicle` when a recorder listens.
+  void ReportVehicle(const char* kind, const GameObject& vehicle);
 
   NoCopy<Machine> machine_;
 };

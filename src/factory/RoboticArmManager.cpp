@@ -10,6 +10,7 @@
 #include "feedback/FXManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
@@ -141,6 +142,7 @@ Sequence RoboticArmManager::StartWelding(int startIndex, Ref<GameObject> vehicle
       job->countEntry = i < infos.size() ? &infos[i] : nullptr;
       job->poseEntry = poseIndex < infos.size() ? &infos[poseIndex] : nullptr;
       job->joints = job->countEntry && job->poseEntry ? job->countEntry->roboticArmPart.size() : 0;
+      job->index = i;
       co_await WeldPart(job);
       if (!job->completed || !vehicle || !vr || !references) co_return;
     }
@@ -207,6 +209,9 @@ Sequence RoboticArmManager::WeldPart(std::shared_ptr<WeldJob> job) {
   if (j.carried) world().Destroy(*j.carried);
   j.part->SetActive(true);
   j.w->partState = PartState::welded;
+  if (RecordSink* r = world().records())
+    r->Report("weld", {{"vehicle", j.vehicle->name}, {"vehicleId", r->IdOf(*j.vehicle)}, {"part", j.part->name},
+                       {"index", static_cast<int>(j.index)}, {"robot", name()}});
   co_await WeldRounds();
   co_await SwingBack(job);
   j.completed = true;
@@ -350,6 +355,8 @@ Sequence RoboticArmManager::SprayVehicle(Ref<GameObject> vehicle) {
     co_return;
   }
   vr->PaintVehicle();
+  if (RecordSink* r = world().records())
+    r->Report("paint", {{"vehicle", vehicle->name}, {"vehicleId", r->IdOf(*vehicle)}, {"robot", name()}});
   if (sprayParticles) sprayParticles->Stop();
   if (vp) TweenEngine().Scale(vp->transform(), Vec3(0), 0.1f);
   co_await Wait(0.1);

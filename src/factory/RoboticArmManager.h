@@ -146,6 +146,7 @@ class RoboticArmManager : public Behaviour<RoboticArmManager> {
     const References::RoboticArmInfo* countEntry = nullptr;  // sets the copy's turn and the way back
     const References::RoboticArmInfo* poseEntry = nullptr;   // the arm's pose at the part
     size_t joints = 0;
+    size_t index = 0;         // the part's place in the run's list
     Ref<GameObject> carried;  // the copy in the gripper
     bool completed = false;   // false: the vehicle or the part went away on the way
     bool Gone() const { return !vehicle || !part; }

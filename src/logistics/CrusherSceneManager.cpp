@@ -16,6 +16,7 @@
 #include "logistics/TruckLoader.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -282,6 +283,11 @@ void CrusherSceneManager::UnlockCrusher() {
     Invoke("EnableAllUnlockedCrushers", 1.0, &CrusherSceneManager::EnableAllUnlockedCrushers);
     return;
   }
+  if (RecordSink* r = world().records())
+    r->Report("refused", {{"target", "crusher " + next.crusherId},
+                          {"why", tutorialAllows ? "not enough coins" : "tutorial not there yet"},
+                          {"price", price},
+                          {"coins", wallet ? wallet->GetCoins() : 0}});
   if (InGameUIManager* ui = InGameUIManager::Instance()) ui->ShowNotEnoughText();
 }
 

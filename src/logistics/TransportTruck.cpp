@@ -6,6 +6,7 @@
 #include "logistics/PyramidStack.h"
 #include "logistics/ScrapItemManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -85,9 +86,19 @@ Sequence TransportTruck::StopThenStartTruck() {
   const Vec3 angles = transform().localEulerAngles();
   transform().SetLocalEulerAngles(Vec3(0, angles.y, 0));
   if (PathFollower* f = follower()) f->SetEnabled(false);
+  Report("halt", "truck ahead", kStopSeconds);
   co_await Wait(kStopSeconds);
   if (PathFollower* f = follower()) f->SetEnabled(true);
   gotHit = false;
+  Report("drive", "truck ahead", 0);
+}
+
+void TransportTruck::Report(const char* kind, const char* reason, double seconds) {
+  RecordSink* r = world().records();
+  if (!r) return;
+  std::vector<RecordField> fields{{"truck", name()}, {"truckId", r->IdOf(gameObject())}, {"reason", reason}};
+  if (seconds > 0) fields.emplace_back("seconds", seconds);
+  r->Report(kind, std::move(fields));
 }
 
 PathFollower* TransportTruck::follower() const { return gameObject().GetComponent<PathFollower>(); }
@@ -105,8 +116,10 @@ void TransportTruck::HaltFor(float seconds) {
 
 Sequence TransportTruck::Halt(float seconds) {
   SetDriving(false);
+  Report("halt", "unload", seconds);
   co_await Wait(seconds);
   SetDriving(true);
+  Report("drive", "unload", 0);
 }
 
 }  // namespace fy

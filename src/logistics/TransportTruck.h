@@ -75,6 +75,8 @@ class TransportTruck : public Behaviour<TransportTruck> {
   void HaltFor(float seconds);
 
  private:
+  /// Reports a halt or the drive on after it ("halt", "drive") when a recorder listens.
+  void Report(const char* kind, const char* reason, double seconds);
   Sequence Halt(float seconds);
 };
 

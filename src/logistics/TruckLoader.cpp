@@ -3,6 +3,7 @@
 #include "logistics/PyramidStack.h"
 #include "logistics/TransportTruck.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -20,6 +21,8 @@ void TruckLoader::OnTriggerEnter(Collider& other) {
 Sequence TruckLoader::LoadTruck() {
   state_->loading = true;
   EnableDisableTruck(false);
+  const double start = world().time().gameTime;
+  const int blocksBefore = truck ? truck->currentStackVal : 0;
   stack.clear();
   for (PyramidStack* p : world().FindObjectsOfType<PyramidStack>()) stack.emplace_back(p);
   for (size_t s = 0; s < stack.size(); ++s) {
@@ -46,6 +49,10 @@ Sequence TruckLoader::LoadTruck() {
   }
   EnableDisableTruck(true);
   state_->loading = false;
+  if (RecordSink* r = world().records(); r && truck)
+    r->Report("load", {{"truck", truck->name()}, {"truckId", r->IdOf(truck->gameObject())},
+                       {"blocks", truck->currentStackVal - blocksBefore}, {"onBoard", truck->currentStackVal},
+                       {"start", start}, {"end", world().time().gameTime}});
   co_await Wait(kCooldownSeconds);
   triggerUnAvailable = false;
 }

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
 namespace fy {
@@ -51,7 +53,8 @@ Sequence TruckUnloading::Unload(Ref<TransportTruck> truck, int blocks, Ref<Trans
                                 CompleteFn complete) {
   if (!truck) co_return;
   const std::vector<Ref<GameObject>> load = truck->PyramidStackTrash;
-  if (book) book(blocks);
+  const double start = truck->world().time().gameTime;
+  const int resources = book ? book(blocks) : 0;
   truck->HaltFor(static_cast<float>(blocks) * kSecondsPerBlock);
   for (const Ref<GameObject>& block : load) {
     // A truck or block destroyed mid-unload (scene content going away) ends the throw.
@@ -60,6 +63,17 @@ Sequence TruckUnloading::Unload(Ref<TransportTruck> truck, int blocks, Ref<Trans
     co_await Wait(kSecondsPerBlock);
   }
   if (complete) complete();
+  if (RecordSink* r = truck ? truck->world().records() : nullptr) {
+    static constexpr const char* kAreas[] = {"factory", "ship", "powerHouse", "plane"};
+    const int type = static_cast<int>(truck->truckType);
+    r->Report("delivery", {{"truck", truck->name()},
+                           {"truckId", r->IdOf(truck->gameObject())},
+                           {"area", type >= 0 && type < 4 ? kAreas[type] : "unknown"},
+                           {"blocks", blocks},
+                           {"resources", resources},
+                           {"start", start},
+                           {"end", truck->world().time().gameTime}});
+  }
 }
 
 }  // namespace fy

@@ -18,7 +18,7 @@ class Transform;
 ///
 /// Example, inside an area's OnTriggerEnter(Collider& other):
 ///   TruckUnloading::Begin(*this, *intakeTrigger, other, truckType, loadingPosition,
-///                         [this](int n) { scrapInStock += n; }, [this] { CheckStock(); });
+///                         [this](int n) { scrapInStock += n; return n; }, [this] { CheckStock(); });
 class TruckUnloading {
  public:
   /// Seconds between two blocks leaving the truck; the truck halts n times this.
@@ -26,8 +26,9 @@ class TruckUnloading {
   /// Seconds the area's intake trigger stays closed after an unload begins.
   static constexpr float kTriggerClosedSeconds = 20;
 
-  /// Called once with the number of blocks being unloaded, before the first one leaves.
-  using BookFn = std::function<void(int blocks)>;
+  /// Called once with the number of blocks being unloaded, before the first one leaves;
+  /// returns the resources they made in the area's count (for the delivery record).
+  using BookFn = std::function<int(int blocks)>;
   /// Called after the last block has left.
   using CompleteFn = std::function<void()>;
 
@@ -51,7 +52,8 @@ class TruckUnloading {
 
   /// The unload sequence for `blocks` blocks: copies the truck's list, books `blocks`,
   /// halts the truck for blocks x 0.25 s (TransportTruck::HaltFor), throws each copied block
-  /// to `loadingPosition` one every 0.25 s, then runs `complete`. Start it on the area.
+  /// to `loadingPosition` one every 0.25 s, then runs `complete` and reports a "delivery"
+  /// record (blocks, resources counted, start and end). Start it on the area.
   static Sequence Unload(Ref<TransportTruck> truck, int blocks, Ref<Transform> loadingPosition, BookFn book,
                          CompleteFn complete);
 };

@@ -11,6 +11,7 @@
 #include "logistics/TruckUnloading.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -112,6 +113,9 @@ void PHManager::OnPointerReleased() {
     Invoke("UnlockAfterPurchase", kUnlockDelay, &PHManager::UnlockAfterPurchase, Clock::Real);
     return;
   }
+  if (RecordSink* r = world().records())
+    r->Report("refused", {{"target", areaKey}, {"why", "not enough coins"}, {"price", coinsToUnlockArea},
+                          {"coins", wallet ? wallet->GetCoins() : 0}});
   if (InGameUIManager* ui = InGameUIManager::Instance()) ui->ShowNotEnoughText();
 }
 
@@ -157,6 +161,7 @@ Sequence PHManager::AddResource(int numberOfStacks, Ref<TransportTruck> transpor
     const int total = currentScrapCount + blocks;
     numberOfResources += total / minScrapToCount;
     currentScrapCount = total % minScrapToCount;
+    return total / minScrapToCount;
   };
   TruckUnloading::CompleteFn done = [this] { UpdateRemaining(); };
   co_await TruckUnloading::Unload(std::move(transport), numberOfStacks, loadingPosition, std::move(book),

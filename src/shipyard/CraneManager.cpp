@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/log/Log.h"
@@ -112,11 +113,17 @@ Sequence CraneManager::DevelopShip() {
     if (carried) world().Destroy(*carried);
     carried_.value = nullptr;
     if (part) part->SetActive(true);
+    if (RecordSink* r = world().records(); r && part && item)
+      r->Report("fix", {{"vehicle", item->gameObject().name}, {"vehicleId", r->IdOf(item->gameObject())},
+                        {"part", part->name}, {"index", k}, {"crane", name()}});
     co_await Wait(kFixSeconds);
   }
   co_await Wait(kReportDelay);
   shipShifted = true;
   if (item) item->itemState = References::ItemState::fix;
+  if (RecordSink* r = world().records(); r && item)
+    r->Report("craneDone", {{"vehicle", item->gameObject().name}, {"vehicleId", r->IdOf(item->gameObject())},
+                            {"crane", name()}});
 }
 
 void CraneManager::EnableDisableParticles(bool valueToSet) {

@@ -12,6 +12,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -96,6 +97,7 @@ Sequence DevelopmentLine::AddResource(int numberOfStacks, Ref<TransportTruck> tr
     const int total = blocks + currentScrapCount;
     numberOfResources += static_cast<float>(total / minScrapToCount);
     currentScrapCount = total % minScrapToCount;
+    return total / minScrapToCount;
   };
   TruckUnloading::CompleteFn done = [this] { StartBringIn(); };
   co_await TruckUnloading::Unload(std::move(transport), numberOfStacks, loadingPosition, std::move(book),
@@ -122,6 +124,9 @@ void DevelopmentLine::OnPointerReleased() {
     Invoke("UnlockAfterPurchase", kUnlockDelay, &DevelopmentLine::UnlockAfterPurchase, Clock::Real);
     return;
   }
+  if (RecordSink* r = world().records())
+    r->Report("refused", {{"target", areaKey}, {"why", "not enough coins"}, {"price", coinsToUnlock},
+                          {"coins", wallet ? wallet->GetCoins() : 0}});
   if (InGameUIManager* ui = InGameUIManager::Instance()) ui->ShowNotEnoughText();
 }
 
@@ -189,6 +194,7 @@ Sequence DevelopmentLine::InstantiateAndTransferVehicle() {
   crane->shipShifted = false;
   Ref<Transform> vehicle = q.waiting[static_cast<size_t>(q.current)];
   vehicle->gameObject().SetActive(true);
+  ReportVehicle("enter", vehicle->gameObject());
   if (Animator* anim = vehicle->gameObject().GetComponent<Animator>()) {
     anim->SetEnabled(true);
     anim->Play(look().inClip);
@@ -224,6 +230,7 @@ Sequence DevelopmentLine::AfterWayOut(Ref<Transform> /*vehicleHere*/) { co_retur
 
 Sequence DevelopmentLine::MoveToEnd(Ref<Transform> vehicleHere) {
   if (vehicleHere) {
+    ReportVehicle("finish", vehicleHere->gameObject());
     if (Animator* anim = vehicleHere->gameObject().GetComponent<Animator>()) {
       anim->SetEnabled(true);
       anim->Play(look().outClip);
@@ -237,8 +244,19 @@ Sequence DevelopmentLine::MoveToEnd(Ref<Transform> vehicleHere) {
   if (GameManager* gm = GameManager::instance.get()) {
     const std::vector<int>& bonus = Bonus(*gm);
     if (level >= 0 && static_cast<size_t>(level) < bonus.size()) {
-      if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->IncreaseCoins(bonus[static_cast<size_t>(level)]);
+      CoinsManager* wallet = CoinsManager::instance.get();
+      const long long before = wallet ? wallet->coins : 0;
+      if (wallet) wallet->IncreaseCoins(bonus[static_cast<size_t>(level)]);
       ++queue().paid;
+      if (RecordSink* r = world().records()) {
+        std::vector<RecordField> fields{{"line", look().vehicle},
+                                        {"bonus", bonus[static_cast<size_t>(level)]},
+                                        {"coins", (wallet ? wallet->coins : 0) - before}};
+        if (vehicleHere)
+          fields.insert(fields.begin() + 1, {{"vehicle", vehicleHere->gameObject().name},
+                                             {"vehicleId", r->IdOf(vehicleHere->gameObject())}});
+        r->Report("pay", std::move(fields));
+      }
     } else {
       Log::Error(Who() + look().bonusName + " has no entry for crane level " + std::to_string(level) + "; the " +
                  look().vehicle + " pays nothing");
@@ -250,7 +268,15 @@ Sequence DevelopmentLine::MoveToEnd(Ref<Transform> vehicleHere) {
     if (FXManager* fx = FXManager::instance.get()) fx->TransferCoinFromWorldToCanvas(vehicleHere->gameObject());
   }
   StartBringIn();
-  if (vehicleHere) world().Destroy(vehicleHere->gameObject(), kVehicleLifeAfterPayout);
+  if (vehicleHere) {
+    ReportVehicle("leave", vehicleHere->gameObject());
+    world().Destroy(vehicleHere->gameObject(), kVehicleLifeAfterPayout);
+  }
+}
+
+void DevelopmentLine::ReportVehicle(const char* kind, const GameObject& vehicle) {
+  if (RecordSink* r = world().records())
+    r->Report(kind, {{"line", look().vehicle}, {"vehicle", vehicle.name}, {"vehicleId", r->IdOf(vehicle)}});
 }
 
 }  // namespace fy::ShipDevelopment

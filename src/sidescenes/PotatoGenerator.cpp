@@ -5,8 +5,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Tweens.h"
 
@@ -50,6 +52,7 @@ void PotatoGenerator::DropNext() {
     if (startPos) potato->transform().SetPosition(startPos->position());
     else Log::Error("PotatoGenerator on '" + name() + "' has no startPos: potatoes drop where they are");
     potato->SetActive(true);
+    if (RecordSink* r = world().records()) r->Report("drop", {{"potato", potato->name}, {"index", i}});
   } else {
     Log::Error("PotatoGenerator on '" + name() + "': potato " + std::to_string(i) + " no longer exists");
   }

@@ -4,7 +4,9 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/motion/NavigationObstacle.h"
 #include "platform/physics/Rigidbody.h"
@@ -90,12 +92,16 @@ void RagdollForce::OnOpponentArrived() {
 Sequence RagdollForce::hitSequence() {
   co_await Wait(1.0);
   if (Animator* a = OpponentAnimator("kick")) a->SetTrigger("legHit");
+  ReportHit("opponent", "legHit");
   co_await Wait(0.4);
   if (Animator* a = OwnAnimator("kick")) a->SetTrigger("legHit");
+  ReportHit("fighter", "legHit");
   co_await Wait(1.5);
   if (Animator* a = OpponentAnimator("punch")) a->SetTrigger("punchHit");
+  ReportHit("opponent", "punchHit");
   co_await Wait(0.4);
   if (Animator* a = OwnAnimator("punch")) a->SetTrigger("punchHit");
+  ReportHit("fighter", "punchHit");
   co_await Wait(1.5);
   if (Animator* a = OwnAnimator("fight")) a->applyRootMotion = true;
   if (Animator* a = OpponentAnimator("fight")) a->applyRootMotion = true;
@@ -114,6 +120,10 @@ Sequence RagdollForce::hitSequence() {
     co_return;
   }
   Tweens::current().Move(opponentFighter->transform(), EndPos->position(), 20.0f);
+}
+
+void RagdollForce::ReportHit(const char* by, const char* move) {
+  if (RecordSink* r = world().records()) r->Report("hit", {{"by", by}, {"move", move}});
 }
 
 void RagdollForce::opponentHit() {

@@ -52,6 +52,8 @@ class RagdollForce final : public Behaviour<RagdollForce> {
   Animator* OwnAnimator(const char* action);
   Animator* OpponentAnimator(const char* action);
   void OnFighterArrived();
+  /// Reports a blow of `by` ("fighter", "opponent") when a recorder listens.
+  void ReportHit(const char* by, const char* move);
   void OnOpponentArrived();
 };
 

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -34,6 +36,7 @@ void RoboticTrashScene::PickupItems() {
     piece->transform().SetPositionAndRotation(hang.position(), hang.rotation());
     if (magnet) piece->transform().SetParent(&magnet->transform(), true);
   }
+  if (RecordSink* r = world().records()) r->Report("pickup", {{"pieces", static_cast<int>(trashObjects.size())}});
 }
 
 void RoboticTrashScene::DropItems() {
@@ -43,6 +46,7 @@ void RoboticTrashScene::DropItems() {
     if (Rigidbody* body = BodyOf(*piece)) body->isKinematic = false;
     piece->transform().SetParent(nullptr, true);
   }
+  if (RecordSink* r = world().records()) r->Report("release", {{"pieces", static_cast<int>(trashObjects.size())}});
 }
 
 }  // namespace fy

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 struct RunResult {
@@ -70,10 +72,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest,
                                            CliCase{"play --scene fries --screenshot", 2, "--screenshot needs a value"},
                                            CliCase{"sim --scene trash --seed 99999999999999999999", 2, "--seed"}));
 
-// A headless run of each side scene steps exactly 1/60 s frames and reports what it ran.
+// A headless run of each side scene steps 1/60 s frames for --seconds of game time (the
+// fries line runs its clock at 1.5) and reports what it ran; with --json its own state and
+// timeline.
 struct SimCase {
   const char* scene;
   const char* sceneName;
+  const char* frames;      // frames that make 5 game seconds
+  const char* stateKey;    // of the scene's own state in the JSON
+  const char* recordKind;  // a record its components report within 5 s
 };
 
 class SimSummaryTest : public ::testing::TestWithParam<SimCase> {};
@@ -85,13 +92,27 @@ TEST_P(SimSummaryTest, RunsTheSceneAndPrintsASummary) {
     GTEST_SKIP() << "an engine-only build: " << r.out;
   ASSERT_EQ(r.status, 0) << r.out;
   for (const std::string& line : {std::string("scene: ") + c.scene + " (" + c.sceneName, std::string("seed: 7"),
-                                 std::string("frames: 300\n"), std::string("game seconds: "),
+                                 std::string("frames: ") + c.frames + "\n", std::string("game seconds: 5.0"),
                                  std::string("objects alive: "), std::string("errors logged: ")})
     EXPECT_NE(r.out.find(line), std::string::npos) << "missing '" << line << "' in:\n" << r.out;
+
+  const RunResult js = Forgeyard(std::string("sim --scene ") + c.scene + " --seconds 5 --seed 7 --json");
+  ASSERT_EQ(js.status, 0) << js.out;
+  const nlohmann::json j = nlohmann::json::parse(js.out);
+  EXPECT_NEAR(j["gameSeconds"].get<double>(), 5.0, 0.03);
+  EXPECT_TRUE(j["state"].contains(c.stateKey)) << j["state"].dump();
+  int samples = 0, own = 0;
+  for (const auto& e : j["timeline"]) {
+    samples += e["kind"] == "sample";
+    own += e["kind"] == c.recordKind;
+  }
+  EXPECT_EQ(samples, 6) << "at the first frame and at 1 .. 5 s";
+  EXPECT_GT(own, 0) << "no '" << c.recordKind << "' record";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SimSummaryTest,
-                         ::testing::Values(SimCase{"fries", "FriesLine"}, SimCase{"fight", "RagdollFight"},
-                                           SimCase{"trash", "TrashRobot"}));
+                         ::testing::Values(SimCase{"fries", "FriesLine", "201", "pool", "drop"},
+                                           SimCase{"fight", "RagdollFight", "300", "hits", "sample"},
+                                           SimCase{"trash", "TrashRobot", "300", "pieces", "pickup"}));
 
 }  // namespace

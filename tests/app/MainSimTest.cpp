@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -117,6 +119,33 @@ TEST_F(MainSimTest, JsonHoldsTheSummaryStoreTextsAndTimeline) {
   bool tutorial = false;
   for (const auto& e : j["timeline"]) tutorial |= e["kind"] == "tutorial" && e["what"] == "crusherClicked";
   EXPECT_TRUE(tutorial);
+}
+
+TEST_F(MainSimTest, EventsFileStreamsTheTimelineAndTheStoreListsEverySavedKey) {
+  const std::string events = File("events.jsonl", "");
+  const SimRun r =
+      Forgeyard(std::string("sim --seconds 60 --json --events ") + events + " --script " + FY_DATA_DIR + "/tutorial.sim");
+  if (EngineOnly(r)) GTEST_SKIP() << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["store"]["CrusherIncomeLevel0"], "0") << "every key the save holds";
+  std::ifstream in(events);
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), j["timeline"].size()) << "one line for each timeline entry";
+  std::map<std::string, int> kinds;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    EXPECT_EQ(lines[k], j["timeline"][k]) << k;
+    ++kinds[lines[k]["kind"].get<std::string>()];
+  }
+  EXPECT_EQ(kinds["sample"], 61) << "one sample a game second, at the first frame and at 1 .. 60 s";
+  for (const char* kind : {"weld", "fix", "load", "delivery", "halt", "drive", "enter", "press"})
+    EXPECT_GT(kinds[kind], 0) << kind;
+  const nlohmann::json& sample = j["timeline"][0];
+  ASSERT_EQ(sample["kind"], "sample");
+  for (const char* key : {"lineSpeed", "timeScale", "stock", "trucks", "camera", "pressable"})
+    EXPECT_TRUE(sample.contains(key)) << key << " in " << sample.dump();
+  EXPECT_EQ(sample["camera"]["position"].size(), 3u);
 }
 
 TEST_F(MainSimTest, BadDataAndBadScriptsExitWithAOneLineReason) {

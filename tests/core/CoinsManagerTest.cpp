@@ -44,7 +44,7 @@ TEST_F(CoinsManagerTest, FirstRunStoresDefaultsAndLabelsEveryPanel) {
   EXPECT_EQ(store().GetInt("Coin", -1), 0);
   EXPECT_EQ(store().GetInt("CoinLevel", -1), 1);
   EXPECT_EQ(counter(), "0$");
-  ASSERT_EQ(scene.uiRefs->taskSpecificUIs.size(), 4u);
+  ASSERT_EQ(scene.uiRefs->taskSpecificUIs.size(), 5u);
   for (const Panel& p : scene.uiRefs->taskSpecificUIs) {
     EXPECT_EQ(p.TextAt(Panel::kCoinButtonLevelText)->text, "Lvl: 1 / 3") << p.taskName;
     EXPECT_EQ(p.TextAt(Panel::kCoinButtonPriceText)->text, "25000$") << p.taskName << ": no money shortening";
@@ -191,6 +191,60 @@ TEST_F(CoinsManagerTest, TwoPressesInOneFrameNeverBuyPastTheTopLevel) {
   EXPECT_EQ(store().GetInt("CoinLevel"), 3);
   EXPECT_EQ(wallet().GetCoins(), 75000);
 }
+
+/// Every panel object the scene shows, in InGameUIManager's order, so that a panel the
+/// wallet does not know would show here.
+class MultiplierOnEveryPanelTest : public CoinsManagerTest, public ::testing::WithParamInterface<int> {
+ protected:
+  const Panel& panel() { return scene.panels.at(static_cast<size_t>(GetParam())).ui; }
+  Button& button() { return *panel().ButtonAt(Panel::kCoinButton); }
+  std::string levelText() { return panel().TextAt(Panel::kCoinButtonLevelText)->text; }
+  std::string priceText() { return panel().TextAt(Panel::kCoinButtonPriceText)->text; }
+  static CoreFixtureOptions Shown() {
+    CoreFixtureOptions o;
+    o.panelsShown = true;
+    return o;
+  }
+};
+
+TEST_P(MultiplierOnEveryPanelTest, BelowThePriceShowsTextsAndRefuses) {
+  BuildWith(24999, 1, Shown());
+  EXPECT_EQ(levelText(), "Lvl: 1 / 3");
+  EXPECT_EQ(priceText(), "25000$");
+  EXPECT_FALSE(button().interactable);
+  EXPECT_FALSE(button().Press());
+  EXPECT_EQ(wallet().GetCoins(), 24999);
+  EXPECT_EQ(store().GetInt("CoinLevel"), 1);
+}
+
+TEST_P(MultiplierOnEveryPanelTest, AffordableItBuysOneLevelAndRelabelsEveryPanel) {
+  BuildWith(24999, 1, Shown());
+  wallet().IncreaseCoins(1);
+  StepFrames(1);
+  EXPECT_TRUE(button().interactable);
+  ASSERT_TRUE(button().Press());
+  EXPECT_EQ(wallet().GetCoins(), 0);
+  EXPECT_EQ(store().GetInt("CoinLevel"), 2);
+  for (const CoreFixturePanel& p : scene.panels)
+    EXPECT_EQ(p.ui.TextAt(Panel::kCoinButtonLevelText)->text, "Lvl: 2 / 3") << p.ui.taskName;
+}
+
+TEST_P(MultiplierOnEveryPanelTest, AtTheTopLevelItIsDisabledWhateverTheBalance) {
+  BuildWith(100000, 3, Shown());
+  EXPECT_EQ(levelText(), "Lvl: 3 / 3");
+  EXPECT_FALSE(button().interactable);
+  EXPECT_FALSE(button().Press());
+  wallet().BuyBonus();
+  EXPECT_EQ(wallet().GetCoins(), 100000);
+  EXPECT_EQ(store().GetInt("CoinLevel"), 3);
+}
+
+std::string PanelName(const ::testing::TestParamInfo<int>& info) {
+  static const char* const kNames[] = {"Crusher", "CarFactory", "PowerHouse", "Ship", "Plane"};
+  return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, MultiplierOnEveryPanelTest, ::testing::Range(0, 5), PanelName);
 
 TEST_F(CoinsManagerTest, ResetKeepsTheCounterUntilTheNextChange) {
   BuildWith(500, 1);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "logistics/TruckUnloading.h"
+#include "platform/core/RecordSink.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 #include "powerhouse/PHManager.h"
@@ -13,6 +14,7 @@ namespace fy {
 namespace {
 
 using TruckType = TransportTruck::TruckType;
+constexpr double kFrame = World::kHeadlessFrame;
 
 enum class Area { PowerHouse, Ship, Plane };
 
@@ -67,6 +69,39 @@ class ProductionAreaDeliveryTest : public testing::ProductionSceneTest,
   }
 };
 
+const Record* FindRecord(const RecordSink& sink, std::string_view kind) {
+  for (const Record& r : sink.records)
+    if (r.kind == kind) return &r;
+  return nullptr;
+}
+
+double Number(const Record& r, std::string_view name) {
+  for (const RecordField& f : r.fields)
+    if (f.name == name)
+      return std::holds_alternative<double>(f.value) ? std::get<double>(f.value)
+                                                     : static_cast<double>(std::get<long long>(f.value));
+  ADD_FAILURE() << r.kind << " has no field " << name;
+  return -1;
+}
+
+/// The records of one delivery of `blocks`: the truck halts for blocks x 0.25 s and drives
+/// on after exactly that, and the delivery counts `resources` over the same span. Takes
+/// them out of the sink.
+void ExpectDeliveryRecords(RecordSink& sink, int blocks, int resources) {
+  const Record* halt = FindRecord(sink, "halt");
+  const Record* drive = FindRecord(sink, "drive");
+  const Record* delivery = FindRecord(sink, "delivery");
+  ASSERT_TRUE(halt && drive && delivery);
+  const double seconds = 0.25 * blocks;
+  EXPECT_DOUBLE_EQ(Number(*halt, "seconds"), seconds);
+  EXPECT_NEAR(drive->t - halt->t, seconds, 1.5 * kFrame);
+  EXPECT_EQ(Number(*delivery, "blocks"), blocks);
+  EXPECT_EQ(Number(*delivery, "resources"), resources);
+  EXPECT_NEAR(Number(*delivery, "end") - Number(*delivery, "start"), seconds, 1.5 * kFrame);
+  EXPECT_NEAR(Number(*delivery, "start"), halt->t, kFrame / 2) << "the halt begins with the delivery";
+  sink.records.clear();
+}
+
 TEST_P(ProductionAreaDeliveryTest, BooksEveryFullSetOfBlocksAsOneResource) {
   const DeliveryCase& c = GetParam();
   balance.powerHouse.minScrapToCount = c.area == Area::PowerHouse ? c.minScrapToCount : 3;
@@ -74,6 +109,8 @@ TEST_P(ProductionAreaDeliveryTest, BooksEveryFullSetOfBlocksAsOneResource) {
   balance.planeHangar.minScrapToCount = c.area == Area::Plane ? c.minScrapToCount : 4;
   BuildScene();
   Count(c.area) = c.countBefore;
+  RecordSink sink(world().time());
+  world().SetRecordSink(&sink);
   const bool accepted = !c.addedSoFar.empty();
   float added = 0;
   for (size_t k = 0; k < c.loads.size(); ++k) {
@@ -88,6 +125,7 @@ TEST_P(ProductionAreaDeliveryTest, BooksEveryFullSetOfBlocksAsOneResource) {
       EXPECT_TRUE(TruckOf(truck).enabled()) << "the truck is not halted";
       RunSeconds(1);
       EXPECT_EQ(TruckOf(truck).currentStackVal, c.loads[k]) << "the truck keeps its load";
+      EXPECT_EQ(FindRecord(sink, "delivery"), nullptr);
       continue;
     }
     EXPECT_EQ(added, static_cast<float>(c.addedSoFar[k])) << "truck " << k;
@@ -97,10 +135,12 @@ TEST_P(ProductionAreaDeliveryTest, BooksEveryFullSetOfBlocksAsOneResource) {
     RunSeconds(0.25 * c.loads[k] + 2 * kFrame);
     EXPECT_TRUE(TruckOf(truck).enabled()) << "released after n x 0.25 s";
     EXPECT_EQ(TruckOf(truck).currentStackVal, 0);
+    ExpectDeliveryRecords(sink, c.loads[k], c.addedSoFar[k] - (k > 0 ? c.addedSoFar[k - 1] : 0));
     DriveAway(truck);
     RunSeconds(TruckUnloading::kTriggerClosedSeconds + 1 - 0.25 * c.loads[k]);
     EXPECT_TRUE(Trigger(c.area).enabled()) << "open again after 20 s";
   }
+  world().SetRecordSink(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,7 @@
 
 #include "content/ProductionKit.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "shipyard/CraneManager.h"
@@ -126,6 +127,31 @@ TEST_F(CraneManagerTest, SparksComeAtTheFirstFourPartsOnly) {
   EXPECT_EQ(bursts, 4);
   EXPECT_NEAR(world().time().gameTime - started, 52.1, kFrame / 2);
   EXPECT_EQ(refs->itemState, References::ItemState::fix);
+}
+
+// With 2.5 s steps each part takes rest, travel and aim (3 x 2.5 s) and the 0.1 s drop to
+// its fix, then 1 s before the next: part k is fixed at 7.6 + 8.6 k, and the crane reports
+// the item 0.5 s after the last part's second.
+TEST_F(CraneManagerTest, FixRecordsComeAtTheCranesTimings) {
+  RecordSink sink(world().time());
+  world().SetRecordSink(&sink);
+  BuildCrane(ItemType::ship, 6);
+  RunTo(53);
+  world().SetRecordSink(nullptr);
+  std::vector<const Record*> fixes;
+  const Record* done = nullptr;
+  for (const Record& r : sink.records) {
+    if (r.kind == "fix") fixes.push_back(&r);
+    if (r.kind == "craneDone") done = &r;
+  }
+  ASSERT_EQ(fixes.size(), 6u);
+  for (size_t k = 0; k < fixes.size(); ++k) {
+    EXPECT_NEAR(fixes[k]->t - started, 7.6 + 8.6 * static_cast<double>(k), kFrame / 2) << "part " << k;
+    EXPECT_EQ(std::get<std::string>(fixes[k]->fields[2].value), "Part" + std::to_string(k));
+    EXPECT_EQ(std::get<std::string>(fixes[k]->fields.back().value), crane->name());
+  }
+  ASSERT_NE(done, nullptr);
+  EXPECT_NEAR(done->t - started, 52.1, kFrame / 2);
 }
 
 TEST_F(CraneManagerTest, PlanesSparkOnTheHangarsOwnObject) {

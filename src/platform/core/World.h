@@ -22,6 +22,7 @@
 namespace fy {
 
 class KeyValueStore;
+class RecordSink;
 
 /// How a world is made.
 struct WorldOptions {
@@ -123,6 +124,10 @@ class World {
   SceneManager& scenes() { return scenes_; }
   KeyValueStore& store() { return *store_; }
   Analytics& analytics() { return *analytics_; }
+  /// Where components report what they do; null (the default) when nobody listens.
+  RecordSink* records() const { return records_; }
+  /// Attaches `sink` (not owned; it must stay alive while attached), or detaches with null.
+  void SetRecordSink(RecordSink* sink) { records_ = sink; }
   Vec2 screenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 s) { screenSize_ = s; }
 
@@ -205,6 +210,7 @@ class World {
   SceneManager scenes_;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Analytics> analytics_;
+  RecordSink* records_ = nullptr;
   Vec2 screenSize_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null = destroyed

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cinttypes>
@@ -565,6 +566,14 @@ void KeyValueStore::EndFrame(double realTime) {
 void KeyValueStore::Flush() { impl_->Commit(); }
 
 size_t KeyValueStore::size() const { return impl_->cache.size(); }
+
+std::vector<std::string> KeyValueStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(impl_->cache.size());
+  for (const auto& entry : impl_->cache) keys.push_back(entry.first);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
 
 uint64_t KeyValueStore::commitCount() const { return impl_->commits; }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fy {
 
@@ -47,6 +48,8 @@ class KeyValueStore {
 
   /// Number of keys.
   size_t size() const;
+  /// Every key held, sorted.
+  std::vector<std::string> Keys() const;
   /// Commits made so far (for tests and benchmarks).
   uint64_t commitCount() const;
   /// Path of the database file; empty for memory.

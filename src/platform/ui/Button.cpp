@@ -1,13 +1,19 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiSystem.h"
 
 namespace fy {
 
 bool Button::Press() {
-  if (!interactable || !isActiveAndEnabled()) return false;
+  if (!interactable || !isActiveAndEnabled()) {
+    if (RecordSink* r = world().records())
+      r->Report("refused", {{"target", PathOf(gameObject())}, {"why", interactable ? "hidden" : "not interactable"}});
+    return false;
+  }
+  if (RecordSink* r = world().records()) r->Report("press", {{"target", PathOf(gameObject())}});
   // Selected first: handlers may ask which element was just pressed.
   world().module<UiSystem>().SetSelected(&gameObject());
   onClick.Invoke();

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "content/SimTimeline.h"
+
+namespace fy {
+
+class World;
+
+/// Watches a running side scene (fries, fight or trash): what its components report, a
+/// sample of the time scale and the scene's own state once a game second, and the state
+/// at the end for the JSON. Call AfterFrame after every frame.
+class SideSceneRecorder {
+ public:
+  /// The scene must stay loaded while the recorder lives.
+  explicit SideSceneRecorder(World& world);
+
+  /// Also writes every event, as it happens, as one JSON line to `path` (see SimTimeline).
+  bool StreamEventsTo(const std::string& path, std::string* problem);
+  void AfterFrame();
+
+  /// The scene's own state as fields (see EventJson for the names): the fries pool in
+  /// order, the next potato and how many fall; the blows each fighter has dealt and where
+  /// both stand; each trash piece, whether the magnet holds it and where it is.
+  std::vector<RecordField> StateFields() const;
+  /// {"state": ..., "timeline": [...]} as one JSON object.
+  std::string Json() const;
+
+  const std::vector<SimEvent>& events() const { return timeline_.events; }
+
+ private:
+  World& world_;
+  SimTimeline timeline_;
+};
+
+}  // namespace fy
