@@ -56,7 +56,8 @@ std::vector<AreaJumps::Area> AreaJumps::Read(World& world) {
     Area a;
     a.name = name;
     a.bought = store.HasKey(key);
-    if (a.bought) a.stock = TakeStock(label);
+    const std::string stock = TakeStock(label);  // hidden either way: the badge replaces it
+    if (a.bought) a.stock = stock;
     else a.price = ShortPrice(price);
     return a;
   };

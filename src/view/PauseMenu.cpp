@@ -24,9 +24,10 @@ void PauseMenu::Layout(ScreenButtons& out, Vec2 screen, const WindowSettings& s)
   const float width = std::min(820.0f, screen.x - 80), cx = screen.x * 0.5f;
   const float left = cx - width * 0.5f, right = cx + width * 0.5f;
   const float rowH = 104, gap = 22;
-  const int rows = confirming_ ? 4 : 9;
+  const int rows = confirming_ ? 3 : 8;
   const float panelH = rows * (rowH + gap) + 150;
   float top = screen.y * 0.5f + panelH * 0.5f;
+  out.Add(B{-1, Vec2(0, 0), screen, "", "", "", L::Shade});  // the paused game, dimmed
   out.Add(B{-1, Vec2(left - 30, top - panelH), Vec2(right + 30, top), "", "", "", L::Panel});
   out.Add(B{-1, Vec2(left, top - 120), Vec2(right, top - 20), confirming_ ? "Reset progress?" : "Paused", "", "",
             L::Label});

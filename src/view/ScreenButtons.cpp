@@ -25,6 +25,7 @@ Colors ColorsOf(ScreenButtons::Look look) {
     case L::Locked: return {IM_COL32(70, 74, 86, 225), IM_COL32(30, 32, 40, 255), IM_COL32(225, 228, 235, 255)};
     case L::Panel: return {IM_COL32(24, 28, 40, 235), IM_COL32(90, 100, 130, 255), IM_COL32(240, 242, 248, 255)};
     case L::Label: return {0, 0, IM_COL32(240, 242, 248, 255)};
+    case L::Shade: return {IM_COL32(8, 10, 16, 110), 0, 0};
     case L::Plain: break;
   }
   return {IM_COL32(250, 246, 236, 240), IM_COL32(120, 112, 96, 255), IM_COL32(40, 40, 48, 255)};
@@ -65,7 +66,7 @@ int ScreenButtons::HitTest(Vec2 screen) const {
 
 bool ScreenButtons::Covers(Vec2 screen) const {
   return std::any_of(buttons_.begin(), buttons_.end(),
-                     [&](const Button& b) { return b.look != Look::Label && Inside(b, screen); });
+                     [&](const Button& b) { return b.look != Look::Label && b.look != Look::Shade && Inside(b, screen); });
 }
 
 void ScreenButtons::Paint(GuiLayer& gui, Vec2 pixels, Vec2 screen) const {
@@ -77,6 +78,10 @@ void ScreenButtons::Paint(GuiLayer& gui, Vec2 pixels, Vec2 screen) const {
     const Colors c = ColorsOf(b.look);
     const float height = (b.max.y - b.min.y) * s;
     const float rounding = std::min(18.0f * s, height * 0.5f);
+    if (b.look == Look::Shade) {
+      list.AddRectFilled(topLeft, bottomRight, c.fill);
+      continue;
+    }
     if (b.look != Look::Label) {
       list.AddRectFilled(ImVec2(topLeft.x, topLeft.y + 5 * s), ImVec2(bottomRight.x, bottomRight.y + 5 * s),
                          IM_COL32(0, 0, 0, 70), rounding);  // a soft drop shadow

@@ -13,7 +13,7 @@ class GuiLayer;
 /// They take presses before the game does: a press on one never reaches the world.
 class ScreenButtons {
  public:
-  enum class Look : uint8_t { Plain, Accent, Locked, Panel, Label };
+  enum class Look : uint8_t { Plain, Accent, Locked, Panel, Label, Shade };
   struct Button {
     int id = -1;          ///< what a press reports; -1 for a shape that only shows
     Vec2 min{0, 0};       ///< bottom left corner, screen pixels
