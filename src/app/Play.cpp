@@ -8,6 +8,7 @@
 #include "app/Scenes.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "view/AudioMixer.h"
 #include "view/GameWindow.h"
 #include "view/WidgetPainter.h"
 #include "view/WindowSettings.h"
@@ -17,6 +18,7 @@
 #if !FY_ENGINE_ONLY
 
 #include "content/AreaJumps.h"
+#include "content/SoundCues.h"
 #include "content/SimScript.h"
 #include "logistics/PyramidStack.h"
 #endif
@@ -36,9 +38,9 @@ struct ScriptAction {};
 #endif
 
 // One world in the window, from its scene load to its last frame.
-WorldEnd PlayOneWorld(view::GameWindow& window, const Options& options, const PlayFiles& files,
-                      [[maybe_unused]] const std::vector<ScriptAction>& script, view::WindowSettings& settings,
-                      std::string* problem) {
+WorldEnd PlayOneWorld(view::GameWindow& window, view::AudioMixer& audio, const Options& options,
+                      const PlayFiles& files, [[maybe_unused]] const std::vector<ScriptAction>& script,
+                      view::WindowSettings& settings, std::string* problem) {
 #if !FY_ENGINE_ONLY
   PyramidStack::addedFirst = false;  // a world after a reset starts like a fresh run
 #endif
@@ -73,7 +75,31 @@ WorldEnd PlayOneWorld(view::GameWindow& window, const Options& options, const Pl
     out.AddBottomRow(screen, row, 0);
   };
   run.hooks.gamePress = [&areas](World& w, int id) { areas.Jump(w, id); };
+  SoundCues cues;
+  run.afterFrame = [&cues, &audio, &settings](World& w, bool paused) {
+    using view::Sound;
+    audio.SetVolumes(settings.soundVolume, settings.musicVolume);
+    audio.SetLoopLevel(view::Loop::Music, 1);
+    if (paused) {
+      audio.SetLoopLevel(view::Loop::Belts, 0);
+      return;
+    }
+    const SoundCues::Cues c = cues.Read(w);
+    if (c.tap) audio.Play(Sound::Tap);
+    if (c.coins) audio.Play(Sound::Coins);
+    if (c.purchase) audio.Play(Sound::Purchase);
+    if (c.unlock) audio.Play(Sound::Unlock);
+    if (c.refused) audio.Play(Sound::Refused);
+    if (c.crusher) audio.Play(Sound::Crusher);
+    audio.SetLoopLevel(view::Loop::Belts, c.belts);
+  };
+#else
+  run.afterFrame = [&audio, &settings](World&, bool) {
+    audio.SetVolumes(settings.soundVolume, settings.musicVolume);
+    audio.SetLoopLevel(view::Loop::Music, 1);
+  };
 #endif
+  run.hooks.clickSound = [&audio] { audio.Play(view::Sound::Tap); };
   if (!window.Run(world, run, problem)) return WorldEnd::Failed;
   return window.resetRequested() ? WorldEnd::Reset : WorldEnd::Closed;
 }
@@ -108,8 +134,10 @@ int RunPlay(const Options& options) {
     std::fprintf(stderr, "forgeyard: %s\n", problem.c_str());
     return 1;
   }
+  view::AudioMixer audio;  // silent without an audio device
+  if (!audio.audible()) Log::Info("No audio device: the game plays silent");
   for (;;) {
-    const WorldEnd end = PlayOneWorld(*window, options, files, script, settings, &problem);
+    const WorldEnd end = PlayOneWorld(*window, audio, options, files, script, settings, &problem);
     if (end == WorldEnd::Failed || end == WorldEnd::BadScript) {
       std::fprintf(stderr, "forgeyard: %s\n", problem.c_str());
       return end == WorldEnd::BadScript ? 2 : 1;

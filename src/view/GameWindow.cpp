@@ -193,8 +193,8 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
     if (!input.paused()) {
       if (options.beforeFrame) options.beforeFrame(world);
       input.Frame(delta);
-      if (options.afterFrame) options.afterFrame(world);
     }
+    if (options.afterFrame) options.afterFrame(world, input.paused());
     input.Layout(world.screenSize());
 
     im.renderer->Draw(world, pixels);

@@ -31,8 +31,8 @@ struct RunOptions {
   std::string screenshotPath;
   /// Called before each frame's step, after the window's events became input (scripted input).
   std::function<void(World&)> beforeFrame;
-  /// Called after each frame's step (sound cues).
-  std::function<void(World&)> afterFrame;
+  /// Called after each frame, stepped or paused (sound cues).
+  std::function<void(World&, bool paused)> afterFrame;
   /// The window's settings (volumes, quality, fullscreen), the caller's; null: defaults.
   WindowSettings* settings = nullptr;
   /// Where changed settings are written; empty: not written.
