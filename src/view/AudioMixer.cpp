@@ -106,7 +106,7 @@ AudioMixer::AudioMixer() {
   sounds_[at(Sound::Purchase)] = Arpeggio({523.25f, 659.25f, 783.99f}, 0.08f, 9, 0.3f);
   sounds_[at(Sound::Unlock)] = Arpeggio({523.25f, 659.25f, 783.99f, 1046.5f, 1318.5f}, 0.11f, 5, 0.3f);
   sounds_[at(Sound::Refused)] = Blip(0.28f, 220, 150, 8, 0.35f);
-  sounds_[at(Sound::Crusher)] = Noise(0.25f, 0.25f, 16, 0.8f, 3);
+  sounds_[at(Sound::Crusher)] = Noise(0.25f, 0.25f, 16, 0.5f, 3);
   loops_[at(Loop::Belts)] = BeltHum();
   loops_[at(Loop::Music)] = MusicLoop();
   voices_.reserve(32);
