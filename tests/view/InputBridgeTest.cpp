@@ -9,9 +9,7 @@ namespace {
 
 using testing::InteractionScene;
 
-// The window in these tests: half the world's screen in SDL points, as the default
-// 540 x 960 window shows the 1080 x 1920 screen.
-const Vec2 kWindow(540, 960);
+// The world's screen; the window shows it at any size (by default 540 x 960 points).
 const Vec2 kScreen(1080, 1920);
 
 /// The main-scene stand-in in a later run, fed through the window's input bridge with
@@ -26,11 +24,11 @@ class InputBridgeTest : public InteractionScene {
     rig.swipe->dragFollowsGround = true;  // as the window sets it
   }
 
-  static SDL_Event Mouse(Uint32 type, Vec2 screen) {
+  SDL_Event Mouse(Uint32 type, Vec2 screen) const {
     SDL_Event e{};
     e.type = type;
-    const int x = static_cast<int>(screen.x * kWindow.x / kScreen.x);
-    const int y = static_cast<int>((kScreen.y - screen.y) * kWindow.y / kScreen.y);
+    const int x = static_cast<int>(screen.x * window.x / kScreen.x);
+    const int y = static_cast<int>((kScreen.y - screen.y) * window.y / kScreen.y);
     if (type == SDL_MOUSEMOTION) {
       e.motion.x = x;
       e.motion.y = y;
@@ -41,13 +39,13 @@ class InputBridgeTest : public InteractionScene {
     }
     return e;
   }
-  static SDL_Event Wheel(float notches, Vec2 screen) {
+  SDL_Event Wheel(float notches, Vec2 screen) const {
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
     e.wheel.preciseY = notches;
     e.wheel.y = static_cast<Sint32>(notches);
-    e.wheel.mouseX = static_cast<int>(screen.x * kWindow.x / kScreen.x);
-    e.wheel.mouseY = static_cast<int>((kScreen.y - screen.y) * kWindow.y / kScreen.y);
+    e.wheel.mouseX = static_cast<int>(screen.x * window.x / kScreen.x);
+    e.wheel.mouseY = static_cast<int>((kScreen.y - screen.y) * window.y / kScreen.y);
     return e;
   }
   static SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) {
@@ -66,7 +64,7 @@ class InputBridgeTest : public InteractionScene {
   }
   /// Feeds a batch of events, then steps one frame, as the window does.
   void Feed(std::initializer_list<SDL_Event> events) {
-    for (const SDL_Event& e : events) bridge->Handle(e, kWindow, kScreen);
+    for (const SDL_Event& e : events) bridge->Handle(e, window, kScreen);
     bridge->EndEvents();
     StepFrames(1);
   }
@@ -78,6 +76,7 @@ class InputBridgeTest : public InteractionScene {
   }
 
   std::unique_ptr<view::InputBridge> bridge;
+  Vec2 window{540, 960};  // SDL points
 };
 
 TEST_F(InputBridgeTest, ClosingAPanelLeavesTheCameraWhereItWas) {
@@ -96,7 +95,11 @@ TEST_F(InputBridgeTest, ClosingAPanelLeavesTheCameraWhereItWas) {
   EXPECT_FALSE(rig.swipe->isDragging);
 }
 
-TEST_F(InputBridgeTest, ADragKeepsTheGroundUnderThePointer) {
+class DragInWindowTest : public InputBridgeTest, public ::testing::WithParamInterface<Vec2> {};
+
+// Whatever the window's size, the ground point grabbed stays under the pointer.
+TEST_P(DragInWindowTest, ADragKeepsTheGroundUnderThePointer) {
+  window = GetParam();
   const Vec2 from(540, 700), to(740, 1000);
   const Vec3 grabbed = GroundUnder(from);
   Feed({Mouse(SDL_MOUSEMOTION, from), Mouse(SDL_MOUSEBUTTONDOWN, from)});
@@ -108,6 +111,9 @@ TEST_F(InputBridgeTest, ADragKeepsTheGroundUnderThePointer) {
   Feed({Mouse(SDL_MOUSEBUTTONUP, to)});
   EXPECT_FALSE(rig.swipe->isDragging);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, DragInWindowTest,
+                         ::testing::Values(Vec2(540, 960), Vec2(1080, 1920), Vec2(270, 480)));
 
 TEST_F(InputBridgeTest, TheWheelZoomsTowardThePointerWithinThePinchLimits) {
   const float before = core.camera->fieldOfView;
