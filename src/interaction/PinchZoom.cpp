@@ -14,13 +14,6 @@ namespace fy {
 
 namespace {
 
-bool GroundUnder(const Camera& camera, Vec2 screen, Vec3& out) {
-  const Ray ray = camera.ScreenPointToRay(screen);
-  if (ray.direction.y > -1e-4f) return false;
-  out = ray.GetPoint(-ray.origin.y / ray.direction.y);
-  return true;
-}
-
 // The swipe rig this camera hangs under, if any.
 SwipeMovement* RigOf(Transform& t) {
   for (Transform* p = t.parent(); p; p = p->parent())
@@ -59,10 +52,10 @@ void PinchZoom::ZoomAt(float change, Vec2 screen) {
   if (!c) return;
   SwipeMovement* rig = RigOf(transform());
   Vec3 before, after;
-  const bool anchored = rig && rig->playerMayMove() && GroundUnder(*c, screen, before);
+  const bool anchored = rig && rig->playerMayMove() && SwipeMovement::GroundUnder(*c, screen, before);
   Apply(*c, change);
   // The new view puts another ground point under the pointer: move the rig by the gap.
-  if (anchored && GroundUnder(*c, screen, after)) rig->ShiftBy(before - after);
+  if (anchored && SwipeMovement::GroundUnder(*c, screen, after)) rig->ShiftBy(before - after);
 }
 
 void PinchZoom::Update() {

@@ -14,18 +14,12 @@
 
 namespace fy {
 
-namespace {
-
-// Where a ray from the camera through a screen point meets the ground (y = 0); false when
-// it looks at or above the horizon.
-bool GroundUnder(const Camera& camera, Vec2 screen, Vec3& out) {
+bool SwipeMovement::GroundUnder(const Camera& camera, Vec2 screen, Vec3& out) {
   const Ray ray = camera.ScreenPointToRay(screen);
   if (ray.direction.y > -1e-4f) return false;
   out = ray.GetPoint(-ray.origin.y / ray.direction.y);
   return true;
 }
-
-}  // namespace
 
 void SwipeMovement::Awake() { homePosition = transform().position(); }
 

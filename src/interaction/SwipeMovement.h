@@ -8,6 +8,7 @@
 
 namespace fy {
 
+class Camera;
 class Transform;
 
 /// The camera rig's one-finger pan over the factory grounds, inside fixed ground bounds,
@@ -73,6 +74,9 @@ class SwipeMovement : public Behaviour<SwipeMovement> {
   bool JumpHome();
   /// True while the player may move the camera: enabled, active and canMove.
   bool playerMayMove() const;
+  /// Where a ray from `camera` through a screen point meets the ground (y = 0); false when
+  /// the point looks at or above the horizon.
+  static bool GroundUnder(const Camera& camera, Vec2 screen, Vec3& out);
   /// Shifts the rig and its target by a world offset on the ground (zoom toward a point).
   void ShiftBy(Vec3 offset);
 

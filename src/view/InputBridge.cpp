@@ -39,17 +39,18 @@ bool KeyOf(SDL_Keycode code, Key& out) {
 
 }  // namespace
 
+Vec2 InputBridge::ToScreen(int x, int y, Vec2 windowSize, Vec2 screenSize) {
+  const float sx = windowSize.x > 0 ? screenSize.x / windowSize.x : 1;
+  const float sy = windowSize.y > 0 ? screenSize.y / windowSize.y : 1;
+  return Vec2((static_cast<float>(x) + 0.5f) * sx, screenSize.y - (static_cast<float>(y) + 0.5f) * sy);
+}
+
 bool InputBridge::OverUi(Vec2 screen) const { return world_.module<UiSystem>().IsPointerOverUi(screen); }
 
 void InputBridge::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize) {
   Input& in = world_.input();
-  const auto fromWindow = [&](int x, int y) {
-    const float sx = windowSize.x > 0 ? screenSize.x / windowSize.x : 1;
-    const float sy = windowSize.y > 0 ? screenSize.y / windowSize.y : 1;
-    return Vec2((static_cast<float>(x) + 0.5f) * sx, screenSize.y - (static_cast<float>(y) + 0.5f) * sy);
-  };
-  // Finger coordinates are 0..1 across the window, from the top left.
-  const auto fromTouch = [&](float x, float y) { return Vec2(x * screenSize.x, (1 - y) * screenSize.y); };
+  const auto fromWindow = [&](int x, int y) { return ToScreen(x, y, windowSize, screenSize); };
+  const auto fromTouch = [&](float x, float y) { return FingerToScreen(x, y, screenSize); };
 
   switch (e.type) {
     case SDL_MOUSEMOTION:

@@ -96,11 +96,7 @@ bool WindowControls::PressAt(Vec2 screen) {
 }
 
 void WindowControls::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize) {
-  const auto fromWindow = [&](int x, int y) {
-    const float sx = windowSize.x > 0 ? screenSize.x / windowSize.x : 1;
-    const float sy = windowSize.y > 0 ? screenSize.y / windowSize.y : 1;
-    return Vec2((static_cast<float>(x) + 0.5f) * sx, screenSize.y - (static_cast<float>(y) + 0.5f) * sy);
-  };
+  const auto fromWindow = [&](int x, int y) { return InputBridge::ToScreen(x, y, windowSize, screenSize); };
   switch (e.type) {
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_ESCAPE) {
@@ -129,7 +125,7 @@ void WindowControls::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize
       }
       break;
     case SDL_FINGERDOWN:
-      if (PressAt(Vec2(e.tfinger.x * screenSize.x, (1 - e.tfinger.y) * screenSize.y))) return;
+      if (PressAt(InputBridge::FingerToScreen(e.tfinger.x, e.tfinger.y, screenSize))) return;
       break;
     default:
       break;
