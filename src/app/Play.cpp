@@ -71,7 +71,7 @@ WorldEnd PlayOneWorld(view::GameWindow& window, view::AudioMixer& audio, const O
   AreaJumps areas;
   run.hooks.gameButtons = [&areas](World& w, Vec2 screen, view::ScreenButtons& out) {
     std::vector<view::ScreenButtons::RowItem> row;
-    for (const AreaJumps::Area& a : areas.Read(w)) row.push_back({a.name, a.price, a.stock, !a.bought});
+    for (const AreaJumps::Area& a : areas.Read(w)) row.push_back({a.name, a.price, a.stock, !a.bought, !a.available});
     out.AddBottomRow(screen, row, 0);
   };
   run.hooks.gamePress = [&areas](World& w, int id) { areas.Jump(w, id); };

@@ -51,6 +51,7 @@ std::vector<AreaJumps::Area> AreaJumps::Read(World& world) {
   Find(world);
   if (!rig_) return {};
   rig_->dragFollowsGround = true;
+  if (!rig_->canMove) return {};
   const KeyValueStore& store = world.store();
   const auto locked = [&](const std::string& key, int price, Text* label, const char* name) {
     Area a;
@@ -71,6 +72,8 @@ std::vector<AreaJumps::Area> AreaJumps::Read(World& world) {
   out.push_back(planes_
                     ? locked(planes_->areaKey, planes_->coinsToUnlock, planes_->remainingResourcesText.get(), "Planes")
                     : Area{"Planes", true, "", ""});
+  const bool free = rig_->playerMayMove();
+  for (Area& a : out) a.available = free;
   return out;
 }
 

@@ -27,10 +27,12 @@ class AreaJumps {
     bool bought = true;
     std::string price;  ///< "20K" while locked, else empty
     std::string stock;  ///< the stock label's text once bought (may be empty)
+    bool available = true;  ///< a jump would fly now (not while the tutorial drives the camera)
   };
 
-  /// The areas as they stand; empty in a scene without the camera rig (side scenes). Also
-  /// turns on the window's ground-following drag on the rig.
+  /// The areas as they stand; empty in a scene without the camera rig (side scenes) and
+  /// while an upgrade panel is open (the panel has the screen). Also turns on the window's
+  /// ground-following drag on the rig.
   std::vector<Area> Read(World& world);
   /// Flies to area `index` when the camera may move; false when not.
   bool Jump(World& world, int index);

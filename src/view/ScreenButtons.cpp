@@ -26,6 +26,7 @@ Colors ColorsOf(ScreenButtons::Look look) {
     case L::Panel: return {IM_COL32(24, 28, 40, 235), IM_COL32(90, 100, 130, 255), IM_COL32(240, 242, 248, 255)};
     case L::Label: return {0, 0, IM_COL32(240, 242, 248, 255)};
     case L::Shade: return {IM_COL32(8, 10, 16, 110), 0, 0};
+    case L::Idle: return {IM_COL32(250, 246, 236, 130), IM_COL32(120, 112, 96, 140), IM_COL32(40, 40, 48, 170)};
     case L::Plain: break;
   }
   return {IM_COL32(250, 246, 236, 240), IM_COL32(120, 112, 96, 255), IM_COL32(40, 40, 48, 255)};
@@ -53,7 +54,7 @@ void ScreenButtons::AddBottomRow(Vec2 screen, const std::vector<RowItem>& items,
     b.text = item.text;
     b.detail = item.detail;
     b.badge = item.badge;
-    b.look = item.locked ? Look::Locked : Look::Plain;
+    b.look = item.locked ? Look::Locked : item.idle ? Look::Idle : Look::Plain;
     Add(std::move(b));
   }
 }

@@ -13,7 +13,7 @@ class GuiLayer;
 /// They take presses before the game does: a press on one never reaches the world.
 class ScreenButtons {
  public:
-  enum class Look : uint8_t { Plain, Accent, Locked, Panel, Label, Shade };
+  enum class Look : uint8_t { Plain, Accent, Locked, Panel, Label, Shade, Idle };
   struct Button {
     int id = -1;          ///< what a press reports; -1 for a shape that only shows
     Vec2 min{0, 0};       ///< bottom left corner, screen pixels
@@ -28,6 +28,7 @@ class ScreenButtons {
   struct RowItem {
     std::string text, detail, badge;
     bool locked = false;
+    bool idle = false;  ///< shown faded: a press does nothing now
   };
   /// Adds a row of equal buttons across the screen just above the game's bottom bar, with
   /// ids firstId, firstId + 1, ... in order.

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "content/AreaJumps.h"
+#include "view/AreaRow.h"
 #include "interaction/InteractionScene.h"
 #include "view/PlayFiles.h"
 #include "view/WindowControls.h"
@@ -49,12 +50,7 @@ class WindowControlsTest : public InteractionScene {
     BuildScene(/*completed=*/true);
     StepFrames(2);
     view::WindowHooks hooks;
-    hooks.gameButtons = [this](World& w, Vec2 screen, view::ScreenButtons& out) {
-      std::vector<view::ScreenButtons::RowItem> row;
-      for (const AreaJumps::Area& a : areas.Read(w)) row.push_back({a.name, a.price, a.stock, !a.bought});
-      out.AddBottomRow(screen, row, 0);
-    };
-    hooks.gamePress = [this](World& w, int id) { areas.Jump(w, id); };
+    testing::HookAreaRow(hooks, areas);
     hooks.setFullscreen = [this](bool on) { fullscreenCalls.push_back(on); };
     controls = std::make_unique<WindowControls>(world(), settings, settingsPath, std::move(hooks));
   }
@@ -158,6 +154,16 @@ TEST_F(WindowControlsTest, AreaButtonsLandOnEachViewingPoint) {
     EXPECT_NEAR(rigAt.z, view.z, 1e-3f) << "area " << k;
     EXPECT_FALSE(AnyPanelShown()) << "a jump is no tap on what lies under the button";
   }
+}
+
+TEST_F(WindowControlsTest, TheRowGivesWayToAnOpenPanel) {
+  TapOn(*taps.crusher);
+  WindowFrames(2);
+  ASSERT_TRUE(PanelShown(0));
+  EXPECT_FALSE(Click(0)) << "no area row over an open panel";
+  ASSERT_TRUE(Close(0));
+  WindowFrames(1);
+  EXPECT_TRUE(Click(1));
 }
 
 TEST_F(WindowControlsTest, LockedAreasShowTheirPrice) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "content/AreaJumps.h"
+#include "view/AreaRow.h"
 #include "interaction/InteractionScene.h"
 #include "view/GameWindow.h"
 #include "view/PauseMenu.h"
@@ -52,11 +53,7 @@ class WindowMenuPictureTest : public testing::InteractionScene {
     view::RunOptions run;
     run.frames = frames;
     run.screenshotPath = (dir / "shot.png").string();
-    run.hooks.gameButtons = [this](World& w, Vec2 screen, view::ScreenButtons& out) {
-      std::vector<view::ScreenButtons::RowItem> row;
-      for (const AreaJumps::Area& a : areas.Read(w)) row.push_back({a.name, a.price, a.stock, !a.bought});
-      out.AddBottomRow(screen, row, 0);
-    };
+    testing::HookAreaRow(run.hooks, areas);
     int frame = 0;
     gameTimes.clear();
     run.afterFrame = [this](World& w, bool) { gameTimes.push_back(w.time().gameTime); };
