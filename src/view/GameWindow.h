@@ -42,10 +42,12 @@ struct RunOptions {
 };
 
 /// The game window: an SDL2 window with an OpenGL 3.3 core context that runs a world frame
-/// by frame. Each frame: window events become the world's input (widget presses go to
-/// UiSystem), the world steps by the real time since the last frame (at most 60 frames a
-/// second; this is the only place that reads the wall clock), then the scene and its
-/// widgets are drawn. Focus loss and quitting flush the world's save store.
+/// by frame. Each frame: window events go through WindowControls (its own buttons, the
+/// pause menu, Esc and F11) and become the world's input (widget presses go to UiSystem),
+/// the world steps by the real time since the last frame unless paused (at most 60 frames a
+/// second; this is the only place that reads the wall clock), then the scene, its widgets
+/// and the window's buttons are drawn. Pausing, focus loss and quitting flush the world's
+/// save store; focus loss also pauses.
 class GameWindow {
  public:
   /// Opens the window; null with a one-line reason in `*problem` when the machine cannot

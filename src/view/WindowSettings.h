@@ -14,7 +14,9 @@ struct WindowSettings {
   /// Shadows drawn (for renderers that have them).
   bool shadows = true;
   /// Multisampling samples per pixel: 0 (off), 2, 4 or 8; takes effect when the window opens.
-  int multisampling = 4;
+  /// Off by default: Mesa's software driver (the offscreen window) leaks with it, and the
+  /// look the game is tested with has none.
+  int multisampling = 0;
   /// Fullscreen (desktop resolution) rather than a window.
   bool fullscreen = false;
 

@@ -224,7 +224,7 @@ TEST_F(WindowControlsTest, SettingsSurviveARestart) {
   EXPECT_FLOAT_EQ(changed.soundVolume, 0.6f);
   EXPECT_FLOAT_EQ(changed.musicVolume, 0.5f);
   EXPECT_FALSE(changed.shadows);
-  EXPECT_EQ(changed.multisampling, 8);
+  EXPECT_EQ(changed.multisampling, 2);
   EXPECT_TRUE(changed.fullscreen);
 
   std::string problem;
