@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 namespace fy::view {
 
@@ -97,6 +100,16 @@ std::vector<float> MusicLoop() {
   return s;
 }
 
+// ALSA on a machine without a sound card writes its own error lines to stderr when a
+// device is opened; such a machine is simply silent.
+bool AlsaWithoutCard() {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (!driver || std::strcmp(driver, "alsa") != 0) return false;
+  std::ifstream cards("/proc/asound/cards");
+  std::string first;
+  return !std::getline(cards, first) || first.find("no soundcards") != std::string::npos;
+}
+
 }  // namespace
 
 AudioMixer::AudioMixer() {
@@ -113,6 +126,10 @@ AudioMixer::AudioMixer() {
 
   // No device (a server, a test, a muted machine) is silence, never an error.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (AlsaWithoutCard()) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
   SDL_AudioSpec want{}, have{};
   want.freq = kRate;
   want.format = AUDIO_F32SYS;
