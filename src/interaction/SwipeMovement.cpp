@@ -96,8 +96,9 @@ void SwipeMovement::ShiftBy(Vec3 offset) {
   const Vec3 moved = to - rig.position();
   rig.SetPosition(to);
   targetCameraPosition = Clamped(targetCameraPosition + moved);
+  // A drag by pixels goes on from the shifted view; a drag by the ground keeps its anchor,
+  // which the shift kept under the pointer.
   initialCameraPosition += moved;
-  dragGround_ += moved;  // the drag's anchor moves with the view it was taken in
 }
 
 bool SwipeMovement::JumpToViewingPoint(int index) {

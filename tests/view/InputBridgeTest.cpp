@@ -115,6 +115,20 @@ TEST_P(DragInWindowTest, ADragKeepsTheGroundUnderThePointer) {
 INSTANTIATE_TEST_SUITE_P(WindowSizes, DragInWindowTest,
                          ::testing::Values(Vec2(540, 960), Vec2(1080, 1920), Vec2(270, 480)));
 
+TEST_F(InputBridgeTest, AWheelTurnDuringADragKeepsTheGrabbedGround) {
+  const Vec2 from(540, 700), mid(640, 850), to(740, 1000);
+  const Vec3 grabbed = GroundUnder(from);
+  Feed({Mouse(SDL_MOUSEMOTION, from), Mouse(SDL_MOUSEBUTTONDOWN, from)});
+  for (int i = 1; i <= 5; ++i) Feed({Mouse(SDL_MOUSEMOTION, from + (mid - from) * (i / 5.0f))});
+  Feed({Wheel(2, mid)});
+  for (int i = 1; i <= 5; ++i) Feed({Mouse(SDL_MOUSEMOTION, mid + (to - mid) * (i / 5.0f))});
+  RunSeconds(1);
+  const Vec3 under = GroundUnder(to);
+  EXPECT_NEAR(under.x, grabbed.x, 0.05f);
+  EXPECT_NEAR(under.z, grabbed.z, 0.05f);
+  Feed({Mouse(SDL_MOUSEBUTTONUP, to)});
+}
+
 TEST_F(InputBridgeTest, TheWheelZoomsTowardThePointerWithinThePinchLimits) {
   const float before = core.camera->fieldOfView;
   const Vec2 at(300, 1300);
