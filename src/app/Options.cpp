@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "view/PlayFiles.h"
 #include "content/MainScene.h"
+#include "platform/store/KeyValueStore.h"
+#include "view/WindowSettings.h"
 #include "content/SideScenes.h"
 
 namespace fy::app {
@@ -34,6 +37,7 @@ constexpr const char* kUsage =
     "  --events FILE      sim: also write every record as it happens, one JSON object a line\n"
     "  --frames N         play: run N frames, then exit\n"
     "  --screenshot PATH  play: write the last frame as a PNG (after --frames, default 60)\n"
+    "  --verbose          play: the game's log lines on stderr too\n"
     "  --help             this text\n"
     "  --version          the version\n";
 
@@ -57,7 +61,26 @@ bool IsWholeNumber(const std::string& v) {
 
 }  // namespace
 
-const char* UsageText() { return kUsage; }
+constexpr const char* kControls =
+    "\n"
+    "controls (play):\n"
+    "  click / tap          a building: its panel; a button: press it\n"
+    "  drag (one finger)    move over the grounds (the ground stays under the pointer)\n"
+    "  wheel / pinch        zoom toward the pointer\n"
+    "  + and -              zoom in and out\n"
+    "  arrows, W A S D      move\n"
+    "  Home                 back to the first view\n"
+    "  area buttons         fly to the crusher, factory, power house, ships or planes\n"
+    "  Esc / II button      pause menu: resume, volumes, graphics, fullscreen, reset, quit\n"
+    "  F11                  fullscreen\n"
+    "  Space, R             debug: coins, restack\n";
+
+std::string UsageText() {
+  const std::string save = KeyValueStore::DefaultPath();
+  return std::string(kUsage) + kControls + "\nfiles (play):\n  save      " + save + "\n  settings  " +
+         view::WindowSettings::PathBeside(save) + "\n  log       " + view::LogPathBeside(save) +
+         "\n  (with --save PATH, the settings and log sit beside PATH)\n";
+}
 
 ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error) {
   const auto bad = [&](const std::string& why) {
@@ -76,6 +99,11 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help") return ParseResult::Help;
+    if (a == "--verbose") {
+      if (!play) return bad("--verbose is for play");
+      out.verbose = true;
+      continue;
+    }
     if (a == "--continue" || a == "--list-targets" || a == "--json") {
       if (play) return bad(a + " is for sim");
       if (a == "--continue") out.continueSave = true;

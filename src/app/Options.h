@@ -30,6 +30,8 @@ struct Options {
   int frames = 0;
   /// play: PNG written after the last frame.
   std::string screenshotPath;
+  /// play: the game's log lines go to stderr as well as the log file.
+  bool verbose = false;
 };
 
 /// How parsing ended.
@@ -38,7 +40,7 @@ enum class ParseResult { Run, Help, Version, Bad };
 /// Reads argv. On Bad, `*error` holds a one-line reason naming the offending argument.
 ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error);
 
-/// The usage text of --help.
-const char* UsageText();
+/// The usage text of --help: options, the window's controls and where its files live.
+std::string UsageText();
 
 }  // namespace fy::app

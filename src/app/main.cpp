@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   std::string error;
   switch (fy::app::ParseOptions(argc, argv, options, &error)) {
     case fy::app::ParseResult::Help:
-      std::fputs(fy::app::UsageText(), stdout);
+      std::fputs(fy::app::UsageText().c_str(), stdout);
       return 0;
     case fy::app::ParseResult::Version:
       std::printf("forgeyard %s\n", FY_VERSION);

@@ -1,11 +1,15 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace fy {
 
+class Camera;
+
 /// Two-finger zoom of the camera on the same object: field of view in perspective mode
-/// (40 to 100 degrees), orthographic size otherwise (never below 0.1). Switched off while
-/// an upgrade panel is open.
+/// (40 to 100 degrees), orthographic size otherwise (never below 0.1). The mouse wheel
+/// zooms toward the pointer and ZoomIn/ZoomOut toward the view's centre, within the same
+/// limits; Home restores the first field of view. Switched off while an upgrade panel is open.
 class PinchZoom : public Behaviour<PinchZoom> {
  public:
   /// Field-of-view limits, degrees.
@@ -17,9 +21,25 @@ class PinchZoom : public Behaviour<PinchZoom> {
   float perspectiveZoomSpeed = 0.5f;
   /// Orthographic size per pixel of pinch.
   float orthoZoomSpeed = 0.5f;
+  /// Pinch pixels one wheel notch stands for.
+  float pixelsPerWheelNotch = 10;
+  /// Pinch pixels a held ZoomIn/ZoomOut key stands for each second (real time).
+  float keyPixelsPerSecond = 80;
+  /// The field of view and orthographic size Home goes back to: the camera's at Awake.
+  float homeFieldOfView = 60, homeOrthographicSize = 5;
 
-  /// Zooms by the change of the two fingers' spread this frame.
+  /// Remembers the camera's first zoom for Home.
+  void Awake() override;
+  /// Zooms by the change of the two fingers' spread this frame, the wheel or the keys.
   void Update() override;
+
+  /// Zooms by `change` pinch pixels (positive zooms out), keeping the ground point under
+  /// `screen` where it is when the rig can be moved.
+  void ZoomAt(float change, Vec2 screen);
+
+ private:
+  Camera* camera();
+  void Apply(Camera& camera, float change) const;
 };
 
 }  // namespace fy

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/camera/Camera.h"
 #include "platform/camera/SmoothDamp.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -13,11 +14,31 @@
 
 namespace fy {
 
+bool SwipeMovement::GroundUnder(const Camera& camera, Vec2 screen, Vec3& out) {
+  const Ray ray = camera.ScreenPointToRay(screen);
+  if (ray.direction.y > -1e-4f) return false;
+  out = ray.GetPoint(-ray.origin.y / ray.direction.y);
+  return true;
+}
+
+void SwipeMovement::Awake() { homePosition = transform().position(); }
+
 void SwipeMovement::Start() { targetCameraPosition = transform().position(); }
+
+bool SwipeMovement::playerMayMove() const { return canMove && isActiveAndEnabled(); }
+
+Vec3 SwipeMovement::Clamped(Vec3 p) { return Vec3(std::clamp(p.x, kMinX, kMaxX), p.y, std::clamp(p.z, kMinZ, kMaxZ)); }
 
 void SwipeMovement::Update() {
   const Input& in = world().input();
-  if (!canMove || in.touchCount() > 1) return;
+  if (!canMove) {
+    // A press that opened a panel, or any press while the camera may not move, must not
+    // leave a drag behind: its release may come while we are not looking, and a drag kept
+    // from before the panel would resume at close and follow the bare pointer.
+    isDragging = false;
+    return;
+  }
+  if (in.touchCount() > 1) return;
   Transform& rig = transform();
 
   if (in.pointerWentDown()) {
@@ -25,20 +46,78 @@ void SwipeMovement::Update() {
     initialMousePosition = Vec3(p.x, p.y, 0);
     initialCameraPosition = rig.position();
     isDragging = true;
+    const Camera* camera = Camera::main();
+    dragHasGround_ = dragFollowsGround && camera && GroundUnder(*camera, p, dragGround_);
   }
   if (in.pointerWentUp()) {
     isDragging = false;
   } else if (isDragging) {
-    const Vec2 p = in.pointerPosition();
-    // The ground follows the finger: dragging right moves the rig left.
-    const Vec3 local((initialMousePosition.x - p.x) * xMoveSpeed, 0, (initialMousePosition.y - p.y) * zMoveSpeed);
-    const Vec3 target = initialCameraPosition + rig.TransformDirection(local);
-    targetCameraPosition = Vec3(std::clamp(target.x, kMinX, kMaxX), target.y, std::clamp(target.z, kMinZ, kMaxZ));
+    Drag(rig, in.pointerPosition());
   }
+  if (!isDragging) KeyPan(rig);
+  if (in.KeyWentDown(Key::Home)) JumpHome();
 
   const Vec3 here = rig.position();
   targetCameraPosition.y = here.y;  // panning never changes height
   rig.SetPosition(math::SmoothDamp(here, targetCameraPosition, velocity, smoothTime, Time::deltaTime()));
+}
+
+void SwipeMovement::Drag(Transform& rig, Vec2 p) {
+  const Camera* camera = dragHasGround_ ? Camera::main() : nullptr;
+  Vec3 under;
+  if (camera && GroundUnder(*camera, p, under)) {
+    // The ray through the pointer from a rig at R meets the ground at under + (R - now):
+    // the rig that puts the drag's first ground point back under the pointer is now + that gap.
+    targetCameraPosition = Clamped(rig.position() + (dragGround_ - under));
+    return;
+  }
+  // The ground follows the finger: dragging right moves the rig left.
+  const Vec3 local((initialMousePosition.x - p.x) * xMoveSpeed, 0, (initialMousePosition.y - p.y) * zMoveSpeed);
+  targetCameraPosition = Clamped(initialCameraPosition + rig.TransformDirection(local));
+}
+
+void SwipeMovement::KeyPan(Transform& rig) {
+  const Input& in = world().input();
+  const float x = (in.KeyHeld(Key::Right) ? 1.0f : 0.0f) - (in.KeyHeld(Key::Left) ? 1.0f : 0.0f);
+  const float z = (in.KeyHeld(Key::Up) ? 1.0f : 0.0f) - (in.KeyHeld(Key::Down) ? 1.0f : 0.0f);
+  if (x == 0 && z == 0) return;
+  // Real time: the pan keeps its pace whatever the game's time scale.
+  const float step = keyPanRate * std::max(rig.position().y, 1.0f) * Time::unscaledDeltaTime();
+  Vec3 along = rig.TransformDirection(Vec3(x, 0, z));
+  along.y = 0;
+  if (glm::length(along) < 1e-6f) return;
+  targetCameraPosition = Clamped(targetCameraPosition + glm::normalize(along) * step);
+}
+
+void SwipeMovement::ShiftBy(Vec3 offset) {
+  offset.y = 0;
+  Transform& rig = transform();
+  const Vec3 to = Clamped(rig.position() + offset);
+  const Vec3 moved = to - rig.position();
+  rig.SetPosition(to);
+  targetCameraPosition = Clamped(targetCameraPosition + moved);
+  // A drag by pixels goes on from the shifted view; a drag by the ground keeps its anchor,
+  // which the shift kept under the pointer.
+  initialCameraPosition += moved;
+}
+
+bool SwipeMovement::JumpToViewingPoint(int index) {
+  if (!playerMayMove() || index < 0 || static_cast<size_t>(index) >= positions.size()) return false;
+  if (!positions[static_cast<size_t>(index)]) return false;
+  isDragging = false;
+  FlyTo(positions[static_cast<size_t>(index)], "positions", index);
+  return true;
+}
+
+bool SwipeMovement::JumpHome() {
+  if (!playerMayMove()) return false;
+  isDragging = false;
+  Transform& rig = transform();
+  const Vec3 destination(homePosition.x, rig.position().y, homePosition.z);
+  Tweens::current().Move(rig, destination, kFlightSeconds);
+  targetCameraPosition = destination;
+  velocity = Vec3(0, 0, 0);
+  return true;
 }
 
 int SwipeMovement::ViewingPointIndex(ClickDetection::ObjectType objectType) {

@@ -8,6 +8,7 @@
 
 namespace fy {
 
+class Camera;
 class Transform;
 
 /// The camera rig's one-finger pan over the factory grounds, inside fixed ground bounds,
@@ -41,10 +42,20 @@ class SwipeMovement : public Behaviour<SwipeMovement> {
   std::vector<Ref<Transform>> positions;
   /// Viewing points of crushers 0 to 5.
   std::vector<Ref<Transform>> crusherCampositions;
+  /// When set (the window sets it), a drag keeps the ground point under the pointer there,
+  /// whatever the screen's size, instead of moving by xMoveSpeed/zMoveSpeed per pixel.
+  bool dragFollowsGround = false;
+  /// Arrow-key pan speed as a share of the rig's height per second (world units).
+  float keyPanRate = 1.2f;
+  /// Where Home flies back to: the rig's position when it was built.
+  Vec3 homePosition{0, 0, 0};
 
+  /// Takes the rig's position as home.
+  void Awake() override;
   /// Takes the rig's position as the first target.
   void Start() override;
-  /// Pans with one finger and smooths the rig toward its target (only while canMove).
+  /// Pans with one finger or the arrow keys, flies home on Home, and smooths the rig toward
+  /// its target (only while canMove; a drag never outlives a frame that may not move).
   void Update() override;
 
   /// Flies the rig to the viewing point of a building kind (Truck and CrusherUnlock have
@@ -56,7 +67,26 @@ class SwipeMovement : public Behaviour<SwipeMovement> {
   /// Index into `positions` for a building kind, or -1 when it has no viewing point.
   static int ViewingPointIndex(ClickDetection::ObjectType objectType);
 
+  /// Flies to `positions[index]` when the player may move the camera (enabled and canMove);
+  /// false when not (or no such point).
+  bool JumpToViewingPoint(int index);
+  /// Flies back to homePosition when the player may move the camera.
+  bool JumpHome();
+  /// True while the player may move the camera: enabled, active and canMove.
+  bool playerMayMove() const;
+  /// Where a ray from `camera` through a screen point meets the ground (y = 0); false when
+  /// the point looks at or above the horizon.
+  static bool GroundUnder(const Camera& camera, Vec2 screen, Vec3& out);
+  /// Shifts the rig and its target by a world offset on the ground (zoom toward a point).
+  void ShiftBy(Vec3 offset);
+
  private:
+  void Drag(Transform& rig, Vec2 pointer);
+  void KeyPan(Transform& rig);
+  static Vec3 Clamped(Vec3 p);
+
+  bool dragHasGround_ = false;
+  Vec3 dragGround_{0, 0, 0};  // ground point under the pointer when the drag began
   void FlyTo(const Ref<Transform>& point, const char* what, int index);
 };
 

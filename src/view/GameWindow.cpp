@@ -63,6 +63,7 @@ struct GameWindow::Impl {
   std::unique_ptr<GuiLayer> gui;
   std::unique_ptr<SceneRenderer> renderer;
   std::unique_ptr<WidgetPainter> painter;
+  bool resetRequested = false;
 
   ~Impl() {
     painter.reset();
@@ -108,9 +109,21 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, options.width), std::max(1, options.height),
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const auto create = [&] {
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            std::max(1, options.width), std::max(1, options.height),
+                            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  };
+  if (options.multisampling > 0) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.multisampling);
+  }
+  impl->window = create();
+  if (!impl->window && options.multisampling > 0) {  // no such visual: a plain one will do
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    impl->window = create();
+  }
   if (!impl->window) return fail("no window");
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) return fail("no OpenGL 3.3 core context");
@@ -128,11 +141,20 @@ GameWindow::GameWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GameWindow::~GameWindow() = default;
 
 Vec2 GameWindow::drawableSize() const { return impl_->drawableSize(); }
+bool GameWindow::resetRequested() const { return impl_->resetRequested; }
 
 bool GameWindow::Run(World& world, const RunOptions& options, std::string* problem) {
   Impl& im = *impl_;
   world.MakeCurrent();
-  InputBridge input(world);
+  im.resetRequested = false;
+  WindowSettings defaults;
+  WindowSettings& settings = options.settings ? *options.settings : defaults;
+  WindowHooks hooks = options.hooks;
+  if (!hooks.setFullscreen) {
+    hooks.setFullscreen = [&im](bool on) { SDL_SetWindowFullscreen(im.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); };
+  }
+  if (settings.fullscreen) hooks.setFullscreen(true);
+  WindowControls input(world, settings, options.settingsPath, std::move(hooks));
   const auto ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t previousStart = SDL_GetPerformanceCounter();
 
@@ -151,8 +173,7 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
         quit = true;
       } else if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          input.ReleaseAll();
-          world.store().Flush();  // an alt-tab away from a kill loses nothing
+          input.FocusLost();  // pauses and commits: an alt-tab away from a kill loses nothing
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           points = im.windowSize();
           pixels = im.drawableSize();
@@ -161,16 +182,25 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
         input.Handle(e, points, UiScreenFor(pixels));
       }
     }
-    if (quit) break;
+    if (quit || input.quitRequested()) break;
+    if (input.resetRequested()) {
+      im.resetRequested = true;
+      break;
+    }
 
     world.SetScreenSize(UiScreenFor(pixels));
     input.EndEvents();
-    if (options.beforeFrame) options.beforeFrame(world);
-    world.Frame(delta);
+    if (!input.paused()) {
+      if (options.beforeFrame) options.beforeFrame(world);
+      input.Frame(delta);
+    }
+    if (options.afterFrame) options.afterFrame(world, input.paused());
+    input.Layout(world.screenSize());
 
     im.renderer->Draw(world, pixels);
     im.gui->BeginFrame(pixels, delta);
     im.painter->Paint(world, pixels);
+    input.buttons().Paint(*im.gui, pixels, world.screenSize());
     im.gui->Render();
     if (!options.screenshotPath.empty() && frame + 1 == options.frames) {
       if (!SaveScreenshot(options.screenshotPath, static_cast<int>(pixels.x), static_cast<int>(pixels.y), problem)) {

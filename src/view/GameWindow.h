@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "view/WindowControls.h"
+#include "view/WindowSettings.h"
 
 namespace fy {
 class World;
@@ -17,6 +19,8 @@ struct WindowOptions {
   /// Size in screen points; portrait like the phone the game is made for.
   int width = 540;
   int height = 960;
+  /// Multisampling samples per pixel (0: none); a driver without them opens without.
+  int multisampling = 0;
 };
 
 /// How long a window run lasts.
@@ -27,13 +31,23 @@ struct RunOptions {
   std::string screenshotPath;
   /// Called before each frame's step, after the window's events became input (scripted input).
   std::function<void(World&)> beforeFrame;
+  /// Called after each frame, stepped or paused (sound cues).
+  std::function<void(World&, bool paused)> afterFrame;
+  /// The window's settings (volumes, quality, fullscreen), the caller's; null: defaults.
+  WindowSettings* settings = nullptr;
+  /// Where changed settings are written; empty: not written.
+  std::string settingsPath;
+  /// The game's window-only buttons and sounds (see WindowControls).
+  WindowHooks hooks;
 };
 
 /// The game window: an SDL2 window with an OpenGL 3.3 core context that runs a world frame
-/// by frame. Each frame: window events become the world's input (widget presses go to
-/// UiSystem), the world steps by the real time since the last frame (at most 60 frames a
-/// second; this is the only place that reads the wall clock), then the scene and its
-/// widgets are drawn. Focus loss and quitting flush the world's save store.
+/// by frame. Each frame: window events go through WindowControls (its own buttons, the
+/// pause menu, Esc and F11) and become the world's input (widget presses go to UiSystem),
+/// the world steps by the real time since the last frame unless paused (at most 60 frames a
+/// second; this is the only place that reads the wall clock), then the scene, its widgets
+/// and the window's buttons are drawn. Pausing, focus loss and quitting flush the world's
+/// save store; focus loss also pauses.
 class GameWindow {
  public:
   /// Opens the window; null with a one-line reason in `*problem` when the machine cannot
@@ -49,6 +63,9 @@ class GameWindow {
   /// Runs `world` (made current) until the window is closed or the frame count is reached.
   /// False with the reason in `*problem` when the screenshot cannot be written.
   bool Run(World& world, const RunOptions& options, std::string* problem);
+  /// The last Run ended because the player confirmed a reset of progress: the caller puts
+  /// the save aside and runs a fresh world in the same window.
+  bool resetRequested() const;
 
  private:
   struct Impl;

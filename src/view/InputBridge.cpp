@@ -14,37 +14,43 @@ namespace {
 
 bool KeyOf(SDL_Keycode code, Key& out) {
   switch (code) {
-    case SDLK_SPACE:
-      out = Key::Space;
-      return true;
-    case SDLK_r:
-      out = Key::R;
-      return true;
-    case SDLK_ESCAPE:
-      out = Key::Escape;
-      return true;
+    case SDLK_SPACE: out = Key::Space; return true;
+    case SDLK_r: out = Key::R; return true;
+    case SDLK_ESCAPE: out = Key::Escape; return true;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      out = Key::Return;
-      return true;
-    default:
-      return false;
+    case SDLK_KP_ENTER: out = Key::Return; return true;
+    case SDLK_LEFT:
+    case SDLK_a: out = Key::Left; return true;
+    case SDLK_RIGHT:
+    case SDLK_d: out = Key::Right; return true;
+    case SDLK_UP:
+    case SDLK_w: out = Key::Up; return true;
+    case SDLK_DOWN:
+    case SDLK_s: out = Key::Down; return true;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:  // the unshifted + on most layouts
+    case SDLK_KP_PLUS: out = Key::ZoomIn; return true;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: out = Key::ZoomOut; return true;
+    case SDLK_HOME: out = Key::Home; return true;
+    default: return false;
   }
 }
 
 }  // namespace
 
+Vec2 InputBridge::ToScreen(int x, int y, Vec2 windowSize, Vec2 screenSize) {
+  const float sx = windowSize.x > 0 ? screenSize.x / windowSize.x : 1;
+  const float sy = windowSize.y > 0 ? screenSize.y / windowSize.y : 1;
+  return Vec2((static_cast<float>(x) + 0.5f) * sx, screenSize.y - (static_cast<float>(y) + 0.5f) * sy);
+}
+
 bool InputBridge::OverUi(Vec2 screen) const { return world_.module<UiSystem>().IsPointerOverUi(screen); }
 
 void InputBridge::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize) {
   Input& in = world_.input();
-  const auto fromWindow = [&](int x, int y) {
-    const float sx = windowSize.x > 0 ? screenSize.x / windowSize.x : 1;
-    const float sy = windowSize.y > 0 ? screenSize.y / windowSize.y : 1;
-    return Vec2((static_cast<float>(x) + 0.5f) * sx, screenSize.y - (static_cast<float>(y) + 0.5f) * sy);
-  };
-  // Finger coordinates are 0..1 across the window, from the top left.
-  const auto fromTouch = [&](float x, float y) { return Vec2(x * screenSize.x, (1 - y) * screenSize.y); };
+  const auto fromWindow = [&](int x, int y) { return ToScreen(x, y, windowSize, screenSize); };
+  const auto fromTouch = [&](float x, float y) { return FingerToScreen(x, y, screenSize); };
 
   switch (e.type) {
     case SDL_MOUSEMOTION:
@@ -112,6 +118,13 @@ void InputBridge::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize) {
       }
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches != 0) in.FeedWheel(notches);
+      break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       Key k{};
@@ -144,8 +157,12 @@ void InputBridge::EndEvents() {
 }
 
 void InputBridge::ReleaseAll() {
-  if (mouseHeld_) world_.input().FeedPointerUp();
+  Input& in = world_.input();
+  if (mouseHeld_) in.FeedPointerUp();
   mouseHeld_ = mouseOnWidget_ = false;
+  // Keys held when focus goes are released elsewhere: their key-up never comes here.
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+    if (in.KeyHeld(static_cast<Key>(k))) in.FeedKeyUp(static_cast<Key>(k));
 }
 
 }  // namespace fy::view

@@ -27,8 +27,14 @@ class InputBridge {
   /// After a batch of events, before the world's frame: feeds the fingers' state and runs
   /// the widget presses of the batch.
   void EndEvents();
-  /// The window lost focus: a held mouse is released, since its release will not come.
+  /// The window lost focus: a held mouse and held keys are released, since their releases
+  /// will not come here.
   void ReleaseAll();
+
+  /// A window point (SDL points from the top left, pixel centres) as world screen pixels.
+  static Vec2 ToScreen(int x, int y, Vec2 windowSize, Vec2 screenSize);
+  /// A finger point (0..1 across the window from the top left) as world screen pixels.
+  static Vec2 FingerToScreen(float x, float y, Vec2 screenSize) { return {x * screenSize.x, (1 - y) * screenSize.y}; }
 
  private:
   struct Finger {

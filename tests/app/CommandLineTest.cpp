@@ -45,6 +45,10 @@ TEST_P(CommandLineTest, ExitStatusAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest,
                          ::testing::Values(CliCase{"--help", 0, "usage: forgeyard"},
+                                           CliCase{"play --help", 0, "Esc / II button      pause menu"},
+                                           CliCase{"play --help", 0, "wheel / pinch        zoom toward the pointer"},
+                                           CliCase{"play --help", 0, "forgeyard.log"},
+                                           CliCase{"sim --verbose", 2, "--verbose is for play"},
                                            CliCase{"--version", 0, "forgeyard "},
                                            CliCase{"", 2, "no command given"},
                                            CliCase{"dance", 2, "unknown command 'dance'"},

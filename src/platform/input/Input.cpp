@@ -56,6 +56,7 @@ void Input::Reset() {
   touches_.clear();
   pointerDown_ = pointerUp_ = pointerHeld_ = false;
   pointerDelta_ = {0, 0};
+  wheel_ = pendingWheel_ = 0;
   std::fill(std::begin(keyDown_), std::end(keyDown_), false);
   std::fill(std::begin(keyHeld_), std::end(keyHeld_), false);
 }
@@ -75,6 +76,8 @@ void Input::Sample(double realTime) {
     for (auto& s : due) s.action(*this);
   }
   pointerDown_ = pointerUp_ = false;
+  wheel_ = pendingWheel_;
+  pendingWheel_ = 0;
   std::fill(std::begin(keyDown_), std::end(keyDown_), false);
   bool keyUpThisFrame[static_cast<int>(Key::Count)] = {};
   // Touches that ended last frame are gone; the rest are stationary until moved.

@@ -8,8 +8,9 @@
 
 namespace fy {
 
-/// Keys the game reads.
-enum class Key : uint8_t { Space, R, Escape, Return, Count };
+/// Keys the game reads. Left/Right/Up/Down pan (arrows, or W A S D in the window),
+/// ZoomIn/ZoomOut zoom (+ and -), Home goes back to the first view.
+enum class Key : uint8_t { Space, R, Escape, Return, Left, Right, Up, Down, ZoomIn, ZoomOut, Home, Count };
 
 /// One finger on the screen, in pixels (origin bottom left).
 struct Touch {
@@ -39,6 +40,9 @@ class Input {
   const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
   const std::vector<Touch>& touches() const { return touches_; }
 
+  /// Mouse wheel travel this frame, in notches (positive: away from the user, "zoom in").
+  float wheelDelta() const { return wheel_; }
+
   /// Key went down this frame.
   bool KeyWentDown(Key k) const { return keyDown_[static_cast<int>(k)]; }
   bool KeyHeld(Key k) const { return keyHeld_[static_cast<int>(k)]; }
@@ -55,6 +59,8 @@ class Input {
   /// Replaces the set of fingers on the screen (ids keep their identity across frames).
   /// The first finger also drives the primary pointer when no mouse is in use.
   void FeedTouches(const std::vector<std::pair<int, Vec2>>& fingers);
+  /// Wheel travel in notches; what arrives between two samplings adds up for one frame.
+  void FeedWheel(float notches) { pendingWheel_ += notches; }
   void FeedKeyDown(Key k);
   void FeedKeyUp(Key k);
 
@@ -92,6 +98,7 @@ class Input {
   std::deque<Event> queue_;
   std::vector<Touch> touches_;
   Vec2 pointerPos_{0, 0}, pointerDelta_{0, 0}, lastPointerPos_{0, 0};
+  float wheel_ = 0, pendingWheel_ = 0;
   bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
   bool keyDown_[static_cast<int>(Key::Count)] = {};
   bool keyHeld_[static_cast<int>(Key::Count)] = {};

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+namespace fy::view {
+
+/// The window's own settings: volumes, graphics quality and fullscreen. They live in a small
+/// text file beside the save ("name = value" lines), never in the game's key-value store.
+/// The renderer reads `shadows` and `multisampling`; the audio mixer reads the volumes.
+struct WindowSettings {
+  /// Effects volume, 0..1.
+  float soundVolume = 0.8f;
+  /// Music volume, 0..1.
+  float musicVolume = 0.4f;
+  /// Shadows drawn (for renderers that have them).
+  bool shadows = true;
+  /// Multisampling samples per pixel: 0 (off), 2, 4 or 8; takes effect when the window opens.
+  /// Off by default: Mesa's software driver (the offscreen window) leaks with it, and the
+  /// look the game is tested with has none.
+  int multisampling = 0;
+  /// Fullscreen (desktop resolution) rather than a window.
+  bool fullscreen = false;
+
+  /// The settings file beside a save file ("settings.txt" in the save's folder).
+  static std::string PathBeside(const std::string& savePath);
+  /// Reads `path`; a missing file gives the defaults and no problem. A line that cannot be
+  /// read keeps that setting's default and is named in `*problem`; the others still apply.
+  static WindowSettings Load(const std::string& path, std::string* problem = nullptr);
+  /// Writes the settings through a temporary file renamed over `path`; false with the
+  /// reason in `*problem` when the folder cannot be written.
+  bool Save(const std::string& path, std::string* problem = nullptr) const;
+
+  bool operator==(const WindowSettings&) const = default;
+};
+
+}  // namespace fy::view

@@ -1,0 +1,20 @@
+#pragma once
+#include <vector>
+
+#include "content/AreaJumps.h"
+#include "view/ScreenButtons.h"
+#include "view/WindowControls.h"
+
+namespace fy::testing {
+
+/// The window hooks of the area row, as the game's play command sets them.
+inline void HookAreaRow(view::WindowHooks& hooks, AreaJumps& areas) {
+  hooks.gameButtons = [&areas](World& w, Vec2 screen, view::ScreenButtons& out) {
+    std::vector<view::ScreenButtons::RowItem> row;
+    for (const AreaJumps::Area& a : areas.Read(w)) row.push_back({a.name, a.price, a.stock, !a.bought, !a.available});
+    out.AddBottomRow(screen, row, 0);
+  };
+  hooks.gamePress = [&areas](World& w, int id) { areas.Jump(w, id); };
+}
+
+}  // namespace fy::testing

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "view/AudioMixer.h"
+
+namespace fy {
+namespace {
+
+using view::AudioMixer;
+using view::Loop;
+using view::Sound;
+
+float Peak(AudioMixer& mixer, int frames) {
+  std::vector<float> out(static_cast<size_t>(2 * frames));
+  mixer.Mix(out.data(), frames);
+  float peak = 0;
+  for (float v : out) peak = std::max(peak, std::abs(v));
+  return peak;
+}
+
+// No audio device at all: silence, and every call still works.
+TEST(AudioMixerTest, WithoutADeviceItIsSilentAndNeverFails) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  AudioMixer mixer;
+  EXPECT_FALSE(mixer.audible());
+  for (int k = 0; k < static_cast<int>(Sound::Count); ++k) {
+    EXPECT_GT(mixer.samples(static_cast<Sound>(k)).size(), 1000u) << "sound " << k;
+    mixer.Play(static_cast<Sound>(k));
+  }
+  mixer.SetLoopLevel(Loop::Belts, 1);
+  mixer.SetVolumes(1, 1);
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+// SDL's dummy driver: a device that plays to nowhere.
+TEST(AudioMixerTest, OpensSDLsDummyDevice) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    AudioMixer mixer;
+    EXPECT_TRUE(mixer.audible());
+    mixer.Play(Sound::Unlock);
+    mixer.SetLoopLevel(Loop::Music, 1);
+  }
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(AudioMixerTest, VolumesScaleEffectsAndMusicApart) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  AudioMixer mixer;
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(Peak(mixer, 512), 0) << "nothing plays: silence";
+
+  mixer.SetVolumes(1, 0);
+  mixer.Play(Sound::Purchase);
+  const float loud = Peak(mixer, AudioMixer::kRate);  // the whole effect, to its end
+  EXPECT_GT(loud, 0.05f);
+  mixer.SetVolumes(0.5f, 0);
+  mixer.Play(Sound::Purchase);
+  EXPECT_NEAR(Peak(mixer, AudioMixer::kRate), loud * 0.5f, loud * 0.02f);
+  mixer.SetVolumes(0, 1);
+  mixer.Play(Sound::Purchase);
+  EXPECT_EQ(Peak(mixer, AudioMixer::kRate), 0) << "effects at volume 0";
+
+  mixer.SetLoopLevel(Loop::Music, 1);
+  EXPECT_GT(Peak(mixer, AudioMixer::kRate), 0.01f) << "the music loop plays at the music volume";
+  mixer.SetVolumes(1, 0);
+  EXPECT_EQ(Peak(mixer, 4096), 0);
+  // Every sound stays within full scale, even all at once.
+  for (int k = 0; k < static_cast<int>(Sound::Count); ++k) mixer.Play(static_cast<Sound>(k));
+  mixer.SetLoopLevel(Loop::Belts, 1);
+  EXPECT_LE(Peak(mixer, AudioMixer::kRate), 1.0f);
+}
+
+}  // namespace
+}  // namespace fy
