@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "autoplay/PlayerSpec.h"
 #include "content/MainScene.h"
 #include "content/SideScenes.h"
 
@@ -29,6 +30,9 @@ constexpr const char* kUsage =
     "  --script FILE      input script (play too), lines 'at <seconds> <action>' with the actions\n"
     "                     tap <path>, press <path>, key <space|r>, hold <path> <seconds>,\n"
     "                     swipe <dx> <dy> (pixels from the screen centre); '#' comments\n"
+    "  --player NAME[:apm=N,reaction=S,jitter=J]\n"
+    "                     sim: an autoplayer plays (tutorial, cheapest, payback or saver) through\n"
+    "                     taps, presses and swipes; the run ends when everything is bought\n"
     "  --list-targets     sim: print the path of every tappable object and button, then exit\n"
     "  --json             sim: print the summary as one JSON object\n"
     "  --frames N         play: run N frames, then exit\n"
@@ -83,7 +87,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
       continue;
     }
     const bool takesValue = a == "--save" || a == "--seed" || a == "--scene" || a == "--seconds" || a == "--frames" ||
-                            a == "--screenshot" || a == "--balance" || a == "--script";
+                            a == "--screenshot" || a == "--balance" || a == "--script" || a == "--player";
     if (!takesValue) return bad("unknown option '" + a + "'");
     if (i + 1 >= argc) return bad("option " + a + " needs a value");
     const std::string v = argv[++i];
@@ -114,6 +118,11 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
     } else if (a == "--script") {
       if (v.empty()) return bad("--script wants a file path, got ''");
       out.scriptPath = v;
+    } else if (a == "--player") {
+      if (play) return bad("--player is for sim");
+      PlayerSpec spec;
+      if (std::string problem = ParsePlayerSpec(v, spec); !problem.empty()) return bad("--player: " + problem);
+      out.player = v;
     } else if (a == "--frames") {
       if (!play) return bad("--frames is for play; sim runs --seconds N");
       if (!IsWholeNumber(v) || v.size() > 9 || std::atoi(v.c_str()) <= 0)
@@ -130,6 +139,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
   if (out.continueSave && out.savePath.empty()) return bad("--continue needs --save PATH: the save to play on");
   if (out.sceneIndex != kMainSceneIndex && (out.listTargets || !out.scriptPath.empty()))
     return bad(std::string(out.listTargets ? "--list-targets" : "--script") + " is for the main scene");
+  if (out.sceneIndex != kMainSceneIndex && !out.player.empty()) return bad("--player is for the main scene");
   return ParseResult::Run;
 }
 

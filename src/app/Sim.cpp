@@ -21,6 +21,7 @@
 #if !FY_ENGINE_ONLY
 #include <nlohmann/json.hpp>
 
+#include "autoplay/Autoplayer.h"
 #include "content/MainScene.h"
 #include "content/SimRecorder.h"
 #include "content/SimScript.h"
@@ -115,12 +116,21 @@ int RunSim(const Options& options) {
 
     SimRecorder recorder(world, *scene, analytics);
     ScriptPlayer player(script, world.time().gameTime);
+    std::unique_ptr<Autoplayer> autoplayer;
+    if (!options.player.empty()) {
+      PlayerSpec spec;
+      if (std::string problem = ParsePlayerSpec(options.player, spec); !problem.empty()) return Bad(problem);
+      autoplayer = std::make_unique<Autoplayer>(world, *scene, spec, options.seed);
+    }
     const double start = world.time().gameTime;
     double nextProgress = 60;
     while (world.time().gameTime - start + 1e-9 < options.seconds) {
       player.BeforeFrame(world);
+      if (autoplayer) autoplayer->BeforeFrame();
       world.StepFrames(1);
       recorder.AfterFrame();
+      if (autoplayer) autoplayer->AfterFrame();
+      if (autoplayer && autoplayer->finished()) break;
       const double t = world.time().gameTime - start;
       if (t >= nextProgress) {
         std::fprintf(stderr, "sim: %.0f / %.0f s, coins %lld, vehicles %d, ships %d, planes %d, power cycles %d\n", t,
@@ -141,6 +151,7 @@ int RunSim(const Options& options) {
       j["warningsLogged"] = warnings;
       const nlohmann::ordered_json report = nlohmann::ordered_json::parse(recorder.Json());
       for (const auto& [k, v] : report.items()) j[k] = v;
+      if (autoplayer) j["player"] = nlohmann::ordered_json::parse(autoplayer->Json());
       std::printf("%s\n", j.dump(2).c_str());
     } else {
       std::printf("scene: %s (%s, build index %d)\n", options.sceneName.c_str(),
@@ -149,6 +160,7 @@ int RunSim(const Options& options) {
       std::printf("game seconds: %.3f\n", world.time().gameTime);
       std::printf("frames: %llu\n", static_cast<unsigned long long>(world.time().frameCount));
       std::fputs(recorder.Summary().c_str(), stdout);
+      if (autoplayer) std::fputs(autoplayer->Summary().c_str(), stdout);
       std::printf("objects alive: %zu\n", world.objectCount());
       std::printf("warnings logged: %d\n", warnings);
       std::printf("errors logged: %d\n", errors);
