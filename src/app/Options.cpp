@@ -18,6 +18,7 @@ constexpr const char* kUsage =
     "commands:\n"
     "  play        open the game window\n"
     "  sim         run the game headless and print what happened\n"
+    "  report      run many autoplayer sims and write a balancing report (report --help)\n"
     "\n"
     "options:\n"
     "  --save PATH        save file (default: the user's data folder for play, a fresh\n"

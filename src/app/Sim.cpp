@@ -151,7 +151,10 @@ int RunSim(const Options& options) {
       j["warningsLogged"] = warnings;
       const nlohmann::ordered_json report = nlohmann::ordered_json::parse(recorder.Json());
       for (const auto& [k, v] : report.items()) j[k] = v;
-      if (autoplayer) j["player"] = nlohmann::ordered_json::parse(autoplayer->Json());
+      if (autoplayer) {
+        j["player"] = nlohmann::ordered_json::parse(autoplayer->Json());
+        j["player"]["balance"] = options.balancePath;  // the report groups its runs by it
+      }
       std::printf("%s\n", j.dump(2).c_str());
     } else {
       std::printf("scene: %s (%s, build index %d)\n", options.sceneName.c_str(),
