@@ -153,6 +153,13 @@ std::string Slug(const std::string& s) {
   return out;
 }
 
+/// A run's file name without ".json": "shipped-cheapest_apm30-s3".
+std::string RunName(const std::string& balanceLabel, const std::string& player, unsigned long long seed) {
+  PlayerSpec spec;
+  ParsePlayerSpec(player, spec);
+  return Slug(balanceLabel) + "-" + Slug(spec.Name()) + "-s" + std::to_string(seed);
+}
+
 std::vector<Job> MakeJobs(const ReportOptions& o) {
   std::vector<Job> jobs;
   const std::string exe = Executable();
@@ -164,7 +171,7 @@ std::vector<Job> MakeJobs(const ReportOptions& o) {
     for (const std::string& player : o.players)
       for (int seed = 1; seed <= o.seeds; ++seed) {
         Job j;
-        j.name = Slug(label) + "-" + Slug(player) + "-s" + std::to_string(seed);
+        j.name = RunName(label, player, seed);
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", o.seconds);
         j.args = {exe, "sim", "--seed", std::to_string(seed), "--seconds", seconds, "--player", player};
@@ -322,7 +329,9 @@ std::vector<RunResult> GatherRuns(const fs::path& dir, int& unreadable) {
     // A result gathered twice (copied from several hosts) counts once.
     const std::string key = r.balance + "\n" + r.spec + "\n" + std::to_string(r.seed);
     if (!seen.insert(key).second) continue;
-    if (r.file == "stdout") r.file = f.parent_path().filename().string();
+    // GNU parallel names its folders after the command line: name the run after what it is.
+    if (r.file == "stdout")
+      r.file = RunName(r.balance.empty() ? "shipped" : fs::path(r.balance).stem().string(), r.strategy, r.seed) + ".json";
     runs.push_back(std::move(r));
   }
   return runs;
@@ -338,12 +347,18 @@ int Merge(const fs::path& from, const fs::path& to, const std::string& command) 
   int unreadable = 0;
   std::vector<RunResult> runs = GatherRuns(from, unreadable);
   if (runs.empty()) return Bad("no run results under " + from.string());
+  // Every run's own JSON goes beside the page, wherever it was made.
+  std::error_code ec;
+  fs::create_directories(to / "runs", ec);
+  for (const RunResult& r : runs) {
+    const fs::path copy = to / "runs" / r.file;
+    if (!fs::equivalent(r.path, copy, ec)) fs::copy_file(r.path, copy, fs::copy_options::overwrite_existing, ec);
+    if (ec) return Bad("cannot copy " + r.path + " to " + copy.string() + ": " + ec.message());
+  }
   ReportPageInfo info;
   info.command = command;
   for (const RunResult& r : runs) info.seconds = std::max(info.seconds, r.gameSeconds);
   const ReportData data(std::move(runs));
-  std::error_code ec;
-  fs::create_directories(to, ec);
   if (!WriteFile(to / "runs.csv", data.Csv()) || !WriteFile(to / "runs.json", data.Json()) ||
       !WriteFile(to / "index.html", ReportPage(data, info)))
     return Bad("cannot write the report into " + to.string());

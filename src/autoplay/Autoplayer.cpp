@@ -238,6 +238,7 @@ std::string Autoplayer::Summary() const {
 
 std::string Autoplayer::Json() const {
   nlohmann::ordered_json j;
+  j["name"] = spec_.Name();
   j["spec"] = spec_.ToString();
   j["strategy"] = spec_.strategy;
   j["apm"] = spec_.apm;

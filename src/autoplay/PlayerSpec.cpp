@@ -16,6 +16,21 @@ std::string PlayerSpec::ToString() const {
   return buf;
 }
 
+std::string PlayerSpec::Name() const {
+  const PlayerSpec defaults;
+  std::string settings;
+  char buf[64];
+  const auto add = [&](const char* key, double v, double d) {
+    if (v == d) return;
+    std::snprintf(buf, sizeof buf, "%s%s=%g", settings.empty() ? "" : ",", key, v);
+    settings += buf;
+  };
+  add("apm", apm, defaults.apm);
+  add("reaction", reaction, defaults.reaction);
+  add("jitter", jitter, defaults.jitter);
+  return settings.empty() ? strategy : strategy + ":" + settings;
+}
+
 std::string ParsePlayerSpec(const std::string& text, PlayerSpec& out) {
   const auto colon = text.find(':');
   out.strategy = text.substr(0, colon);

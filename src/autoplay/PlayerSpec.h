@@ -16,6 +16,9 @@ struct PlayerSpec {
 
   /// The spec as given to --player, with every value.
   std::string ToString() const;
+  /// The strategy with only the settings that differ from the defaults ("cheapest",
+  /// "cheapest:apm=30"): the player's name in reports.
+  std::string Name() const;
 };
 
 /// Parses "NAME[:apm=N,reaction=S,jitter=J]". Returns "" or a one-line reason.

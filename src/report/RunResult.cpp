@@ -15,7 +15,7 @@ std::string ParseRunResult(const std::string& text, RunResult& out) {
   try {
     const nlohmann::json& p = j["player"];
     out.balance = p.value("balance", std::string());
-    out.strategy = p.at("strategy").get<std::string>();
+    out.strategy = p.value("name", p.at("strategy").get<std::string>());
     out.spec = p.value("spec", out.strategy);
     out.seed = j.at("seed").get<unsigned long long>();
     out.gameSeconds = j.at("gameSeconds").get<double>();
@@ -49,6 +49,7 @@ std::string LoadRunResult(const std::string& path, RunResult& out) {
   std::ostringstream text;
   text << in.rdbuf();
   out.file = std::filesystem::path(path).filename().string();
+  out.path = path;
   if (std::string why = ParseRunResult(text.str(), out); !why.empty()) return path + ": " + why;
   return "";
 }

@@ -18,11 +18,13 @@ struct RunResult {
     std::vector<long long> earned;
   };
 
-  /// File the result was read from (name only).
+  /// The run's name in the report's tables (its file name), and the path it was read from.
   std::string file;
+  std::string path;
   /// Balance file as given to the run ("" for the shipped one), and its label in the report.
   std::string balance;
   std::string balanceLabel;
+  /// The player's name ("cheapest", "cheapest:apm=30") and its full spec.
   std::string strategy;
   std::string spec;
   unsigned long long seed = 0;
