@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "autoplay/PlayerSpec.h"
 #include "content/MainScene.h"
 #include "content/SideScenes.h"
+
+#if !FY_ENGINE_ONLY
+#include "autoplay/PlayerSpec.h"
+#endif
 
 namespace fy::app {
 
@@ -121,8 +124,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
       out.scriptPath = v;
     } else if (a == "--player") {
       if (play) return bad("--player is for sim");
+#if !FY_ENGINE_ONLY
       PlayerSpec spec;
       if (std::string problem = ParsePlayerSpec(v, spec); !problem.empty()) return bad("--player: " + problem);
+#endif
       out.player = v;
     } else if (a == "--frames") {
       if (!play) return bad("--frames is for play; sim runs --seconds N");

@@ -1,7 +1,6 @@
 #include "autoplay/Autoplayer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -94,7 +93,10 @@ bool Autoplayer::Act(double now) {
   if (tutorial == 0) return false;
 
   if (strategy_->buys()) {
-    if (view_.Pressable(kMergeButton)) return hands_.Press(kMergeButton), true;
+    if (view_.Pressable(kMergeButton)) {  // free: two robots of a kind side by side
+      hands_.Press(kMergeButton);
+      return true;
+    }
     // A building whose panel it has not seen yet: look at its prices first.
     for (const PanelBuilding& b : book_.buildings())
       if (b.unlocked && !b.looked && !resting_.count(b.tap)) return GoTap(b.tap, b.id, now);
@@ -114,9 +116,14 @@ int Autoplayer::FollowTutorial(double now) {
   }
   if (view_.Shown(kHintUpgrade)) {
     const std::string button = "Canvas/CrusherPanel/LevelButton";
-    return view_.Pressable(button) ? (hands_.Press(button), 1) : 0;
+    if (!view_.Pressable(button)) return 0;  // not enough coins yet
+    hands_.Press(button);
+    return 1;
   }
-  if (view_.Shown(kHintClose)) return hands_.Press(OfferBook::CloseButton("Canvas/CrusherPanel")), 1;
+  if (view_.Shown(kHintClose)) {
+    hands_.Press(OfferBook::CloseButton("Canvas/CrusherPanel"));
+    return 1;
+  }
   if (view_.Shown(kHintTapCrusher)) return GoTap(book_.Building("crusher1")->tap, "crusher1", now) ? 1 : 0;
   if (view_.Shown(kHintTapFactory)) return GoTap(book_.Building("factory")->tap, "factory", now) ? 1 : 0;
   return 0;  // the camera follows the first truck: watch
@@ -226,13 +233,13 @@ std::string Autoplayer::Summary() const {
     if (a.kind == "press") ++presses, refused += !a.allowed;
     if (a.kind == "swipe") ++swipes;
   }
-  char buf[512];
+  char ended[64] = "at --seconds", areas[64] = "no", buf[512];
+  if (finished()) std::snprintf(ended, sizeof ended, "everything bought at %.2f s", finishedAt_);
+  if (allAreasAt_ >= 0) std::snprintf(areas, sizeof areas, "%.2f s", allAreasAt_);
   std::snprintf(buf, sizeof buf,
                 "player: %s\nplayer actions: %zu (taps %d, presses %d, swipes %d); unpressable presses %d, "
                 "off-screen taps %d\nplayer ended: %s\nall areas bought: %s\n",
-                spec_.ToString().c_str(), actions().size(), taps, presses, swipes, refused, offScreen,
-                finished() ? ("everything bought at " + std::to_string(finishedAt_) + " s").c_str() : "at --seconds",
-                allAreasAt_ >= 0 ? (std::to_string(allAreasAt_) + " s").c_str() : "no");
+                spec_.ToString().c_str(), actions().size(), taps, presses, swipes, refused, offScreen, ended, areas);
   return buf;
 }
 
