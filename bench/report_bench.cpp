@@ -35,8 +35,9 @@ void BM_Report64RunsOfAGameHour(benchmark::State& state) {
     std::ifstream in(out / "runs.json");
     std::ostringstream text;
     text << in.rdbuf();
-    for (const auto& r : nlohmann::json::parse(text.str())["runs"]) gameSeconds += r["gameSeconds"].get<double>();
-    runs = nlohmann::json::parse(text.str())["runs"].size();
+    const nlohmann::json report = nlohmann::json::parse(text.str());
+    for (const auto& r : report["runs"]) gameSeconds += r["gameSeconds"].get<double>();
+    runs = report["runs"].size();
   }
   std::error_code ec;
   fs::remove_all(out, ec);

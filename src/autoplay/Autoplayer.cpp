@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +28,13 @@ constexpr double kRestSeconds = 20;
 /// The longest drag of one swipe (pixels).
 constexpr float kMaxDrag = 650;
 
+/// FNV-1a: the same number for a name on every machine (std::hash promises no such thing).
+uint64_t NameHash(const std::string& name) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : name) h = (h ^ c) * 0x100000001b3ull;
+  return h;
+}
+
 }  // namespace
 
 Autoplayer::Autoplayer(World& world, const MainScene& scene, const PlayerSpec& spec, uint64_t seed)
@@ -38,7 +44,7 @@ Autoplayer::Autoplayer(World& world, const MainScene& scene, const PlayerSpec& s
       hands_(world, view_, world.time().gameTime),
       sampler_(world, scene),
       strategy_(MakeStrategy(spec.strategy)),
-      random_(seed ^ (std::hash<std::string>{}(spec.strategy) * 0x9E3779B97F4A7C15ull)),
+      random_(seed ^ (NameHash(spec.strategy) * 0x9E3779B97F4A7C15ull)),
       start_(world.time().gameTime) {
   // A bad name is refused when the command line is read; this is the program's own mistake.
   if (!strategy_) strategy_ = MakeStrategy("tutorial");
