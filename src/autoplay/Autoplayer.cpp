@@ -105,7 +105,7 @@ bool Autoplayer::Act(double now) {
     }
     // A building whose panel it has not seen yet: look at its prices first.
     for (const PanelBuilding& b : book_.buildings())
-      if (b.unlocked && !b.looked && !resting_.count(b.tap)) return GoTap(b.tap, b.id, now);
+      if (b.unlocked && !b.looked && !Resting(b.tap, now)) return GoTap(b.tap, b.id, now);
   }
   return CarryOut(strategy_->Choose({book_, view_.Coins(), now}), now);
 }
@@ -172,11 +172,16 @@ bool Autoplayer::CarryOut(const Choice& c, double now) {
   return b && GoTap(b->tap, b->id, now);
 }
 
+bool Autoplayer::Resting(const std::string& target, double now) {
+  const auto it = resting_.find(target);
+  if (it == resting_.end()) return false;
+  if (now < it->second) return true;
+  resting_.erase(it);
+  return false;
+}
+
 bool Autoplayer::GoTap(const std::string& target, const std::string& building, double now) {
-  if (const auto it = resting_.find(target); it != resting_.end()) {
-    if (now < it->second) return false;
-    resting_.erase(it);
-  }
+  if (Resting(target, now)) return false;
   if (swipeTarget_ != target) {
     swipeTarget_ = target;
     swipes_ = 0;

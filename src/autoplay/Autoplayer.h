@@ -59,6 +59,8 @@ class Autoplayer {
   /// remembered as the one whose panel the tap opens.
   bool GoTap(const std::string& target, const std::string& building, double now);
   bool SpeedTap(double now);
+  /// `target` was given up on a while ago and its rest has not ended.
+  bool Resting(const std::string& target, double now);
   /// Notices purchases that went through since the last look (areas and crusher spots).
   void NoticeUnlocks(double now);
   /// A wait of `seconds` with the player's jitter.

@@ -8,6 +8,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
@@ -83,10 +84,30 @@ std::string ScreenView::LandsOn(Vec2 screen) const {
 }
 
 bool ScreenView::TapPoint(const std::string& path, Vec2& screen) const {
-  if (!Project(path, screen) || !InPlayArea(screen)) return false;
-  if (world_.module<UiSystem>().IsPointerOverUi(screen)) return false;
-  const GameObject* hit = HitAt(screen);
-  return hit && hit == world_.FindByPath(path);
+  GameObject* target = world_.FindByPath(path);
+  const Camera* cam = Camera::main();
+  if (!target || !cam) return false;
+  const auto reaches = [&](Vec2 s) {
+    return InPlayArea(s) && !world_.module<UiSystem>().IsPointerOverUi(s) && HitAt(s) == target;
+  };
+  if (Project(path, screen) && reaches(screen)) return true;
+  // A building at the edge of where the camera can pan shows only part of its box: try
+  // points across the box, as a finger would go for the part that is in view.
+  const BoxCollider* box = target->GetComponent<BoxCollider>();
+  if (!box) return false;
+  constexpr float kAcross[] = {-0.35f, 0.0f, 0.35f};
+  for (float fx : kAcross)
+    for (float fy : kAcross)
+      for (float fz : kAcross) {
+        const Vec3 local = box->center + box->size * Vec3(fx, fy, fz);
+        const Vec3 p = cam->WorldToScreenPoint(target->transform().TransformPoint(local));
+        const Vec2 s(p.x, p.y);
+        if (p.z > 0 && reaches(s)) {
+          screen = s;
+          return true;
+        }
+      }
+  return false;
 }
 
 bool ScreenView::IsFreeGround(Vec2 screen) const {

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -29,14 +36,14 @@ struct AutoplayedGame {
   std::unique_ptr<Autoplayer> player;
   double start = 0;
 
-  AutoplayedGame(const std::string& spec, uint64_t seed) {
+  AutoplayedGame(const std::string& spec, uint64_t seed, const std::string& balancePath = DefaultBalancePath()) {
     PyramidStack::addedFirst = false;
     WorldOptions options;
     options.seed = seed;
     options.analyticsSink = std::make_unique<MemoryAnalyticsSink>();
     world = std::make_unique<World>(std::move(options));
     auto balance = std::make_shared<GameBalance>();
-    EXPECT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
+    EXPECT_EQ(LoadBalance(balancePath, *balance), "");
     RegisterMainScene(world->scenes(), balance, [&](const MainScene& s) { scene = s; });
     world->LoadSceneNow(kMainSceneIndex);
     PlayerSpec p;
@@ -139,6 +146,40 @@ TEST(AutoplayerTest, ReactionAndApmSpaceTheActions) {
   // 12 a minute is 5 s apart, less the jitter of a fifth.
   for (size_t k = 1; k < acts.size(); ++k) EXPECT_GE(acts[k].t - acts[k - 1].t, 4.0 - 1e-6) << "action " << k;
   EXPECT_LE(static_cast<double>(acts.size()), 300.0 / 60 * 12 + 1);
+}
+
+/// Sets every price of a balance to 1 coin (a free 0 stays free).
+void Cheapen(nlohmann::json& j) {
+  for (auto& [key, v] : j.items()) {
+    std::string k = key;
+    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool price = k.find("price") != std::string::npos || k.find("coinsto") != std::string::npos ||
+                       k == "coinsrequired";
+    if (price && v.is_number()) v = 1;
+    else if (price && v.is_array())
+      for (auto& x : v) x = x.is_number() && x.get<double>() == 0 ? 0 : 1;
+    else if (v.is_object() || v.is_array()) Cheapen(v);
+  }
+}
+
+TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
+  std::ifstream in(DefaultBalancePath());
+  nlohmann::json balance = nlohmann::json::parse(in);
+  Cheapen(balance);
+  const std::string path = (std::filesystem::temp_directory_path() / ("fy-cheap-" + std::to_string(::getpid()) + ".json")).string();
+  std::ofstream(path) << balance.dump();
+  AutoplayedGame g("cheapest", 1, path);
+  g.Play(1800, [&] { return g.player->finished(); });
+  std::filesystem::remove(path);
+  ASSERT_TRUE(g.player->finished()) << g.recorder->Summary() << g.player->Summary();
+  std::printf("everything bought at %.0f s with %zu actions\n", g.seconds(), g.player->actions().size());
+  EXPECT_EQ(g.log.errorCount(), 0);
+  ExpectFairPlay(g);
+  // Six crushers, every area, and the planes' crane at its top: the hardest panel to reach.
+  const auto keys = g.recorder->StoreKeys();
+  EXPECT_EQ(keys.at("UnlockedCrushers"), "6");
+  EXPECT_EQ(keys.at("PlaneArea"), "1");
+  EXPECT_NE(keys.at("PlaneCraneLevel"), "0");
 }
 
 struct SpecCase {
