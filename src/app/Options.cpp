@@ -10,6 +10,10 @@
 #include "view/WindowSettings.h"
 #include "content/SideScenes.h"
 
+#if !FY_ENGINE_ONLY
+#include "autoplay/PlayerSpec.h"
+#endif
+
 namespace fy::app {
 
 namespace {
@@ -20,6 +24,7 @@ constexpr const char* kUsage =
     "commands:\n"
     "  play        open the game window\n"
     "  sim         run the game headless and print what happened\n"
+    "  report      run many autoplayer sims and write a balancing report (report --help)\n"
     "\n"
     "options:\n"
     "  --save PATH        save file (default: the user's data folder for play, a fresh\n"
@@ -32,6 +37,9 @@ constexpr const char* kUsage =
     "  --script FILE      input script (play too), lines 'at <seconds> <action>' with the actions\n"
     "                     tap <path>, press <path>, key <space|r>, hold <path> <seconds>,\n"
     "                     swipe <dx> <dy> (pixels from the screen centre); '#' comments\n"
+    "  --player NAME[:apm=N,reaction=S,jitter=J]\n"
+    "                     sim: an autoplayer plays (tutorial, cheapest, payback or saver) through\n"
+    "                     taps, presses and swipes; the run ends when everything is bought\n"
     "  --list-targets     sim: print the path of every tappable object and button, then exit\n"
     "  --json             sim: print the summary as one JSON object\n"
     "  --events FILE      sim: also write every record as it happens, one JSON object a line\n"
@@ -112,7 +120,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
       continue;
     }
     const bool takesValue = a == "--save" || a == "--seed" || a == "--scene" || a == "--seconds" || a == "--frames" ||
-                            a == "--screenshot" || a == "--balance" || a == "--script" || a == "--events";
+                            a == "--screenshot" || a == "--balance" || a == "--script" || a == "--events" ||
+                            a == "--player";
     if (!takesValue) return bad("unknown option '" + a + "'");
     if (i + 1 >= argc) return bad("option " + a + " needs a value");
     const std::string v = argv[++i];
@@ -147,6 +156,13 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
       if (play) return bad("--events is for sim");
       if (v.empty()) return bad("--events wants a file path, got ''");
       out.eventsPath = v;
+    } else if (a == "--player") {
+      if (play) return bad("--player is for sim");
+#if !FY_ENGINE_ONLY
+      PlayerSpec spec;
+      if (std::string problem = ParsePlayerSpec(v, spec); !problem.empty()) return bad("--player: " + problem);
+#endif
+      out.player = v;
     } else if (a == "--frames") {
       if (!play) return bad("--frames is for play; sim runs --seconds N");
       if (!IsWholeNumber(v) || v.size() > 9 || std::atoi(v.c_str()) <= 0)
@@ -163,6 +179,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
   if (out.continueSave && out.savePath.empty()) return bad("--continue needs --save PATH: the save to play on");
   if (out.sceneIndex != kMainSceneIndex && (out.listTargets || !out.scriptPath.empty()))
     return bad(std::string(out.listTargets ? "--list-targets" : "--script") + " is for the main scene");
+  if (out.sceneIndex != kMainSceneIndex && !out.player.empty()) return bad("--player is for the main scene");
   return ParseResult::Run;
 }
 

@@ -20,6 +20,8 @@ struct Options {
   std::string balancePath;
   /// sim: input script (`at <seconds> <action>` lines); empty: no input.
   std::string scriptPath;
+  /// sim: autoplayer "NAME[:apm=N,...]" (see autoplay/PlayerSpec.h); empty: none.
+  std::string player;
   /// sim: print the tappable targets of the main scene and exit.
   bool listTargets = false;
   /// sim: print the summary as one JSON object.

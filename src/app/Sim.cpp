@@ -21,6 +21,7 @@
 #if !FY_ENGINE_ONLY
 #include <nlohmann/json.hpp>
 
+#include "autoplay/Autoplayer.h"
 #include "content/MainScene.h"
 #include "content/SideSceneRecorder.h"
 #include "content/SimRecorder.h"
@@ -53,7 +54,9 @@ struct TemporarySave {
 
 #if !FY_ENGINE_ONLY
 /// The run's header fields, then those of the recorder's `report` (a JSON object).
-void PrintJson(const Options& options, const World& world, int errors, int warnings, const std::string& report) {
+// `player` is the autoplayer's own JSON, or empty when none played.
+void PrintJson(const Options& options, const World& world, int errors, int warnings, const std::string& report,
+               const std::string& player = {}) {
   nlohmann::ordered_json j;
   j["scene"] = options.sceneName;
   j["seed"] = options.seed;
@@ -63,6 +66,10 @@ void PrintJson(const Options& options, const World& world, int errors, int warni
   j["warningsLogged"] = warnings;
   const nlohmann::ordered_json fields = nlohmann::ordered_json::parse(report);
   for (const auto& [k, v] : fields.items()) j[k] = v;
+  if (!player.empty()) {
+    j["player"] = nlohmann::ordered_json::parse(player);
+    j["player"]["balance"] = options.balancePath;  // the report groups its runs by it
+  }
   std::printf("%s\n", j.dump(2).c_str());
 }
 #endif
@@ -134,12 +141,21 @@ int RunSim(const Options& options) {
     if (std::string problem; !options.eventsPath.empty() && !recorder.StreamEventsTo(options.eventsPath, &problem))
       return Bad(problem);
     ScriptPlayer player(script, world.time().gameTime);
+    std::unique_ptr<Autoplayer> autoplayer;
+    if (!options.player.empty()) {
+      PlayerSpec spec;
+      if (std::string problem = ParsePlayerSpec(options.player, spec); !problem.empty()) return Bad(problem);
+      autoplayer = std::make_unique<Autoplayer>(world, *scene, spec, options.seed);
+    }
     const double start = world.time().gameTime;
     double nextProgress = 60;
     while (world.time().gameTime - start + 1e-9 < options.seconds) {
       player.BeforeFrame(world);
+      if (autoplayer) autoplayer->BeforeFrame();
       world.StepFrames(1);
       recorder.AfterFrame();
+      if (autoplayer) autoplayer->AfterFrame();
+      if (autoplayer && autoplayer->finished()) break;
       const double t = world.time().gameTime - start;
       if (t >= nextProgress) {
         std::fprintf(stderr, "sim: %.0f / %.0f s, coins %lld, vehicles %d, ships %d, planes %d, power cycles %d\n", t,
@@ -151,7 +167,8 @@ int RunSim(const Options& options) {
     world.store().Flush();
 
     if (options.json) {
-      PrintJson(options, world, errors, warnings, recorder.Json());
+      PrintJson(options, world, errors, warnings, recorder.Json(),
+                autoplayer ? autoplayer->Json() : std::string());
     } else {
       std::printf("scene: %s (%s, build index %d)\n", options.sceneName.c_str(),
                   world.scenes().NameOf(options.sceneIndex).c_str(), options.sceneIndex);
@@ -159,6 +176,7 @@ int RunSim(const Options& options) {
       std::printf("game seconds: %.3f\n", world.time().gameTime);
       std::printf("frames: %llu\n", static_cast<unsigned long long>(world.time().frameCount));
       std::fputs(recorder.Summary().c_str(), stdout);
+      if (autoplayer) std::fputs(autoplayer->Summary().c_str(), stdout);
       std::printf("objects alive: %zu\n", world.objectCount());
       std::printf("warnings logged: %d\n", warnings);
       std::printf("errors logged: %d\n", errors);

@@ -16,6 +16,7 @@ int BadArguments(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "report") return fy::app::RunReport(argc, argv);
   fy::app::Options options;
   std::string error;
   switch (fy::app::ParseOptions(argc, argv, options, &error)) {

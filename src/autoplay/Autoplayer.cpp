@@ -1,0 +1,288 @@
+#include "autoplay/Autoplayer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "content/MainScene.h"
+#include "platform/core/World.h"
+
+namespace fy {
+
+namespace {
+
+// The tutorial's hints, as the player reads them.
+constexpr const char* kHintTapCrusher = "Hint0_TapCrusher";
+constexpr const char* kHintUpgrade = "Canvas/Hint1_Upgrade";
+constexpr const char* kHintClose = "Canvas/Hint2_Close";
+constexpr const char* kHintTrucks = "Canvas/Hint3_Trucks";
+constexpr const char* kHintTapFactory = "Hint4_TapFactory";
+constexpr const char* kHintDone = "Canvas/Hint5_Done";
+constexpr const char* kMergeButton = "Canvas/MergeButton";
+/// A save whose tutorial was played before shows no hint: the player stops waiting for one.
+constexpr double kNoHintSeconds = 10;
+/// Swipes toward one target before the player gives up on it for a while.
+constexpr int kMaxSwipes = 6;
+constexpr double kRestSeconds = 20;
+/// The longest drag of one swipe (pixels).
+constexpr float kMaxDrag = 650;
+
+/// FNV-1a: the same number for a name on every machine (std::hash promises no such thing).
+uint64_t NameHash(const std::string& name) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : name) h = (h ^ c) * 0x100000001b3ull;
+  return h;
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(World& world, const MainScene& scene, const PlayerSpec& spec, uint64_t seed)
+    : world_(world),
+      spec_(spec),
+      view_(world, scene),
+      hands_(world, view_, world.time().gameTime),
+      sampler_(world, scene),
+      strategy_(MakeStrategy(spec.strategy)),
+      random_(seed ^ (NameHash(spec.strategy) * 0x9E3779B97F4A7C15ull)),
+      start_(world.time().gameTime) {
+  // A bad name is refused when the command line is read; this is the program's own mistake.
+  if (!strategy_) strategy_ = MakeStrategy("tutorial");
+  nextLook_ = Jittered(spec_.reaction);
+}
+
+Autoplayer::~Autoplayer() = default;
+
+double Autoplayer::Now() const { return world_.time().gameTime - start_; }
+
+double Autoplayer::Jittered(double seconds) {
+  const double j = spec_.jitter;
+  return seconds * (1 - j + 2 * j * static_cast<double>(random_.value()));
+}
+
+void Autoplayer::AfterFrame() { sampler_.AfterFrame(); }
+
+void Autoplayer::BeforeFrame() {
+  if (hands_.busy()) {
+    hands_.BeforeFrame();
+    return;
+  }
+  const double now = Now();
+  if (finished() || now + 1e-9 < nextLook_) return;
+  book_.Update(view_);
+  NoticeUnlocks(now);
+  strategy_->Observe(now, view_.Coins());
+  if (allAreasAt_ < 0 && book_.AllAreasBought()) allAreasAt_ = now;
+  if (strategy_->buys() && tutorialOverAt_ >= 0 && book_.EverythingBought()) {
+    finishedAt_ = now;
+    return;
+  }
+  const bool acted = Act(now);
+  // An action takes the hands at least 60/apm seconds; a look that finds nothing to do is
+  // repeated after a reaction time.
+  nextLook_ = now + Jittered(acted ? std::max(60.0 / spec_.apm, spec_.reaction) : spec_.reaction);
+}
+
+void Autoplayer::NoticeUnlocks(double now) {
+  for (const Offer& o : book_.offers()) {
+    if (!o.IsLock()) continue;
+    bool& was = lockDone_[o.id];
+    if (o.done && !was) strategy_->Bought(o.id, o.price, now);
+    was = o.done;
+  }
+}
+
+bool Autoplayer::Act(double now) {
+  const int tutorial = FollowTutorial(now);
+  if (tutorial == 1) return true;
+  if (const PanelBuilding* open = book_.OpenPanel(view_, lastTapped_)) return WorkPanel(*open, now);
+  if (tutorial == 0) return false;
+
+  if (strategy_->buys()) {
+    if (view_.Pressable(kMergeButton)) {  // free: two robots of a kind side by side
+      hands_.Press(kMergeButton);
+      return true;
+    }
+    // A building whose panel it has not seen yet: look at its prices first.
+    for (const PanelBuilding& b : book_.buildings())
+      if (b.unlocked && !b.looked && !Resting(b.tap, now)) return GoTap(b.tap, b.id, now);
+  }
+  return CarryOut(strategy_->Choose({book_, view_.Coins(), now}), now);
+}
+
+int Autoplayer::FollowTutorial(double now) {
+  if (tutorialOverAt_ >= 0) return -1;
+  const bool done = view_.Shown(kHintDone);
+  const bool any = done || view_.Shown(kHintTapCrusher) || view_.Shown(kHintUpgrade) || view_.Shown(kHintClose) ||
+                   view_.Shown(kHintTrucks) || view_.Shown(kHintTapFactory);
+  sawHint_ = sawHint_ || any;
+  if (done || (!sawHint_ && now >= kNoHintSeconds)) {
+    tutorialOverAt_ = now;
+    return -1;
+  }
+  if (view_.Shown(kHintUpgrade)) {
+    const std::string button = "Canvas/CrusherPanel/LevelButton";
+    if (!view_.Pressable(button)) return 0;  // not enough coins yet
+    hands_.Press(button);
+    return 1;
+  }
+  if (view_.Shown(kHintClose)) {
+    hands_.Press(OfferBook::CloseButton("Canvas/CrusherPanel"));
+    return 1;
+  }
+  if (view_.Shown(kHintTapCrusher)) return GoTap(book_.Building("crusher1")->tap, "crusher1", now) ? 1 : 0;
+  if (view_.Shown(kHintTapFactory)) return GoTap(book_.Building("factory")->tap, "factory", now) ? 1 : 0;
+  return 0;  // the camera follows the first truck: watch
+}
+
+bool Autoplayer::WorkPanel(const PanelBuilding& open, double now) {
+  book_.ReadPanel(view_, open.id);
+  if (strategy_->buys() && tutorialOverAt_ >= 0) {
+    const Choice c = strategy_->Choose({book_, view_.Coins(), now});
+    const Offer* o = c.kind == Choice::Kind::Buy ? book_.Find(c.offer) : nullptr;
+    const bool here = o && !o->IsLock() && (o->building == open.id || o->kind == Offer::Kind::Income);
+    if (here) {
+      const std::string button = o->kind == Offer::Kind::Income ? open.panel + "/CoinButton" : o->button;
+      if (view_.Pressable(button)) {
+        const long long price = o->price;
+        const std::string id = o->id;
+        if (hands_.Press(button)) strategy_->Bought(id, price, now);
+        return true;
+      }
+    }
+  }
+  hands_.Press(OfferBook::CloseButton(open.panel));
+  return true;
+}
+
+bool Autoplayer::CarryOut(const Choice& c, double now) {
+  switch (c.kind) {
+    case Choice::Kind::Wait:
+      return false;
+    case Choice::Kind::SpeedTap:
+      return SpeedTap(now);
+    case Choice::Kind::Buy:
+      break;
+  }
+  const Offer* o = book_.Find(c.offer);
+  if (!o) return false;
+  if (o->IsLock()) return GoTap(o->tap, "", now);
+  // The income level is sold in every panel: the factory's is always there.
+  const PanelBuilding* b = book_.Building(o->building.empty() ? "factory" : o->building);
+  return b && GoTap(b->tap, b->id, now);
+}
+
+bool Autoplayer::Resting(const std::string& target, double now) {
+  const auto it = resting_.find(target);
+  if (it == resting_.end()) return false;
+  if (now < it->second) return true;
+  resting_.erase(it);
+  return false;
+}
+
+bool Autoplayer::GoTap(const std::string& target, const std::string& building, double now) {
+  if (Resting(target, now)) return false;
+  if (swipeTarget_ != target) {
+    swipeTarget_ = target;
+    swipes_ = 0;
+  }
+  Vec2 point;
+  if (view_.TapPoint(target, point)) {
+    hands_.Tap(target, point);
+    lastTapped_ = building;
+    swipes_ = 0;
+    return true;
+  }
+  if (swipes_ >= kMaxSwipes) {
+    resting_[target] = now + kRestSeconds;
+    swipes_ = 0;
+    return false;
+  }
+  // Drag the ground so that the target comes toward the middle of the playable screen.
+  const Vec2 size = view_.size();
+  const Vec2 middle(size.x * 0.5f, size.y * 0.45f);
+  Vec2 seen;
+  Vec2 drag = view_.Project(target, seen) ? middle - seen : Vec2(0, size.y * 0.5f);  // behind: pull it in
+  if (glm::length(drag) < 80) drag = Vec2(120.0f * static_cast<float>(swipes_ % 2 ? 1 : -1), 100);  // hidden by something
+  if (const float len = glm::length(drag); len > kMaxDrag) drag *= kMaxDrag / len;
+  ++swipes_;
+  // Start where the finger meets only the ground, or the swipe would tap what lies there.
+  constexpr float kSteps[] = {0, 120, -120, 240, -240, 360, -360};
+  for (float dy : kSteps) {
+    for (float dx : kSteps) {
+      const Vec2 from = middle - drag * 0.5f + Vec2(dx, dy);
+      if (view_.IsFreeGround(from) && view_.InPlayArea(from + drag)) {
+        hands_.Swipe(from, from + drag);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool Autoplayer::SpeedTap(double now) {
+  Vec2 factory;
+  const std::string& tap = book_.Building("factory")->tap;
+  if (view_.Project(tap, factory) && view_.InPlayArea(factory)) {
+    constexpr Vec2 kNear[] = {{0, -160}, {160, 0}, {-160, 0}, {0, 160}, {220, -220}, {-220, -220}};
+    for (const Vec2& d : kNear) {
+      if (view_.IsFreeGround(factory + d)) {
+        hands_.Tap("", factory + d);
+        return true;
+      }
+    }
+    return false;
+  }
+  // Outside the playable screen, so GoTap only swipes it nearer: never a tap on the factory.
+  return GoTap(tap, "factory", now);
+}
+
+std::string Autoplayer::Summary() const {
+  int taps = 0, presses = 0, swipes = 0, refused = 0, offScreen = 0;
+  for (const PlayerAction& a : actions()) {
+    if (a.kind == "tap") ++taps, offScreen += !a.allowed;
+    if (a.kind == "press") ++presses, refused += !a.allowed;
+    if (a.kind == "swipe") ++swipes;
+  }
+  char ended[64] = "at --seconds", areas[64] = "no", buf[512];
+  if (finished()) std::snprintf(ended, sizeof ended, "everything bought at %.2f s", finishedAt_);
+  if (allAreasAt_ >= 0) std::snprintf(areas, sizeof areas, "%.2f s", allAreasAt_);
+  std::snprintf(buf, sizeof buf,
+                "player: %s\nplayer actions: %zu (taps %d, presses %d, swipes %d); unpressable presses %d, "
+                "off-screen taps %d\nplayer ended: %s\nall areas bought: %s\n",
+                spec_.ToString().c_str(), actions().size(), taps, presses, swipes, refused, offScreen, ended, areas);
+  return buf;
+}
+
+std::string Autoplayer::Json() const {
+  nlohmann::ordered_json j;
+  j["name"] = spec_.Name();
+  j["spec"] = spec_.ToString();
+  j["strategy"] = spec_.strategy;
+  j["apm"] = spec_.apm;
+  j["reaction"] = spec_.reaction;
+  j["jitter"] = spec_.jitter;
+  j["ended"] = finished() ? "everything bought" : "seconds";
+  j["endedAt"] = finished() ? finishedAt_ : Now();
+  j["tutorialEndedAt"] = tutorialOverAt_ >= 0 ? nlohmann::ordered_json(tutorialOverAt_) : nlohmann::ordered_json();
+  j["allAreasAt"] = allAreasAt_ >= 0 ? nlohmann::ordered_json(allAreasAt_) : nlohmann::ordered_json();
+  nlohmann::ordered_json areas = nlohmann::ordered_json::array();
+  for (const char* a : RunSampler::kAreas) areas.push_back(a);
+  j["areas"] = areas;
+  nlohmann::ordered_json samples = nlohmann::ordered_json::array();
+  for (const RunSampler::Sample& s : sampler_.samples())
+    samples.push_back({{"t", s.t}, {"coins", s.coins}, {"earned", s.earned}});
+  j["samples"] = samples;
+  nlohmann::ordered_json acts = nlohmann::ordered_json::array();
+  for (const PlayerAction& a : actions()) {
+    nlohmann::ordered_json r{{"t", a.t}, {"kind", a.kind}, {"target", a.target}, {"x", a.from.x}, {"y", a.from.y}};
+    if (a.kind == "swipe") r["to"] = {a.to.x, a.to.y};
+    r["allowed"] = a.allowed;
+    r["outcome"] = a.outcome;
+    acts.push_back(std::move(r));
+  }
+  j["actions"] = acts;
+  return j.dump();
+}
+
+}  // namespace fy

@@ -1,0 +1,93 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "autoplay/OfferBook.h"
+#include "autoplay/PlayerHands.h"
+#include "autoplay/PlayerSpec.h"
+#include "autoplay/RunSampler.h"
+#include "autoplay/ScreenView.h"
+#include "autoplay/Strategy.h"
+#include "platform/core/Random.h"
+
+namespace fy {
+
+class World;
+struct MainScene;
+
+/// A player that plays the main scene through the same input a person uses. It follows the
+/// tutorial's hints, then lets its strategy choose and carries each choice out: a swipe to
+/// bring the building into view, a tap on it, a press on the panel's button, a press on
+/// the panel's close button. It looks once every reaction time and acts at most `apm` times
+/// a minute, each wait drawn with its own seeded jitter. It never presses a button that is
+/// not pressable, and taps only where it sees its target on the screen.
+class Autoplayer {
+ public:
+  /// `scene` must stay loaded for the autoplayer's life. The same seed plays the same game.
+  Autoplayer(World& world, const MainScene& scene, const PlayerSpec& spec, uint64_t seed);
+  ~Autoplayer();
+
+  /// Call before every frame: feeds the running action, or looks and decides when due.
+  void BeforeFrame();
+  /// Call after every frame: measures the run.
+  void AfterFrame();
+
+  /// The strategy has bought everything there is (a strategy that never buys never is).
+  bool finished() const { return finishedAt_ >= 0; }
+  const std::vector<PlayerAction>& actions() const { return hands_.actions(); }
+  const RunSampler& sampler() const { return sampler_; }
+  /// Game seconds at which every area was bought; -1 while some is not.
+  double allAreasAt() const { return allAreasAt_; }
+
+  /// Lines for the sim summary.
+  std::string Summary() const;
+  /// The "player" object of the sim's JSON: spec, end, actions and samples.
+  std::string Json() const;
+
+ private:
+  double Now() const;
+  /// One look at the screen; true when it led to an action.
+  bool Act(double now);
+  /// The tutorial's next step from its hints: 1 acted, 0 waits for it, -1 it is over.
+  int FollowTutorial(double now);
+  /// With `open`'s panel shown: reads it, presses what the strategy wants there or closes it.
+  bool WorkPanel(const PanelBuilding& open, double now);
+  bool CarryOut(const Choice& c, double now);
+  /// Taps `target` when it is on the screen; else swipes to bring it nearer. `building` is
+  /// remembered as the one whose panel the tap opens.
+  bool GoTap(const std::string& target, const std::string& building, double now);
+  bool SpeedTap(double now);
+  /// `target` was given up on a while ago and its rest has not ended.
+  bool Resting(const std::string& target, double now);
+  /// Notices purchases that went through since the last look (areas and crusher spots).
+  void NoticeUnlocks(double now);
+  /// A wait of `seconds` with the player's jitter.
+  double Jittered(double seconds);
+
+  World& world_;
+  PlayerSpec spec_;
+  ScreenView view_;
+  OfferBook book_;
+  PlayerHands hands_;
+  RunSampler sampler_;
+  std::unique_ptr<Strategy> strategy_;
+  Random random_;
+  double start_ = 0;
+  double nextLook_ = 0;
+  /// Game seconds at which the tutorial was seen to end (-1 while it runs).
+  double tutorialOverAt_ = -1;
+  bool sawHint_ = false;
+  std::string lastTapped_;
+  /// Swipes made toward the current target without reaching it, and the target.
+  std::string swipeTarget_;
+  int swipes_ = 0;
+  /// Targets given up on until a game time (out of reach for now).
+  std::map<std::string, double> resting_;
+  std::map<std::string, bool> lockDone_;
+  double finishedAt_ = -1;
+  double allAreasAt_ = -1;
+};
+
+}  // namespace fy

@@ -1,0 +1,57 @@
+#include "report/RunResult.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace fy {
+
+std::string ParseRunResult(const std::string& text, RunResult& out) {
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return "not a JSON object";
+  if (!j.contains("player") || !j["player"].is_object()) return "no \"player\" object (was the run made with --player?)";
+  try {
+    const nlohmann::json& p = j["player"];
+    out.balance = p.value("balance", std::string());
+    out.strategy = p.value("name", p.at("strategy").get<std::string>());
+    out.spec = p.value("spec", out.strategy);
+    out.seed = j.at("seed").get<unsigned long long>();
+    out.gameSeconds = j.at("gameSeconds").get<double>();
+    out.coins = j.at("coins").get<long long>();
+    out.errors = j.value("errorsLogged", 0);
+    out.warnings = j.value("warningsLogged", 0);
+    out.ended = p.value("ended", std::string());
+    out.allAreasAt = p.contains("allAreasAt") && p["allAreasAt"].is_number() ? p["allAreasAt"].get<double>() : -1;
+    out.tutorialEndedAt =
+        p.contains("tutorialEndedAt") && p["tutorialEndedAt"].is_number() ? p["tutorialEndedAt"].get<double>() : -1;
+    for (const auto& m : j.at("purchases"))
+      out.milestones.push_back(
+          {m.at("key").get<std::string>() + " " + std::to_string(m.at("value").get<long long>()), m.at("t").get<double>()});
+    out.areas = p.at("areas").get<std::vector<std::string>>();
+    for (const auto& s : p.at("samples"))
+      out.samples.push_back({s.at("t").get<double>(), s.at("coins").get<long long>(),
+                             s.at("earned").get<std::vector<long long>>()});
+    for (const auto& a : p.at("actions")) {
+      ++out.actions;
+      if (!a.at("allowed").get<bool>()) ++out.badActions;
+    }
+  } catch (const nlohmann::json::exception& e) {
+    return std::string("a field is missing or of the wrong type: ") + e.what();
+  }
+  return "";
+}
+
+std::string LoadRunResult(const std::string& path, RunResult& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return path + ": cannot be read";
+  std::ostringstream text;
+  text << in.rdbuf();
+  out.file = std::filesystem::path(path).filename().string();
+  out.path = path;
+  if (std::string why = ParseRunResult(text.str(), out); !why.empty()) return path + ": " + why;
+  return "";
+}
+
+}  // namespace fy

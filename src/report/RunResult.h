@@ -1,0 +1,54 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+namespace fy {
+
+/// One autoplayer run as the report reads it back from `forgeyard sim --player ... --json`.
+struct RunResult {
+  struct Milestone {
+    /// "PowerHouseArea 1", "AddRobotLevel 3": a store key and the level it reached.
+    std::string name;
+    double t = 0;
+  };
+  struct Sample {
+    double t = 0;
+    long long coins = 0;
+    std::vector<long long> earned;
+  };
+
+  /// The run's name in the report's tables (its file name), and the path it was read from.
+  std::string file;
+  std::string path;
+  /// Balance file as given to the run ("" for the shipped one), and its label in the report.
+  std::string balance;
+  std::string balanceLabel;
+  /// The player's name ("cheapest", "cheapest:apm=30") and its full spec.
+  std::string strategy;
+  std::string spec;
+  unsigned long long seed = 0;
+  double gameSeconds = 0;
+  long long coins = 0;
+  int errors = 0;
+  int warnings = 0;
+  /// "everything bought" or "seconds".
+  std::string ended;
+  /// Game seconds when every area was bought; -1 when not.
+  double allAreasAt = -1;
+  double tutorialEndedAt = -1;
+  /// Purchases and unlocks in time order.
+  std::vector<Milestone> milestones;
+  std::vector<std::string> areas;
+  std::vector<Sample> samples;
+  /// Actions that broke the player's rules (unpressable presses, off-screen taps).
+  int badActions = 0;
+  int actions = 0;
+};
+
+/// Reads one run's JSON text. Returns "" or a one-line reason naming what is missing.
+std::string ParseRunResult(const std::string& text, RunResult& out);
+/// Reads the file at `path` (its name goes to `out.file`). Returns "" or a reason.
+std::string LoadRunResult(const std::string& path, RunResult& out);
+
+}  // namespace fy

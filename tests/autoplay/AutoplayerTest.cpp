@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "autoplay/Autoplayer.h"
+#include "autoplay/PlayerSpec.h"
+#include "autoplay/ScreenView.h"
+#include "content/MainScene.h"
+#include "content/SimRecorder.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneManager.h"
+
+namespace fy {
+namespace {
+
+/// The shipped main scene with an autoplayer and a recorder, stepped frame by frame.
+struct AutoplayedGame {
+  LogCapture log;
+  std::unique_ptr<World> world;
+  std::optional<MainScene> scene;
+  std::unique_ptr<SimRecorder> recorder;
+  std::unique_ptr<Autoplayer> player;
+  double start = 0;
+
+  AutoplayedGame(const std::string& spec, uint64_t seed, const std::string& balancePath = DefaultBalancePath()) {
+    WorldOptions options;
+    options.seed = seed;
+    options.analyticsSink = std::make_unique<MemoryAnalyticsSink>();
+    world = std::make_unique<World>(std::move(options));
+    auto balance = std::make_shared<GameBalance>();
+    EXPECT_EQ(LoadBalance(balancePath, *balance), "");
+    RegisterMainScene(world->scenes(), balance, [&](const MainScene& s) { scene = s; });
+    world->LoadSceneNow(kMainSceneIndex);
+    PlayerSpec p;
+    EXPECT_EQ(ParsePlayerSpec(spec, p), "");
+    recorder = std::make_unique<SimRecorder>(*world, *scene, nullptr);
+    player = std::make_unique<Autoplayer>(*world, *scene, p, seed);
+    start = world->time().gameTime;
+  }
+  double seconds() const { return world->time().gameTime - start; }
+  /// Plays until `until` says stop or `bound` game seconds have passed.
+  template <typename Until>
+  void Play(double bound, Until until) {
+    while (seconds() < bound && !until()) {
+      player->BeforeFrame();
+      world->StepFrames(1);
+      recorder->AfterFrame();
+      player->AfterFrame();
+    }
+  }
+};
+
+/// Every action by the player's rules: presses only on shown, pressable buttons (and
+/// accepted); taps inside the screen, each reaching what it aimed at, and a tap aimed at
+/// nothing (to speed the line up) reaching no tappable object.
+void ExpectFairPlay(const AutoplayedGame& g) {
+  std::set<std::string> targets;
+  for (const SimTarget& t : ListTargets(*g.world, *g.scene)) targets.insert(t.path);
+  int taps = 0, presses = 0;
+  for (const PlayerAction& a : g.player->actions()) {
+    const std::string where = a.kind + " '" + a.target + "' at " + std::to_string(a.t) + " s";
+    EXPECT_TRUE(a.allowed) << where;
+    if (a.kind == "press") {
+      ++presses;
+      EXPECT_EQ(a.outcome, "accepted") << where;
+    } else if (a.kind == "tap") {
+      ++taps;
+      if (a.target.empty()) EXPECT_EQ(targets.count(a.outcome), 0u) << where << " landed on " << a.outcome;
+      else EXPECT_EQ(a.outcome, a.target) << where;
+    } else {
+      EXPECT_EQ(a.kind, "swipe");
+      EXPECT_EQ(targets.count(a.outcome), 0u) << where << ": a swipe starting on " << a.outcome << " would tap it";
+    }
+  }
+  EXPECT_GT(taps, 0);
+  EXPECT_GT(presses, 0);
+}
+
+struct AreasCase {
+  const char* strategy;
+  /// Game seconds within which the strategy buys every area on the shipped balance.
+  double bound;
+};
+
+class AutoplayerAreasTest : public ::testing::TestWithParam<AreasCase> {};
+
+// One long run per buying strategy: it plays the tutorial, then buys its way to every area.
+TEST_P(AutoplayerAreasTest, BuysEveryAreaWithinItsBoundByFairPlay) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (!std::getenv("FY_LONG_TESTS")) GTEST_SKIP() << "up to two game hours; set FY_LONG_TESTS=1 to run under ASan";
+#endif
+  const AreasCase c = GetParam();
+  AutoplayedGame g(c.strategy, 1);
+  g.Play(c.bound, [&] { return g.player->allAreasAt() >= 0; });
+  std::printf("%s bought every area at %.0f s (bound %.0f s) with %zu actions\n", c.strategy, g.player->allAreasAt(),
+              c.bound, g.player->actions().size());
+  EXPECT_GE(g.player->allAreasAt(), 0) << g.recorder->Summary() << g.player->Summary();
+  EXPECT_EQ(g.log.errorCount(), 0);
+  EXPECT_TRUE(g.recorder->tutorialEnded);
+  ExpectFairPlay(g);
+}
+
+// Bounds about a quarter above what seed 1 takes: cheapest spends on cheap robot speed
+// levels for a long time, saver goes straight for the areas.
+INSTANTIATE_TEST_SUITE_P(Strategies, AutoplayerAreasTest,
+                         ::testing::Values(AreasCase{"cheapest", 7200}, AreasCase{"payback", 3600},
+                                           AreasCase{"saver", 3000}),
+                         [](const auto& info) { return std::string(info.param.strategy); });
+
+TEST(AutoplayerTest, TheTutorialPlayerEndsTheTutorialThenOnlyTapsForSpeed) {
+  AutoplayedGame g("tutorial:apm=60", 3);
+  g.Play(400, [] { return false; });
+  EXPECT_TRUE(g.recorder->tutorialEnded);
+  EXPECT_EQ(g.log.errorCount(), 0);
+  ExpectFairPlay(g);
+  // The tutorial's own crusher upgrade is its only purchase.
+  int purchases = 0;
+  for (const SimEvent& e : g.recorder->events) purchases += e.kind == "purchase" || e.kind == "unlock";
+  EXPECT_EQ(purchases, 1) << g.recorder->Summary();
+  int speedTaps = 0;
+  for (const PlayerAction& a : g.player->actions()) speedTaps += a.kind == "tap" && a.target.empty();
+  EXPECT_GT(speedTaps, 20);
+  EXPECT_FALSE(g.player->finished());
+}
+
+TEST(AutoplayerTest, ReactionAndApmSpaceTheActions) {
+  AutoplayedGame g("cheapest:apm=12,reaction=1,jitter=0.2", 2);
+  g.Play(300, [] { return false; });
+  const auto& acts = g.player->actions();
+  ASSERT_GT(acts.size(), 5u);
+  // 12 a minute is 5 s apart, less the jitter of a fifth.
+  for (size_t k = 1; k < acts.size(); ++k) EXPECT_GE(acts[k].t - acts[k - 1].t, 4.0 - 1e-6) << "action " << k;
+  EXPECT_LE(static_cast<double>(acts.size()), 300.0 / 60 * 12 + 1);
+}
+
+/// Sets every price of a balance to 1 coin (a free 0 stays free).
+void Cheapen(nlohmann::json& j) {
+  for (auto& [key, v] : j.items()) {
+    std::string k = key;
+    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool price = k.find("price") != std::string::npos || k.find("coinsto") != std::string::npos ||
+                       k == "coinsrequired";
+    if (price && v.is_number()) v = 1;
+    else if (price && v.is_array())
+      for (auto& x : v) x = x.is_number() && x.get<double>() == 0 ? 0 : 1;
+    else if (v.is_object() || v.is_array()) Cheapen(v);
+  }
+}
+
+TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
+  std::ifstream in(DefaultBalancePath());
+  nlohmann::json balance = nlohmann::json::parse(in);
+  Cheapen(balance);
+  const std::string path = (std::filesystem::temp_directory_path() / ("fy-cheap-" + std::to_string(::getpid()) + ".json")).string();
+  std::ofstream(path) << balance.dump();
+  AutoplayedGame g("cheapest", 1, path);
+  g.Play(1800, [&] { return g.player->finished(); });
+  std::filesystem::remove(path);
+  ASSERT_TRUE(g.player->finished()) << g.recorder->Summary() << g.player->Summary();
+  std::printf("everything bought at %.0f s with %zu actions\n", g.seconds(), g.player->actions().size());
+  EXPECT_EQ(g.log.errorCount(), 0);
+  ExpectFairPlay(g);
+  // Six crushers, every area, and the planes' crane at its top: the hardest panel to reach.
+  const auto keys = g.recorder->StoreKeys();
+  EXPECT_EQ(keys.at("UnlockedCrushers"), "6");
+  EXPECT_EQ(keys.at("PlaneArea"), "1");
+  EXPECT_NE(keys.at("PlaneCraneLevel"), "0");
+}
+
+struct SpecCase {
+  const char* text;
+  const char* problem;  // "" when it parses
+};
+
+class PlayerSpecTest : public ::testing::TestWithParam<SpecCase> {};
+
+TEST_P(PlayerSpecTest, ParsesOrNamesWhatIsWrong) {
+  PlayerSpec spec;
+  const std::string problem = ParsePlayerSpec(GetParam().text, spec);
+  if (*GetParam().problem == '\0') EXPECT_EQ(problem, "");
+  else EXPECT_NE(problem.find(GetParam().problem), std::string::npos) << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerSpecTest,
+                         ::testing::Values(SpecCase{"cheapest", ""}, SpecCase{"saver:apm=30", ""},
+                                           SpecCase{"payback:apm=20,reaction=0.5,jitter=0", ""},
+                                           SpecCase{"nobody", "unknown player 'nobody'"},
+                                           SpecCase{"cheapest:apm=0", "apm"}, SpecCase{"cheapest:apm=fast", "apm"},
+                                           SpecCase{"cheapest:jitter=1", "jitter"},
+                                           SpecCase{"cheapest:speed=3", "unknown player setting 'speed'"}));
+
+TEST(ScreenViewTest, ReadsAmountsAsLabelsShowThem) {
+  struct {
+    const char* text;
+    long long amount;
+  } cases[] = {{"250", 250},       {"25000$", 25000}, {"12K", 12000}, {"3.38K$", 3380},
+               {"1.5M", 1500000}, {"-", -1},         {"", -1},       {"Lvl", -1}};
+  for (const auto& c : cases) EXPECT_EQ(ScreenView::ParseAmount(c.text), c.amount) << "'" << c.text << "'";
+}
+
+}  // namespace
+}  // namespace fy
