@@ -40,6 +40,7 @@ int RunPlay(const Options& options) {
   wo.seed = options.seed;
   wo.savePath = options.savePath.empty() ? KeyValueStore::DefaultPath() : options.savePath;
   wo.screenSize = view::UiScreenFor(window->drawableSize());
+  wo.shownInWindow = true;
   World world(std::move(wo));
   RegisterGameScenes(world.scenes());
   world.LoadSceneNow(options.sceneIndex);

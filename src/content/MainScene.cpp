@@ -4,6 +4,8 @@
 
 #include "core/GameManager.h"
 #include "feedback/FXManager.h"
+#include "interaction/TutorialFocus.h"
+#include "platform/ui/Text.h"
 #include "platform/camera/Camera.h"
 #include "core/LevelManager.h"
 #include "core/TimeScaleManager.h"
@@ -71,6 +73,12 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
     // The upgrade panels cover the screen widgets of the areas (merge, max speed) while open:
     // drawn last, they also take the presses there.
     for (auto& p : core.panels) p.root->transform().SetAsLastSibling();
+    // Over the panels: the tutorial's hints and spotlight, and the not-enough message that
+    // shows beside a refused button.
+    for (auto& hint : scene.interaction.tutorial.hints)
+      if (hint && hint->transform().parent() == ui) hint->transform().SetAsLastSibling();
+    if (scene.interaction.tutorial.focus) scene.interaction.tutorial.focus->transform().SetAsLastSibling();
+    if (core.notEnoughCashTxt) core.notEnoughCashTxt->transform().SetAsLastSibling();
 
     GameObject& managers = w.CreateGameObject("GameServices");
     scene.timeScale = &w.CreateGameObject("TimeScaleManager", &managers.transform()).AddComponent<TimeScaleManager>();

@@ -64,6 +64,7 @@ void InGameUIManager::ShowNotEnoughText() {
   // new one early.
   message_->rise.Kill();
   message_->fade.Kill();
+  RestoreMessageHome();
 
   obj.SetActive(true);
   Color c = text.color();
@@ -87,6 +88,63 @@ void InGameUIManager::ShowNotEnoughText() {
                        .OnComplete([t, r] {
                          t->gameObject().SetActive(false);
                          r->SetAnchoredPosition(Vec2(0, 0));
+                       });
+}
+
+void InGameUIManager::RestoreMessageHome() {
+  if (!message_->moved || !notEnoughCashTxt) return;
+  RectTransform& rect = RectTransform::Of(notEnoughCashTxt->gameObject());
+  rect.SetAnchor(message_->homeAnchor);
+  rect.SetPivot(message_->homePivot);
+  rect.SetAnchoredPosition(Vec2(0, 0));
+  message_->moved = false;
+}
+
+void InGameUIManager::ShowNotEnoughTextNear(const Rect& widget) {
+  if (!notEnoughCashTxt) {
+    Log::Error("InGameUIManager: notEnoughCashTxt is not set");
+    return;
+  }
+  Text& text = *notEnoughCashTxt;
+  GameObject& obj = text.gameObject();
+  if (obj.activeSelf()) return;
+  message_->rise.Kill();
+  message_->fade.Kill();
+  RectTransform& rect = RectTransform::Of(obj);
+  if (!message_->moved) {
+    message_->homeAnchor = rect.anchor();
+    message_->homePivot = rect.pivot();
+  }
+  // Hung from the parent's bottom left corner, its lower edge on the widget's top edge:
+  // the anchored position is then a screen offset from where the parent rect starts.
+  const Rect parent = obj.transform().parent() ? RectTransform::ScreenRectOf(obj.transform().parent()->gameObject())
+                                               : Rect{Vec2(0, 0), world().screenSize()};
+  rect.SetAnchor(Vec2(0, 0));
+  rect.SetPivot(Vec2(0.5f, 0));
+  const Vec2 at(widget.center().x - parent.min.x, widget.max.y - parent.min.y);
+  rect.SetAnchoredPosition(at);
+  message_->moved = true;
+
+  obj.SetActive(true);
+  Color c = text.color();
+  c.a = 1;
+  text.SetColor(c);
+  Tweens& tweens = world().module<Tweens>();
+  RectTransform* r = &rect;
+  Text* t = &text;
+  message_->rise = tweens.TweenVec2(
+      Ref<Object>(r), [r] { return r->anchoredPosition(); }, [r](Vec2 p) { r->SetAnchoredPosition(p); },
+      at + Vec2(0, kNearRise), 1.2f);
+  Color faded = c;
+  faded.a = 0;
+  Ref<InGameUIManager> self(this);
+  message_->fade = tweens
+                       .TweenColor(
+                           Ref<Object>(t), [t] { return t->color(); }, [t](Color v) { t->SetColor(v); }, faded, 0.6f)
+                       .SetDelay(0.6f)
+                       .OnComplete([t, self] {
+                         t->gameObject().SetActive(false);
+                         if (self) self->RestoreMessageHome();
                        });
 }
 

@@ -4,6 +4,7 @@
 #include "core/Singleton.h"
 #include "interaction/ClickDetection.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Rect.h"
 #include "platform/tween/Tween.h"
 
 namespace fy {
@@ -28,12 +29,23 @@ class InGameUIManager : public Singleton<InGameUIManager> {
   /// Shows the message at full opacity, lets it rise to (0, 500) over 2 s and fade out
   /// from 1 s to 2 s, then hides it back at (0, 0). Ignored while the message is showing.
   void ShowNotEnoughText();
+  /// The same message beside a refused widget: shown just above `widget` (screen pixels),
+  /// rising a little for kNearRise over 1.2 s and fading out in its second half, then
+  /// hidden back at its usual place. Ignored while the message is showing.
+  void ShowNotEnoughTextNear(const Rect& widget);
+
+  /// Pixels the message rises by when shown beside a widget.
+  static constexpr float kNearRise = 50;
 
  private:
+  void RestoreMessageHome();
   void SetPanel(ClickDetection::ObjectType objectType, int index, bool active);
   struct Message {
     Tween rise;
     Tween fade;
+    bool moved = false;  // shown beside a widget: anchor and pivot to put back
+    Vec2 homeAnchor{0.5f, 0.5f};
+    Vec2 homePivot{0.5f, 0.5f};
   };
   NoCopy<Message> message_;
 };

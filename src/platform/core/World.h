@@ -32,6 +32,10 @@ struct WorldOptions {
   std::unique_ptr<AnalyticsSink> analyticsSink;
   /// Headless screen size in pixels (a portrait phone).
   Vec2 screenSize{1080, 1920};
+  /// A person looks at this world in a window: scenes add what only helps the eye (panel
+  /// titles, upgrade descriptions, tutorial pointers). Headless runs leave them out, so a
+  /// simulation holds exactly the objects the game's rules need.
+  bool shownInWindow = false;
 };
 
 /// Wall seconds spent in each phase of the frame, summed over the frames run while a profile
@@ -125,6 +129,8 @@ class World {
   Analytics& analytics() { return *analytics_; }
   Vec2 screenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 s) { screenSize_ = s; }
+  /// WorldOptions::shownInWindow of this world.
+  bool shownInWindow() const { return shownInWindow_; }
 
   /// The engine module of type M, made on first use with M(World&).
   template <class M>
@@ -201,6 +207,7 @@ class World {
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Analytics> analytics_;
   Vec2 screenSize_;
+  bool shownInWindow_ = false;
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null = destroyed
   std::vector<Component*> components_;                // creation order; null = destroyed

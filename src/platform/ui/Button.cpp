@@ -7,7 +7,11 @@
 namespace fy {
 
 bool Button::Press() {
-  if (!interactable || !isActiveAndEnabled()) return false;
+  if (!isActiveAndEnabled()) return false;
+  if (!interactable) {
+    onRefused.Invoke();
+    return false;
+  }
   // Selected first: handlers may ask which element was just pressed.
   world().module<UiSystem>().SetSelected(&gameObject());
   onClick.Invoke();
