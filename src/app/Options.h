@@ -28,6 +28,9 @@ struct Options {
   int frames = 0;
   /// play: PNG written after the last frame.
   std::string screenshotPath;
+  /// play: window size in screen points (0 x 0: the default portrait window).
+  int windowWidth = 0;
+  int windowHeight = 0;
 };
 
 /// How parsing ended.

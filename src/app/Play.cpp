@@ -31,7 +31,12 @@ int RunPlay(const Options& options) {
   }
 #endif
   // The window outlives the world: the world may still be drawn to its last frame.
-  std::unique_ptr<view::GameWindow> window = view::GameWindow::Open(view::WindowOptions{}, &problem);
+  view::WindowOptions windowOptions;
+  if (options.windowWidth > 0) {
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+  }
+  std::unique_ptr<view::GameWindow> window = view::GameWindow::Open(windowOptions, &problem);
   if (!window) {
     std::fprintf(stderr, "forgeyard: %s\n", problem.c_str());
     return 1;

@@ -90,7 +90,7 @@ Button& MakeButton(World& w, const std::string& name, const std::string& caption
   Place(icon, Vec2(0, 1), Vec2(46, -44), Vec2(56, 56));
   icon.AddComponent<Image>().sprite = "upgrade_icon";
   GameObject& badge = w.CreateGameObject(name + "Badge", &obj.transform());
-  Place(badge, Vec2(0.5f, 0), Vec2(-72, 42), Vec2(48, 48));
+  Place(badge, Vec2(0.5f, 0), Vec2(-86, 42), Vec2(48, 48));
   badge.AddComponent<Image>().sprite = "coin";
   GameObject& labelObj = w.CreateGameObject(name + "Label", &obj.transform());
   Place(labelObj, Vec2(0.5f, 1), Vec2(30, -44), Vec2(220, 56));
@@ -173,7 +173,7 @@ CoreFixturePanel MakePanel(World& w, const std::string& name, const std::string&
   for (int k = 0; k < 3; ++k) {
     const float x = kColumnGap * static_cast<float>(k - 1);
     Text& price = MakePanelLabel(w, "PriceText" + std::to_string(k), root.transform(),
-                                 Vec2(x + 42, kButtonY - kButtonSize.y * 0.5f + 42), Vec2(170, 52), 34,
+                                 Vec2(x + 36, kButtonY - kButtonSize.y * 0.5f + 42), Vec2(140, 52), 34,
                                  kButtonLabelColor);
     price.alignment = Text::Alignment::Left;
     panel.ui.normalTexts.emplace_back(&price);

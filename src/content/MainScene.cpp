@@ -1,5 +1,6 @@
 #include "content/MainScene.h"
 
+#include "content/ScreenLayout.h"
 #include "content/SideSceneKit.h"
 
 #include "core/GameManager.h"
@@ -79,6 +80,7 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
       if (hint && hint->transform().parent() == ui) hint->transform().SetAsLastSibling();
     if (scene.interaction.tutorial.focus) scene.interaction.tutorial.focus->transform().SetAsLastSibling();
     if (core.notEnoughCashTxt) core.notEnoughCashTxt->transform().SetAsLastSibling();
+    AddLandscapeLayout(scene);
 
     GameObject& managers = w.CreateGameObject("GameServices");
     scene.timeScale = &w.CreateGameObject("TimeScaleManager", &managers.transform()).AddComponent<TimeScaleManager>();
