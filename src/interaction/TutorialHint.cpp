@@ -15,8 +15,8 @@ void TutorialHint::OnEnable() {
 }
 
 void TutorialHint::Update() {
-  if (fadeAfter <= 0) return;
   shownFor_ += static_cast<float>(world().time().unscaledDeltaTime);
+  if (fadeAfter <= 0) return;
   const float t = fadeSeconds > 0 ? (shownFor_ - fadeAfter) / fadeSeconds : (shownFor_ >= fadeAfter ? 1.0f : 0.0f);
   SetAlpha(1 - std::clamp(t, 0.0f, 1.0f));
 }

@@ -129,6 +129,8 @@ GameWindow::~GameWindow() = default;
 
 Vec2 GameWindow::drawableSize() const { return impl_->drawableSize(); }
 
+const PaintStats& GameWindow::lastPaintStats() const { return impl_->painter->stats(); }
+
 bool GameWindow::Run(World& world, const RunOptions& options, std::string* problem) {
   Impl& im = *impl_;
   world.MakeCurrent();

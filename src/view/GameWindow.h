@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "view/WidgetPainter.h"
 
 namespace fy {
 class World;
@@ -49,6 +50,8 @@ class GameWindow {
   /// Runs `world` (made current) until the window is closed or the frame count is reached.
   /// False with the reason in `*problem` when the screenshot cannot be written.
   bool Run(World& world, const RunOptions& options, std::string* problem);
+  /// What the last frame's widgets drew (text sizes), for legibility checks.
+  const PaintStats& lastPaintStats() const;
 
  private:
   struct Impl;
