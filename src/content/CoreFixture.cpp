@@ -71,10 +71,10 @@ constexpr PanelLook kPanelLooks[] = {
 
 /// Panel layout, in pixels from the panel's centre. The panel's lower edge stays above the
 /// merge and max-speed buttons at the bottom of the screen.
-constexpr Vec2 kPanelSize{1000, 580};
-constexpr float kPanelCentreY = 520;
+constexpr Vec2 kPanelSize{1000, 500};
+constexpr float kPanelCentreY = 470;
 constexpr float kColumnGap = 330;
-constexpr float kTitleY = 225, kLevelTextY = 125, kButtonY = 10, kDescriptionY = -115, kShortfallY = -168;
+constexpr float kTitleY = 190, kLevelTextY = 100, kButtonY = -15, kDescriptionY = -128, kShortfallY = -178;
 constexpr Vec2 kButtonSize{300, 150};
 
 /// A button captioned `caption`, with its own background image and two child images (icon,

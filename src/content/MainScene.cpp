@@ -74,11 +74,11 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
     // The upgrade panels cover the screen widgets of the areas (merge, max speed) while open:
     // drawn last, they also take the presses there.
     for (auto& p : core.panels) p.root->transform().SetAsLastSibling();
-    // Over the panels: the tutorial's hints and spotlight, and the not-enough message that
+    // Over the panels: the tutorial's spotlight, its hints, and the not-enough message that
     // shows beside a refused button.
+    if (scene.interaction.tutorial.focus) scene.interaction.tutorial.focus->transform().SetAsLastSibling();
     for (auto& hint : scene.interaction.tutorial.hints)
       if (hint && hint->transform().parent() == ui) hint->transform().SetAsLastSibling();
-    if (scene.interaction.tutorial.focus) scene.interaction.tutorial.focus->transform().SetAsLastSibling();
     if (core.notEnoughCashTxt) core.notEnoughCashTxt->transform().SetAsLastSibling();
     AddLandscapeLayout(scene);
 

@@ -25,7 +25,7 @@ Vec3 Ground(Vec3 p) { return Vec3(p.x, 0, p.z); }
 /// A sign floating over a ground point, turning to face the camera.
 GameObject& MakeWorldHint(World& w, const std::string& name, const std::string& text, Vec3 over) {
   GameObject& hint = w.CreateGameObject(name);
-  hint.transform().SetPosition(Ground(over) + Vec3(0, 12, 0));
+  hint.transform().SetPosition(Ground(over) + Vec3(0, 17, 0));  // over the pointer's outline
   WorldText& label = hint.AddComponent<WorldText>();
   label.text = text;
   label.characterSize = 1.2f;
@@ -121,8 +121,8 @@ TutorialContent BuildTutorial(World& world, const TutorialPlaces& places, const 
     // The panels cover the lower screen: their hints sit just above them, toward the button
     // or corner they speak of but inside the screen. The trucks' hint stays below the stock
     // counts of the top right.
-    t.hints.emplace_back(&MakeScreenHint(w, "Hint1_Upgrade", text[1], *canvas, Vec2(0.5f, 0), Vec2(-150, 880)));
-    t.hints.emplace_back(&MakeScreenHint(w, "Hint2_Close", text[2], *canvas, Vec2(0.5f, 0), Vec2(150, 880)));
+    t.hints.emplace_back(&MakeScreenHint(w, "Hint1_Upgrade", text[1], *canvas, Vec2(0.5f, 0), Vec2(-150, 800)));
+    t.hints.emplace_back(&MakeScreenHint(w, "Hint2_Close", text[2], *canvas, Vec2(0.5f, 0), Vec2(150, 800)));
     t.hints.emplace_back(&MakeScreenHint(w, "Hint3_Trucks", text[3], *canvas, Vec2(0.5f, 1), Vec2(0, -480)));
     t.hints.emplace_back(&MakeWorldHint(w, "Hint4_TapFactory", text[4], places.factory));
     t.hints.emplace_back(&MakeScreenHint(w, "Hint5_Done", text[5], *canvas, Vec2(0.5f, 0.5f), Vec2(0, 300)));

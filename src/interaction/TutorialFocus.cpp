@@ -12,6 +12,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace fy {
@@ -86,11 +87,15 @@ void TutorialFocus::LateUpdate() {
   const Rect hole{centre - half, centre + half};
   if (ring) PlaceOver(*ring, hole);
   // The pointer swells with the pulse about its tip, which stays on the aim point.
+  // Near the right edge it comes from the left instead, so that it stays on the screen.
   if (pointer) {
+    const bool fromLeft = aim.x > world().screenSize().x * 0.7f;
+    if (Image* image = pointer->gameObject().GetComponent<Image>())
+      image->sprite = fromLeft ? "pointer_hand_mirrored" : "pointer_hand";
     pointer->SetAnchor(Vec2(0, 0));
-    pointer->SetPivot(Vec2(0, 1));
+    pointer->SetPivot(Vec2(fromLeft ? 1.0f : 0.0f, 1));
     pointer->SetAnchoredPosition(aim);
-    pointer->SetSize(Vec2(96, 112) * (1 + 0.12f * wave));
+    pointer->SetSize(Vec2(120, 140) * (1 + 0.12f * wave));
   }
   const Vec2 screen = world().screenSize();
   const Rect around[] = {{Vec2(0, 0), Vec2(screen.x, hole.min.y)},

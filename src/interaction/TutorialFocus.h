@@ -20,7 +20,8 @@ class TutorialFocus : public Behaviour<TutorialFocus> {
   /// The hint objects, in step order (the TutorialManager's allTutorials).
   std::vector<Ref<GameObject>> hints;
   /// The four shades (below, above, left, right of the target), the outline and the
-  /// pointer, whose top left corner is its tip.
+  /// pointer, whose top left corner is its tip (top right, drawn mirrored, near the right
+  /// edge of the screen).
   std::vector<Ref<RectTransform>> shades;
   Ref<RectTransform> ring;
   Ref<RectTransform> pointer;

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,27 +156,37 @@ void DrawBuildingIcon(ImDrawList& list, std::string_view kind, ImVec2 mn, ImVec2
   }
 }
 
-// A pointing hand's stand-in: a fat arrow whose tip is the rect's top left corner, so that
-// the widget's corner is exactly the point it shows.
-void DrawPointer(ImDrawList& list, ImVec2 mn, ImVec2 mx, const Color& tint) {
-  const float w = mx.x - mn.x, h = mx.y - mn.y;
-  const auto P = [&](float x, float y) { return ImVec2(mn.x + x * w, mn.y + y * h); };
+// A pointing hand's stand-in: a fat arrow whose tip is the rect's top left corner (top
+// right when mirrored), so that the widget's corner is exactly the point it shows.
+void DrawPointer(ImDrawList& list, ImVec2 mn, ImVec2 mx, const Color& tint, bool mirrored) {
+  const float w = mirrored ? mn.x - mx.x : mx.x - mn.x, h = mx.y - mn.y;
+  const float x0 = mirrored ? mx.x : mn.x;
+  const float inset = std::max(2.0f, std::abs(w) * 0.06f);
+  const float side = mirrored ? -1.0f : 1.0f;
+  // A point of the unit shape, moved by (dx, dy) insets toward the inside of the face.
+  const auto P = [&](float x, float y, float dx = 0, float dy = 0) {
+    return ImVec2(x0 + x * w + side * dx * inset, mn.y + y * h + dy * inset);
+  };
+  // ImGui's anti-aliased fill wants one winding: a mirror reverses it, so reverse it back.
+  const auto fill = [&](std::initializer_list<ImVec2> points, ImU32 colour) {
+    ImVec2 p[8];
+    int n = 0;
+    for (const ImVec2& q : points) p[n++] = q;
+    if (mirrored) std::reverse(p, p + n);
+    list.AddConvexPolyFilled(p, n, colour);
+  };
   const ImU32 edge = ToImColor(Times(Color{0.15f, 0.1f, 0.05f, 1}, tint));
-  const ImU32 face = ToImColor(Times(Color::White(), tint));
-  const ImVec2 outline[] = {P(0, 0), P(0.95f, 0.42f), P(0.55f, 0.55f), P(0.98f, 0.9f), P(0.85f, 1.0f), P(0.45f, 0.66f),
-                            P(0.22f, 0.98f)};
-  list.AddConvexPolyFilled(outline, 3, edge);
-  list.AddConvexPolyFilled(outline + 2, 4, edge);
-  list.AddTriangleFilled(outline[0], outline[2], outline[6], edge);
-  list.AddTriangleFilled(outline[2], outline[5], outline[6], edge);
-  const float inset = std::max(2.0f, w * 0.06f);
-  const auto Q = [&](float x, float y, float dx, float dy) { return ImVec2(mn.x + x * w + dx * inset, mn.y + y * h + dy * inset); };
-  list.AddTriangleFilled(Q(0, 0, 0.9f, 1.6f), Q(0.95f, 0.42f, -1.8f, 0.2f), Q(0.55f, 0.55f, 0, -0.2f), face);
-  list.AddTriangleFilled(Q(0, 0, 0.9f, 1.6f), Q(0.55f, 0.55f, 0, -0.2f), Q(0.22f, 0.98f, 0.2f, -1.8f), face);
-  list.AddTriangleFilled(Q(0.55f, 0.55f, 0, -0.2f), Q(0.45f, 0.66f, 0.4f, 0), Q(0.22f, 0.98f, 0.2f, -1.8f), face);
-  const ImVec2 stem[] = {Q(0.55f, 0.55f, 0.3f, 0.6f), Q(0.98f, 0.9f, -1.6f, 0), Q(0.85f, 1.0f, 0, -1.4f),
-                         Q(0.45f, 0.66f, 1.1f, 0)};
-  list.AddConvexPolyFilled(stem, 4, face);
+  const ImU32 face = ToImColor(Times(Color{1, 0.84f, 0.22f, 1}, tint));
+  fill({P(0, 0), P(0.95f, 0.42f), P(0.55f, 0.55f)}, edge);
+  fill({P(0.55f, 0.55f), P(0.98f, 0.9f), P(0.85f, 1.0f), P(0.45f, 0.66f)}, edge);
+  fill({P(0, 0), P(0.55f, 0.55f), P(0.22f, 0.98f)}, edge);
+  fill({P(0.55f, 0.55f), P(0.45f, 0.66f), P(0.22f, 0.98f)}, edge);
+  const ImVec2 tip = P(0, 0, 0.9f, 1.6f), wing = P(0.95f, 0.42f, -1.8f, 0.2f), waist = P(0.55f, 0.55f, 0, -0.2f),
+               heel = P(0.22f, 0.98f, 0.2f, -1.8f), notch = P(0.45f, 0.66f, 0.4f, 0);
+  fill({tip, wing, waist}, face);
+  fill({tip, waist, heel}, face);
+  fill({waist, notch, heel}, face);
+  fill({P(0.55f, 0.55f, 0.3f, 0.6f), P(0.98f, 0.9f, -1.6f, 0), P(0.85f, 1.0f, 0, -1.4f), P(0.45f, 0.66f, 1.1f, 0)}, face);
 }
 
 // No sprite art ships with the game: each sprite name the content uses has a drawn look
@@ -223,8 +234,8 @@ void DrawSprite(ImDrawList& list, std::string_view sprite, ImVec2 mn, ImVec2 mx,
     list.AddRect(mn, mx, ToImColor(Times(Color{1, 0.85f, 0.2f, 1}, tint)), rounding, 0, thick);
     list.AddRect(ImVec2(mn.x - thick, mn.y - thick), ImVec2(mx.x + thick, mx.y + thick),
                  ToImColor(Times(Color{1, 1, 1, 0.45f}, tint)), rounding + thick, 0, thick * 0.5f);
-  } else if (sprite == "pointer_hand") {
-    DrawPointer(list, mn, mx, tint);
+  } else if (sprite == "pointer_hand" || sprite == "pointer_hand_mirrored") {
+    DrawPointer(list, mn, mx, tint, sprite == "pointer_hand_mirrored");
   } else if (sprite == "shade") {
     list.AddRectFilled(mn, mx, ToImColor(tint));
   } else {
