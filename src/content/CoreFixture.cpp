@@ -53,20 +53,21 @@ struct PanelLook {
   } upgrades[3];
 };
 
-/// In InGameUIManager order: crusher, car factory, power house, ship, plane. The coin
+/// In InGameUIManager order: crusher, car factory, power house, ship, plane. The captions
+/// are the buttons' own labels; the line under each button says what it buys. The coin
 /// multiplier is the same on every panel; the add-robot level L stands for L + 1 robots
 /// (the line starts with two).
 constexpr PanelLook kPanelLooks[] = {
     {"Crusher", "icon_crusher",
-     {{"Level up", "Crusher level", 0, ""}, {"Speed", "Crusher speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
+     {{"Level", "Crusher level", 0, ""}, {"Speed", "Crusher speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
     {"Car Factory", "icon_factory",
-     {{"Add robot", "Robots", 1, ""}, {"Speed", "Robot speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
+     {{"Level", "Robots", 1, ""}, {"Speed", "Robot speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
     {"Power House", "icon_power",
-     {{"Chimney", "Chimneys", 0, ""}, {"Speed", "Burn speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
+     {{"Level", "Chimneys", 0, ""}, {"Speed", "Burn speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
     {"Ship Dock", "icon_ship",
-     {{"Crane", "Cranes", 0, ""}, {"Speed", "Line speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
+     {{"Level", "Cranes", 0, ""}, {"Speed", "Line speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
     {"Plane Hangar", "icon_plane",
-     {{"Crane", "Cranes", 0, ""}, {"Speed", "Line speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
+     {{"Level", "Cranes", 0, ""}, {"Speed", "Line speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
 };
 
 /// Panel layout, in pixels from the panel's centre. The panel's lower edge stays above the
