@@ -1,5 +1,6 @@
 #include "core/InGameUIManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -96,6 +97,7 @@ void InGameUIManager::RestoreMessageHome() {
   RectTransform& rect = RectTransform::Of(notEnoughCashTxt->gameObject());
   rect.SetAnchor(message_->homeAnchor);
   rect.SetPivot(message_->homePivot);
+  rect.SetSize(message_->homeSize);
   rect.SetAnchoredPosition(Vec2(0, 0));
   message_->moved = false;
 }
@@ -114,14 +116,19 @@ void InGameUIManager::ShowNotEnoughTextNear(const Rect& widget) {
   if (!message_->moved) {
     message_->homeAnchor = rect.anchor();
     message_->homePivot = rect.pivot();
+    message_->homeSize = rect.size();
   }
-  // Hung from the parent's bottom left corner, its lower edge on the widget's top edge:
+  // Hung from the parent's bottom left corner, its lower edge just above the widget:
   // the anchored position is then a screen offset from where the parent rect starts.
   const Rect parent = obj.transform().parent() ? RectTransform::ScreenRectOf(obj.transform().parent()->gameObject())
                                                : Rect{Vec2(0, 0), world().screenSize()};
   rect.SetAnchor(Vec2(0, 0));
   rect.SetPivot(Vec2(0.5f, 0));
-  const Vec2 at(widget.center().x - parent.min.x, widget.max.y - parent.min.y);
+  rect.SetSize(Vec2(kNearWidth, rect.size().y));
+  // Kept inside the parent sideways, so that a widget at an edge keeps its message whole.
+  const float half = kNearWidth * 0.5f;
+  const float x = std::clamp(widget.center().x - parent.min.x, half, std::max(half, parent.size().x - half));
+  const Vec2 at(x, widget.max.y - parent.min.y + kNearGap);
   rect.SetAnchoredPosition(at);
   message_->moved = true;
 

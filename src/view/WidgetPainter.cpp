@@ -245,10 +245,11 @@ void DrawSprite(ImDrawList& list, std::string_view sprite, ImVec2 mn, ImVec2 mx,
   }
 }
 
-// Light text gets a soft shadow so that it reads over the sky and the yard alike.
+// Light and bright text gets a soft shadow so that it reads over the sky, the yard and the
+// panels alike; dark ink on the button faces does not need one.
 ImU32 ShadowFor(const Color& c) {
   const float luminance = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-  return luminance > 0.5f ? ToImColor(Color{0, 0, 0, 0.5f * c.a}) : 0;
+  return luminance > 0.3f ? ToImColor(Color{0, 0, 0, 0.55f * c.a}) : 0;
 }
 
 }  // namespace
