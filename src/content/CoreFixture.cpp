@@ -46,28 +46,27 @@ struct PanelLook {
   const char* title;
   const char* icon;  // a sprite the window draws
   struct Upgrade {
-    const char* caption;
     const char* what;  // the value the purchase raises
     int valueOffset;   // value at shown level L: L + valueOffset
     const char* valuePrefix;
   } upgrades[3];
 };
 
-/// In InGameUIManager order: crusher, car factory, power house, ship, plane. The captions
-/// are the buttons' own labels; the line under each button says what it buys. The coin
-/// multiplier is the same on every panel; the add-robot level L stands for L + 1 robots
-/// (the line starts with two).
+/// In InGameUIManager order: crusher, car factory, power house, ship, plane; per button
+/// (level, speed, multiplier) the line under it that says what it buys. The coin multiplier
+/// is the same on every panel; the add-robot level L stands for L + 1 robots (the line
+/// starts with two).
 constexpr PanelLook kPanelLooks[] = {
     {"Crusher", "icon_crusher",
-     {{"Level", "Crusher level", 0, ""}, {"Speed", "Crusher speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
+     {{"Crusher level", 0, ""}, {"Crusher speed", 0, ""}, {"Coins", 0, "x"}}},
     {"Car Factory", "icon_factory",
-     {{"Level", "Robots", 1, ""}, {"Speed", "Robot speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
+     {{"Robots", 1, ""}, {"Robot speed", 0, ""}, {"Coins", 0, "x"}}},
     {"Power House", "icon_power",
-     {{"Level", "Chimneys", 0, ""}, {"Speed", "Burn speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
+     {{"Chimneys", 0, ""}, {"Burn speed", 0, ""}, {"Coins", 0, "x"}}},
     {"Ship Dock", "icon_ship",
-     {{"Level", "Cranes", 0, ""}, {"Speed", "Line speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
+     {{"Cranes", 0, ""}, {"Line speed", 0, ""}, {"Coins", 0, "x"}}},
     {"Plane Hangar", "icon_plane",
-     {{"Level", "Cranes", 0, ""}, {"Speed", "Line speed", 0, ""}, {"Income", "Coins", 0, "x"}}},
+     {{"Cranes", 0, ""}, {"Line speed", 0, ""}, {"Coins", 0, "x"}}},
 };
 
 /// Panel layout, in pixels from the panel's centre. The panel's lower edge stays above the
@@ -160,10 +159,10 @@ CoreFixturePanel MakePanel(World& w, const std::string& name, const std::string&
   panel.root = &root;
   panel.ui.taskName = taskName;
   const char* buttons[] = {"LevelButton", "SpeedButton", "CoinButton"};
+  const char* captions[] = {"Level", "Speed", "Income"};
   for (int k = 0; k < 3; ++k) {
     const float x = kColumnGap * static_cast<float>(k - 1);
-    panel.ui.allButtons.emplace_back(
-        &MakeButton(w, buttons[k], look.upgrades[k].caption, root.transform(), Vec2(x, kButtonY)));
+    panel.ui.allButtons.emplace_back(&MakeButton(w, buttons[k], captions[k], root.transform(), Vec2(x, kButtonY)));
   }
   for (int k = 0; k < 3; ++k) {
     const float x = kColumnGap * static_cast<float>(k - 1);
