@@ -294,6 +294,12 @@ TEST_F(PresentationTest, NoButtonIsCoveredAtAnyWindowShape) {
         ++buttons;
       }
       EXPECT_GE(buttons, 6);  // three upgrades, close, merge, max speed
+      // The panel clears the bottom row of buttons; in landscape it stands at the right side.
+      const Rect panel = RectTransform::ScreenRectOf(*scene->core.panels[k].root);
+      EXPECT_GE(panel.min.y, RectTransform::ScreenRectOf(scene->factory.maxSpeedButton->gameObject()).max.y);
+      if (window.x > window.y) {
+        EXPECT_GT(panel.min.x, screen.x * 0.3f);
+      }
     }
   }
 }
