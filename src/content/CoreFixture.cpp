@@ -245,6 +245,8 @@ CoreFixture BuildCoreFixture(World& world, const CoreFixtureOptions& options) {
     Text& notEnough = MakeText(w, "NotEnoughCash", ct, Vec2(0.5f, 0.5f), Vec2(0, 0));
     notEnough.text = "Not enough coins!";
     notEnough.SetColor(Color{1, 0.2f, 0.2f, 1});
+    // In a window it sits over the panels beside a refused button: presses pass through it.
+    if (w.shownInWindow()) notEnough.raycastTarget = false;
     notEnough.gameObject().SetActive(false);
     f.notEnoughCashTxt = &notEnough;
 
