@@ -46,6 +46,7 @@ constexpr const char* kUsage =
     "  --frames N         play: run N frames, then exit\n"
     "  --screenshot PATH  play: write the last frame as a PNG (after --frames, default 60)\n"
     "  --verbose          play: the game's log lines on stderr too\n"
+    "  --window WxH       play: window size in points (default 540x960)\n"
     "  --help             this text\n"
     "  --version          the version\n";
 
@@ -121,7 +122,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
     }
     const bool takesValue = a == "--save" || a == "--seed" || a == "--scene" || a == "--seconds" || a == "--frames" ||
                             a == "--screenshot" || a == "--balance" || a == "--script" || a == "--events" ||
-                            a == "--player";
+                            a == "--player" || a == "--window";
     if (!takesValue) return bad("unknown option '" + a + "'");
     if (i + 1 >= argc) return bad("option " + a + " needs a value");
     const std::string v = argv[++i];
@@ -173,6 +174,15 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
       if (!play) return bad("--screenshot is for play");
       if (v.empty()) return bad("--screenshot wants a file path, got ''");
       out.screenshotPath = v;
+    } else if (a == "--window") {
+      if (!play) return bad("--window is for play");
+      const size_t x = v.find('x');
+      const std::string w = x == std::string::npos ? "" : v.substr(0, x), h = x == std::string::npos ? "" : v.substr(x + 1);
+      if (!IsWholeNumber(w) || !IsWholeNumber(h) || w.size() > 5 || h.size() > 5 || std::atoi(w.c_str()) < 100 ||
+          std::atoi(h.c_str()) < 100 || std::atoi(w.c_str()) > 16384 || std::atoi(h.c_str()) > 16384)
+        return bad("--window wants WIDTHxHEIGHT, each 100 to 16384, got '" + v + "'");
+      out.windowWidth = std::atoi(w.c_str());
+      out.windowHeight = std::atoi(h.c_str());
     }
   }
   if (!out.screenshotPath.empty() && !framesGiven) out.frames = kScreenshotFrames;

@@ -34,6 +34,9 @@ struct Options {
   std::string screenshotPath;
   /// play: the game's log lines go to stderr as well as the log file.
   bool verbose = false;
+  /// play: window size in screen points (0 x 0: the default portrait window).
+  int windowWidth = 0;
+  int windowHeight = 0;
 };
 
 /// How parsing ended.

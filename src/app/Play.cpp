@@ -45,6 +45,7 @@ WorldEnd PlayOneWorld(view::GameWindow& window, view::AudioMixer& audio, const O
   wo.seed = options.seed;
   wo.savePath = files.save;
   wo.screenSize = view::UiScreenFor(window.drawableSize());
+  wo.shownInWindow = true;
   World world(std::move(wo));
   RegisterGameScenes(world.scenes());
   world.LoadSceneNow(options.sceneIndex);
@@ -126,6 +127,10 @@ int RunPlay(const Options& options) {
   // The window outlives the worlds: a world may still be drawn to its last frame.
   view::WindowOptions wo;
   wo.multisampling = settings.multisampling;
+  if (options.windowWidth > 0) {
+    wo.width = options.windowWidth;
+    wo.height = options.windowHeight;
+  }
   std::unique_ptr<view::GameWindow> window = view::GameWindow::Open(wo, &problem);
   if (!window) {
     std::fprintf(stderr, "forgeyard: %s\n", problem.c_str());

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/InGameUIManager.h"
 #include "core/MoneyManager.h"
+#include "core/UpgradeDescription.h"
 #include "feedback/FXManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
@@ -40,53 +41,144 @@ Text& MakeText(World& w, const std::string& name, Transform& parent, Vec2 anchor
   return obj.AddComponent<Text>();
 }
 
-/// A button captioned `caption`, with its own background image and two child images (icon, badge) that take the
-/// enabled/disabled tint, a label, and an attention pulse.
+/// What a panel says about itself and each of its three upgrades.
+struct PanelLook {
+  const char* title;
+  const char* icon;  // a sprite the window draws
+  struct Upgrade {
+    const char* what;  // the value the purchase raises
+    int valueOffset;   // value at shown level L: L + valueOffset
+    const char* valuePrefix;
+  } upgrades[3];
+};
+
+/// In InGameUIManager order: crusher, car factory, power house, ship, plane; per button
+/// (level, speed, multiplier) the line under it that says what it buys. The coin multiplier
+/// is the same on every panel; the add-robot level L stands for L + 1 robots (the line
+/// starts with two).
+constexpr PanelLook kPanelLooks[] = {
+    {"Crusher", "icon_crusher",
+     {{"Crusher level", 0, ""}, {"Crusher speed", 0, ""}, {"Coins", 0, "x"}}},
+    {"Car Factory", "icon_factory",
+     {{"Robots", 1, ""}, {"Robot speed", 0, ""}, {"Coins", 0, "x"}}},
+    {"Power House", "icon_power",
+     {{"Chimneys", 0, ""}, {"Burn speed", 0, ""}, {"Coins", 0, "x"}}},
+    {"Ship Dock", "icon_ship",
+     {{"Cranes", 0, ""}, {"Line speed", 0, ""}, {"Coins", 0, "x"}}},
+    {"Plane Hangar", "icon_plane",
+     {{"Cranes", 0, ""}, {"Line speed", 0, ""}, {"Coins", 0, "x"}}},
+};
+
+/// Panel layout, in pixels from the panel's centre. The panel's lower edge stays above the
+/// merge and max-speed buttons at the bottom of the screen.
+constexpr Vec2 kPanelSize{1000, 500};
+constexpr float kPanelCentreY = 470;
+constexpr float kColumnGap = 330;
+constexpr float kTitleY = 190, kLevelTextY = 100, kButtonY = -15, kDescriptionY = -128, kShortfallY = -178;
+constexpr Vec2 kButtonSize{300, 150};
+
+/// A button captioned `caption`, with its own background image and two child images (icon,
+/// coin badge) that take the enabled/disabled tint, a label, and an attention pulse. The
+/// price text is laid over its lower half, beside the coin.
 Button& MakeButton(World& w, const std::string& name, const std::string& caption, Transform& parent, Vec2 position) {
   GameObject& obj = w.CreateGameObject(name, &parent);
-  Place(obj, Vec2(0.5f, 0.5f), position, Vec2(300, 120));
+  Place(obj, Vec2(0.5f, 0.5f), position, kButtonSize);
   obj.AddComponent<Image>().sprite = "button_bg";
   Button& button = obj.AddComponent<Button>();
   obj.AddComponent<AttentionPulse>();
   GameObject& icon = w.CreateGameObject(name + "Icon", &obj.transform());
-  Place(icon, Vec2(0, 0.5f), Vec2(40, 0), Vec2(60, 60));
+  Place(icon, Vec2(0, 1), Vec2(46, -44), Vec2(56, 56));
   icon.AddComponent<Image>().sprite = "upgrade_icon";
   GameObject& badge = w.CreateGameObject(name + "Badge", &obj.transform());
-  Place(badge, Vec2(1, 0.5f), Vec2(-40, 0), Vec2(60, 60));
+  Place(badge, Vec2(0.5f, 0), Vec2(-86, 42), Vec2(48, 48));
   badge.AddComponent<Image>().sprite = "coin";
-  Text& label = w.CreateGameObject(name + "Label", &obj.transform()).AddComponent<Text>();
+  GameObject& labelObj = w.CreateGameObject(name + "Label", &obj.transform());
+  Place(labelObj, Vec2(0.5f, 1), Vec2(30, -44), Vec2(220, 56));
+  Text& label = labelObj.AddComponent<Text>();
   label.text = caption;
   label.fontSize = 32;
+  label.raycastTarget = false;
   label.SetColor(kButtonLabelColor);
   return button;
 }
 
+/// A label of the panel's own that never takes a press from the buttons below it.
+Text& MakePanelLabel(World& w, const std::string& name, Transform& panel, Vec2 position, Vec2 size, int fontSize,
+                     Color color) {
+  Text& t = MakeText(w, name, panel, Vec2(0.5f, 0.5f), position);
+  RectTransform::Of(t.gameObject()).SetSize(size);
+  t.fontSize = fontSize;
+  t.raycastTarget = false;
+  t.SetColor(color);
+  return t;
+}
+
+/// What only a window shows on a panel: its icon and title, and per upgrade the line of
+/// what it gives and the shortfall line, kept up by an UpgradeDescription on the button.
+void DecoratePanel(World& w, CoreFixturePanel& panel, const PanelLook& look, GameObject& root) {
+  Transform& rt = root.transform();
+  GameObject& icon = w.CreateGameObject("TitleIcon", &rt);
+  Place(icon, Vec2(0.5f, 0.5f), Vec2(-410, kTitleY), Vec2(84, 84));
+  icon.AddComponent<Image>().sprite = look.icon;
+  icon.GetComponent<Image>()->raycastTarget = false;
+  Text& title = MakePanelLabel(w, "Title", rt, Vec2(-70, kTitleY), Vec2(560, 80), 52, Color::White());
+  title.alignment = Text::Alignment::Left;
+  title.text = look.title;
+  panel.title = &title;
+  for (int k = 0; k < 3; ++k) {
+    const float x = kColumnGap * static_cast<float>(k - 1);
+    const PanelLook::Upgrade& u = look.upgrades[k];
+    Text& line = MakePanelLabel(w, "Gives" + std::to_string(k), rt, Vec2(x, kDescriptionY), Vec2(320, 50), 30,
+                                Color{0.85f, 0.95f, 1, 1});
+    Text& need = MakePanelLabel(w, "Need" + std::to_string(k), rt, Vec2(x, kShortfallY), Vec2(320, 46), 28,
+                                Color{1, 0.55f, 0.35f, 1});
+    Button* button = panel.ui.ButtonAt(k);
+    UpgradeDescription& d = button->gameObject().AddComponent<UpgradeDescription>();
+    d.button = button;
+    d.levelText = panel.ui.TextAt(k);
+    d.priceText = panel.ui.TextAt(k + 3);
+    d.description = &line;
+    d.shortfall = &need;
+    d.what = u.what;
+    d.valueOffset = u.valueOffset;
+    d.valuePrefix = u.valuePrefix;
+    panel.descriptions.emplace_back(&d);
+  }
+}
+
 /// An upgrade panel: background, buttons [0..2] in a row, level texts [0..2] above them
-/// and price texts [3..5] below those.
-CoreFixturePanel MakePanel(World& w, const std::string& name, const std::string& taskName, Transform& canvas,
-                           bool shown) {
+/// and price texts [3..5] on their lower halves, beside the coin.
+CoreFixturePanel MakePanel(World& w, const std::string& name, const std::string& taskName, const PanelLook& look,
+                           Transform& canvas, bool shown) {
   CoreFixturePanel panel;
   GameObject& root = w.CreateGameObject(name, &canvas);
-  Place(root, Vec2(0.5f, 0), Vec2(0, 400), Vec2(1000, 700));
-  root.AddComponent<Image>().SetColor(Color{0.1f, 0.1f, 0.1f, 0.8f});
+  Place(root, Vec2(0.5f, 0), Vec2(0, kPanelCentreY), kPanelSize);
+  Image& bg = root.AddComponent<Image>();
+  bg.sprite = "panel";
+  bg.SetColor(Color{0.13f, 0.17f, 0.27f, 0.94f});
   panel.root = &root;
   panel.ui.taskName = taskName;
   const char* buttons[] = {"LevelButton", "SpeedButton", "CoinButton"};
   const char* captions[] = {"Level", "Speed", "Income"};
   for (int k = 0; k < 3; ++k) {
-    const float x = -330.0f + 330.0f * static_cast<float>(k);
-    panel.ui.allButtons.emplace_back(&MakeButton(w, buttons[k], captions[k], root.transform(), Vec2(x, -100)));
+    const float x = kColumnGap * static_cast<float>(k - 1);
+    panel.ui.allButtons.emplace_back(&MakeButton(w, buttons[k], captions[k], root.transform(), Vec2(x, kButtonY)));
   }
   for (int k = 0; k < 3; ++k) {
-    const float x = -330.0f + 330.0f * static_cast<float>(k);
-    panel.ui.normalTexts.emplace_back(
-        &MakeText(w, "LevelText" + std::to_string(k), root.transform(), Vec2(0.5f, 0.5f), Vec2(x, 150)));
+    const float x = kColumnGap * static_cast<float>(k - 1);
+    Text& level = MakePanelLabel(w, "LevelText" + std::to_string(k), root.transform(), Vec2(x, kLevelTextY),
+                                 Vec2(300, 56), 34, Color{1, 0.86f, 0.35f, 1});
+    panel.ui.normalTexts.emplace_back(&level);
   }
   for (int k = 0; k < 3; ++k) {
-    const float x = -330.0f + 330.0f * static_cast<float>(k);
-    panel.ui.normalTexts.emplace_back(
-        &MakeText(w, "PriceText" + std::to_string(k), root.transform(), Vec2(0.5f, 0.5f), Vec2(x, 50)));
+    const float x = kColumnGap * static_cast<float>(k - 1);
+    Text& price = MakePanelLabel(w, "PriceText" + std::to_string(k), root.transform(),
+                                 Vec2(x + 36, kButtonY - kButtonSize.y * 0.5f + 42), Vec2(140, 52), 34,
+                                 kButtonLabelColor);
+    price.alignment = Text::Alignment::Left;
+    panel.ui.normalTexts.emplace_back(&price);
   }
+  if (w.shownInWindow()) DecoratePanel(w, panel, look, root);
   root.SetActive(shown);
   return panel;
 }
@@ -153,12 +245,15 @@ CoreFixture BuildCoreFixture(World& world, const CoreFixtureOptions& options) {
     Text& notEnough = MakeText(w, "NotEnoughCash", ct, Vec2(0.5f, 0.5f), Vec2(0, 0));
     notEnough.text = "Not enough coins!";
     notEnough.SetColor(Color{1, 0.2f, 0.2f, 1});
+    // In a window it sits over the panels beside a refused button: presses pass through it.
+    if (w.shownInWindow()) notEnough.raycastTarget = false;
     notEnough.gameObject().SetActive(false);
     f.notEnoughCashTxt = &notEnough;
 
     const char* panelNames[] = {"CrusherPanel", "FactoryPanel", "PowerHousePanel", "ShipPanel", "PlanePanel"};
     const char* taskNames[] = {"CrusherUI", "FactoryUI", "PowerHouseUI", "ShipUI", "PlaneUI"};
-    for (int k = 0; k < 5; ++k) f.panels.push_back(MakePanel(w, panelNames[k], taskNames[k], ct, options.panelsShown));
+    for (int k = 0; k < 5; ++k)
+      f.panels.push_back(MakePanel(w, panelNames[k], taskNames[k], kPanelLooks[k], ct, options.panelsShown));
 
     UIRefs& refs = canvas.AddComponent<UIRefs>();
     refs.coinsText = f.coinsText;

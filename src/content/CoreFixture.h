@@ -18,6 +18,7 @@ class Camera;
 class GameObject;
 class ParticleEffect;
 class Text;
+class UpgradeDescription;
 class Transform;
 class World;
 
@@ -53,12 +54,16 @@ struct CoreFixtureOptions {
   bool withFXManager = true;
 };
 
-/// One upgrade panel object: three buttons and six texts at the fixed indices.
+/// One upgrade panel object: three buttons and six texts at the fixed indices; in a window
+/// also a title with an icon and a description of each upgrade.
 struct CoreFixturePanel {
   /// The panel object (shown and hidden by InGameUIManager).
   Ref<GameObject> root;
   /// Its buttons and texts.
   UIRefs::TaskSpecificUI ui;
+  /// In a window only: the panel's title, and per button what it gives (empty headless).
+  Ref<Text> title;
+  std::vector<Ref<UpgradeDescription>> descriptions;
 };
 
 /// Handles to everything BuildCoreFixture made.

@@ -46,6 +46,21 @@ Vec3 GroundOf(const GameObject* obj, Vec3 localCenter = Vec3(0, 0, 0)) {
 
 Vec3 GroundOf(const TapArea& area) { return GroundOf(area.object, area.center); }
 
+// What each tutorial step asks the player to touch: the first crusher, its panel's level
+// button and close button, nothing while the truck drives, the car factory, nothing at the end.
+void PointTutorialHints(const InteractionContent& c, const InteractionLinks& links) {
+  const auto tapOf = [&](Type type) -> Ref<GameObject> {
+    for (const Ref<ClickDetection>& tap : c.taps)
+      if (tap && tap->type == type) return Ref<GameObject>(&tap->gameObject());
+    return {};
+  };
+  Ref<GameObject> upgrade, close;
+  if (!links.panels.empty() && links.panels[0])
+    if (Transform* b = links.panels[0]->transform().Find("LevelButton")) upgrade = &b->gameObject();
+  if (!c.hub.closeButtons.empty() && c.hub.closeButtons[0]) close = &c.hub.closeButtons[0]->gameObject();
+  PointHintsAt(c.tutorial, {tapOf(Type::Crusher), upgrade, close, {}, tapOf(Type::Factory), {}});
+}
+
 }  // namespace
 
 std::string InteractionBalance::Problem() const {
@@ -155,6 +170,7 @@ InteractionContent BuildInteraction(World& world, const InteractionLinks& links,
         c.taps.emplace_back(&AddTapTarget(w, *a.area.object, a.type, 0, a.size,
                                           a.area.center + Vec3(0, a.size.y * 0.5f, 0), taps));
     }
+    if (links.withTutorial) PointTutorialHints(c, links);
   });
   return c;
 }

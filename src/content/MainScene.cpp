@@ -1,9 +1,12 @@
 #include "content/MainScene.h"
 
+#include "content/ScreenLayout.h"
 #include "content/SideSceneKit.h"
 
 #include "core/GameManager.h"
 #include "feedback/FXManager.h"
+#include "interaction/TutorialFocus.h"
+#include "platform/ui/Text.h"
 #include "platform/camera/Camera.h"
 #include "core/LevelManager.h"
 #include "core/TimeScaleManager.h"
@@ -71,6 +74,13 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
     // The upgrade panels cover the screen widgets of the areas (merge, max speed) while open:
     // drawn last, they also take the presses there.
     for (auto& p : core.panels) p.root->transform().SetAsLastSibling();
+    // Over the panels: the tutorial's spotlight, its hints, and the not-enough message that
+    // shows beside a refused button.
+    if (scene.interaction.tutorial.focus) scene.interaction.tutorial.focus->transform().SetAsLastSibling();
+    for (auto& hint : scene.interaction.tutorial.hints)
+      if (hint && hint->transform().parent() == ui) hint->transform().SetAsLastSibling();
+    if (core.notEnoughCashTxt) core.notEnoughCashTxt->transform().SetAsLastSibling();
+    AddLandscapeLayout(scene);
 
     GameObject& managers = w.CreateGameObject("GameServices");
     scene.timeScale = &w.CreateGameObject("TimeScaleManager", &managers.transform()).AddComponent<TimeScaleManager>();

@@ -1,5 +1,6 @@
 #include "core/InGameUIManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -63,6 +64,7 @@ void InGameUIManager::ShowNotEnoughText() {
   // new one early.
   message_->rise.Kill();
   message_->fade.Kill();
+  RestoreMessageHome();
 
   obj.SetActive(true);
   Color c = text.color();
@@ -86,6 +88,69 @@ void InGameUIManager::ShowNotEnoughText() {
                        .OnComplete([t, r] {
                          t->gameObject().SetActive(false);
                          r->SetAnchoredPosition(Vec2(0, 0));
+                       });
+}
+
+void InGameUIManager::RestoreMessageHome() {
+  if (!message_->moved || !notEnoughCashTxt) return;
+  RectTransform& rect = RectTransform::Of(notEnoughCashTxt->gameObject());
+  rect.SetAnchor(message_->homeAnchor);
+  rect.SetPivot(message_->homePivot);
+  rect.SetSize(message_->homeSize);
+  rect.SetAnchoredPosition(Vec2(0, 0));
+  message_->moved = false;
+}
+
+void InGameUIManager::ShowNotEnoughTextNear(const Rect& widget) {
+  if (!notEnoughCashTxt) {
+    Log::Error("InGameUIManager: notEnoughCashTxt is not set");
+    return;
+  }
+  Text& text = *notEnoughCashTxt;
+  GameObject& obj = text.gameObject();
+  if (obj.activeSelf()) return;
+  message_->rise.Kill();
+  message_->fade.Kill();
+  RectTransform& rect = RectTransform::Of(obj);
+  if (!message_->moved) {
+    message_->homeAnchor = rect.anchor();
+    message_->homePivot = rect.pivot();
+    message_->homeSize = rect.size();
+  }
+  // Hung from the parent's bottom left corner, its lower edge just above the widget:
+  // the anchored position is then a screen offset from where the parent rect starts.
+  const Rect parent = obj.transform().parent() ? RectTransform::ScreenRectOf(obj.transform().parent()->gameObject())
+                                               : Rect{Vec2(0, 0), world().screenSize()};
+  rect.SetAnchor(Vec2(0, 0));
+  rect.SetPivot(Vec2(0.5f, 0));
+  rect.SetSize(Vec2(kNearWidth, rect.size().y));
+  // Kept inside the parent sideways, so that a widget at an edge keeps its message whole.
+  const float half = kNearWidth * 0.5f;
+  const float x = std::clamp(widget.center().x - parent.min.x, half, std::max(half, parent.size().x - half));
+  const Vec2 at(x, widget.max.y - parent.min.y + kNearGap);
+  rect.SetAnchoredPosition(at);
+  message_->moved = true;
+
+  obj.SetActive(true);
+  Color c = text.color();
+  c.a = 1;
+  text.SetColor(c);
+  Tweens& tweens = world().module<Tweens>();
+  RectTransform* r = &rect;
+  Text* t = &text;
+  message_->rise = tweens.TweenVec2(
+      Ref<Object>(r), [r] { return r->anchoredPosition(); }, [r](Vec2 p) { r->SetAnchoredPosition(p); },
+      at + Vec2(0, kNearRise), 1.2f);
+  Color faded = c;
+  faded.a = 0;
+  Ref<InGameUIManager> self(this);
+  message_->fade = tweens
+                       .TweenColor(
+                           Ref<Object>(t), [t] { return t->color(); }, [t](Color v) { t->SetColor(v); }, faded, 0.6f)
+                       .SetDelay(0.6f)
+                       .OnComplete([t, self] {
+                         t->gameObject().SetActive(false);
+                         if (self) self->RestoreMessageHome();
                        });
 }
 

@@ -143,6 +143,8 @@ GameWindow::~GameWindow() = default;
 Vec2 GameWindow::drawableSize() const { return impl_->drawableSize(); }
 bool GameWindow::resetRequested() const { return impl_->resetRequested; }
 
+const PaintStats& GameWindow::lastPaintStats() const { return impl_->painter->stats(); }
+
 bool GameWindow::Run(World& world, const RunOptions& options, std::string* problem) {
   Impl& im = *impl_;
   world.MakeCurrent();

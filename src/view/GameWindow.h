@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "view/WindowControls.h"
 #include "view/WindowSettings.h"
+#include "view/WidgetPainter.h"
 
 namespace fy {
 class World;
@@ -66,6 +67,8 @@ class GameWindow {
   /// The last Run ended because the player confirmed a reset of progress: the caller puts
   /// the save aside and runs a fresh world in the same window.
   bool resetRequested() const;
+  /// What the last frame's widgets drew (text sizes), for legibility checks.
+  const PaintStats& lastPaintStats() const;
 
  private:
   struct Impl;

@@ -6,11 +6,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/camera/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -110,6 +112,83 @@ Color Times(const Color& a, const Color& b) { return Color{a.r * b.r, a.g * b.g,
 
 Color Darker(const Color& c, float f) { return Color{c.r * f, c.g * f, c.b * f, c.a}; }
 
+Color Lighter(const Color& c, float by) {
+  return Color{c.r + (1 - c.r) * by, c.g + (1 - c.g) * by, c.b + (1 - c.b) * by, c.a};
+}
+
+// A round badge with a small picture of the building kind on it.
+void DrawBuildingIcon(ImDrawList& list, std::string_view kind, ImVec2 mn, ImVec2 mx, const Color& tint) {
+  const float w = mx.x - mn.x, h = mx.y - mn.y;
+  const ImVec2 c((mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f);
+  const float r = std::min(w, h) * 0.5f;
+  Color disc{0.98f, 0.72f, 0.18f, 1};
+  if (kind == "factory") disc = Color{0.35f, 0.62f, 0.98f, 1};
+  if (kind == "power") disc = Color{0.95f, 0.42f, 0.25f, 1};
+  if (kind == "ship") disc = Color{0.2f, 0.72f, 0.78f, 1};
+  if (kind == "plane") disc = Color{0.6f, 0.45f, 0.95f, 1};
+  disc = Times(disc, tint);
+  list.AddCircleFilled(c, r, ToImColor(Darker(disc, 0.7f)), 40);
+  list.AddCircleFilled(c, r * 0.88f, ToImColor(disc), 40);
+  const ImU32 ink = ToImColor(Times(Color{1, 1, 1, 0.95f}, Color{1, 1, 1, tint.a}));
+  const auto P = [&](float x, float y) { return ImVec2(c.x + x * r, c.y + y * r); };
+  if (kind == "crusher") {  // two toothed rollers
+    list.AddCircleFilled(P(-0.28f, 0.05f), r * 0.26f, ink, 8);
+    list.AddCircleFilled(P(0.28f, 0.05f), r * 0.26f, ink, 8);
+    list.AddTriangleFilled(P(-0.2f, -0.55f), P(0.2f, -0.55f), P(0, -0.28f), ink);
+  } else if (kind == "factory") {  // a saw-tooth roof and a chimney
+    list.AddRectFilled(P(-0.55f, -0.05f), P(0.55f, 0.45f), ink);
+    for (int k = 0; k < 3; ++k) {
+      const float x = -0.55f + 0.3667f * static_cast<float>(k);
+      list.AddTriangleFilled(P(x, -0.05f), P(x + 0.3667f, -0.05f), P(x + 0.3667f, -0.35f), ink);
+    }
+    list.AddRectFilled(P(0.3f, -0.6f), P(0.45f, -0.2f), ink);
+  } else if (kind == "power") {  // a lightning bolt
+    list.AddTriangleFilled(P(0.15f, -0.62f), P(-0.35f, 0.08f), P(0.05f, 0.08f), ink);
+    list.AddTriangleFilled(P(-0.05f, -0.08f), P(0.35f, -0.08f), P(-0.15f, 0.62f), ink);
+  } else if (kind == "ship") {  // a hull and a sail
+    list.AddTriangleFilled(P(-0.6f, 0.15f), P(0.6f, 0.15f), P(0.35f, 0.45f), ink);
+    list.AddTriangleFilled(P(-0.6f, 0.15f), P(0.35f, 0.45f), P(-0.35f, 0.45f), ink);
+    list.AddTriangleFilled(P(0, -0.6f), P(0, 0.05f), P(0.42f, 0.05f), ink);
+  } else {  // a plane seen from above
+    list.AddRectFilled(P(-0.09f, -0.6f), P(0.09f, 0.6f), ink, r * 0.08f);
+    list.AddTriangleFilled(P(0, -0.2f), P(-0.62f, 0.15f), P(0.62f, 0.15f), ink);
+    list.AddTriangleFilled(P(0, 0.38f), P(-0.28f, 0.58f), P(0.28f, 0.58f), ink);
+  }
+}
+
+// A pointing hand's stand-in: a fat arrow whose tip is the rect's top left corner (top
+// right when mirrored), so that the widget's corner is exactly the point it shows.
+void DrawPointer(ImDrawList& list, ImVec2 mn, ImVec2 mx, const Color& tint, bool mirrored) {
+  const float w = mirrored ? mn.x - mx.x : mx.x - mn.x, h = mx.y - mn.y;
+  const float x0 = mirrored ? mx.x : mn.x;
+  const float inset = std::max(2.0f, std::abs(w) * 0.06f);
+  const float side = mirrored ? -1.0f : 1.0f;
+  // A point of the unit shape, moved by (dx, dy) insets toward the inside of the face.
+  const auto P = [&](float x, float y, float dx = 0, float dy = 0) {
+    return ImVec2(x0 + x * w + side * dx * inset, mn.y + y * h + dy * inset);
+  };
+  // ImGui's anti-aliased fill wants one winding: a mirror reverses it, so reverse it back.
+  const auto fill = [&](std::initializer_list<ImVec2> points, ImU32 colour) {
+    ImVec2 p[8];
+    int n = 0;
+    for (const ImVec2& q : points) p[n++] = q;
+    if (mirrored) std::reverse(p, p + n);
+    list.AddConvexPolyFilled(p, n, colour);
+  };
+  const ImU32 edge = ToImColor(Times(Color{0.15f, 0.1f, 0.05f, 1}, tint));
+  const ImU32 face = ToImColor(Times(Color{1, 0.84f, 0.22f, 1}, tint));
+  fill({P(0, 0), P(0.95f, 0.42f), P(0.55f, 0.55f)}, edge);
+  fill({P(0.55f, 0.55f), P(0.98f, 0.9f), P(0.85f, 1.0f), P(0.45f, 0.66f)}, edge);
+  fill({P(0, 0), P(0.55f, 0.55f), P(0.22f, 0.98f)}, edge);
+  fill({P(0.55f, 0.55f), P(0.45f, 0.66f), P(0.22f, 0.98f)}, edge);
+  const ImVec2 tip = P(0, 0, 0.9f, 1.6f), wing = P(0.95f, 0.42f, -1.8f, 0.2f), waist = P(0.55f, 0.55f, 0, -0.2f),
+               heel = P(0.22f, 0.98f, 0.2f, -1.8f), notch = P(0.45f, 0.66f, 0.4f, 0);
+  fill({tip, wing, waist}, face);
+  fill({tip, waist, heel}, face);
+  fill({waist, notch, heel}, face);
+  fill({P(0.55f, 0.55f, 0.3f, 0.6f), P(0.98f, 0.9f, -1.6f, 0), P(0.85f, 1.0f, 0, -1.4f), P(0.45f, 0.66f, 1.1f, 0)}, face);
+}
+
 // No sprite art ships with the game: each sprite name the content uses has a drawn look
 // here, in its own colours multiplied by the image's colour (the game tints images, for
 // example to grey out a button it cannot afford). Unknown names are rounded tiles.
@@ -138,7 +217,27 @@ void DrawSprite(ImDrawList& list, std::string_view sprite, ImVec2 mn, ImVec2 mx,
     list.AddRectFilled(ImVec2(centre.x - w * 0.12f, centre.y), ImVec2(centre.x + w * 0.12f, mx.y - h * 0.18f), arrow);
   } else if (sprite == "close") {
     const Color red = Times(Color{0.86f, 0.24f, 0.2f, 1}, tint);
-    list.AddCircleFilled(centre, std::min(w, h) * 0.5f, ToImColor(red), 32);
+    list.AddCircleFilled(centre, std::min(w, h) * 0.5f, ToImColor(Darker(red, 0.75f)), 32);
+    list.AddCircleFilled(ImVec2(centre.x, centre.y - h * 0.03f), std::min(w, h) * 0.45f, ToImColor(red), 32);
+  } else if (sprite == "panel") {
+    // A card: the tint is its body; a lighter header band and a thin bright rim.
+    const float r = std::min(36.0f, std::min(w, h) * 0.08f);
+    list.AddRectFilled(ImVec2(mn.x, mn.y + 6), ImVec2(mx.x, mx.y + 6), ToImColor(Color{0, 0, 0, 0.25f * tint.a}), r);
+    list.AddRectFilled(mn, mx, ToImColor(tint), r);
+    const float band = std::min(h * 0.24f, 150.0f * h / std::max(h, 1.0f));
+    list.AddRectFilled(mn, ImVec2(mx.x, mn.y + band), ToImColor(Lighter(tint, 0.12f)), r, ImDrawFlags_RoundCornersTop);
+    list.AddRect(mn, mx, ToImColor(Color{1, 1, 1, 0.18f * tint.a}), r, 0, 2.0f);
+  } else if (sprite.rfind("icon_", 0) == 0) {
+    DrawBuildingIcon(list, sprite.substr(5), mn, mx, tint);
+  } else if (sprite == "focus_ring") {
+    const float thick = std::max(3.0f, std::min(w, h) * 0.06f);
+    list.AddRect(mn, mx, ToImColor(Times(Color{1, 0.85f, 0.2f, 1}, tint)), rounding, 0, thick);
+    list.AddRect(ImVec2(mn.x - thick, mn.y - thick), ImVec2(mx.x + thick, mx.y + thick),
+                 ToImColor(Times(Color{1, 1, 1, 0.45f}, tint)), rounding + thick, 0, thick * 0.5f);
+  } else if (sprite == "pointer_hand" || sprite == "pointer_hand_mirrored") {
+    DrawPointer(list, mn, mx, tint, sprite == "pointer_hand_mirrored");
+  } else if (sprite == "shade") {
+    list.AddRectFilled(mn, mx, ToImColor(tint));
   } else {
     list.AddRectFilled(mn, mx, ToImColor(tint), rounding);
     list.AddRect(mn, mx, ToImColor(Color{tint.r * 0.55f, tint.g * 0.55f, tint.b * 0.55f, tint.a * 0.6f}), rounding, 0,
@@ -146,10 +245,11 @@ void DrawSprite(ImDrawList& list, std::string_view sprite, ImVec2 mn, ImVec2 mx,
   }
 }
 
-// Light text gets a soft shadow so that it reads over the sky and the yard alike.
+// Light and bright text gets a soft shadow so that it reads over the sky, the yard and the
+// panels alike; dark ink on the button faces does not need one.
 ImU32 ShadowFor(const Color& c) {
   const float luminance = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-  return luminance > 0.5f ? ToImColor(Color{0, 0, 0, 0.5f * c.a}) : 0;
+  return luminance > 0.3f ? ToImColor(Color{0, 0, 0, 0.55f * c.a}) : 0;
 }
 
 }  // namespace
@@ -159,9 +259,15 @@ void WidgetPainter::Paint(World& world, Vec2 pixels) {
   world.MakeCurrent();  // Camera::main reads the current world
   const Vec2 screen = world.screenSize();
   scale_ = screen.y > 0 ? pixels.y / screen.y : 1;
+  stats_ = PaintStats{};
   PaintWorldText(world, pixels);
   PaintCanvases(world, pixels);
   if (previous) previous->MakeCurrent();
+}
+
+void WidgetPainter::Count(float textPixels) {
+  ++stats_.textsDrawn;
+  stats_.smallestTextPixels = std::min(stats_.smallestTextPixels, textPixels);
 }
 
 void WidgetPainter::PaintWorldText(World& world, Vec2 pixels) {
@@ -177,8 +283,9 @@ void WidgetPainter::PaintWorldText(World& world, Vec2 pixels) {
     if (screen.z < cam->nearClipPlane || screen.z > cam->farClipPlane) continue;
     const float worldEm = label->characterSize * std::abs(t.lossyScale().y);
     const float pixelsPerUnit = cam->orthographic ? pixels.y / (2 * cam->orthographicSize) : pixels.y / (2 * screen.z * th);
-    const float px = std::min(worldEm * pixelsPerUnit, 400.0f);
-    if (px < 3) continue;
+    // Far signs keep a readable size rather than shrinking with distance.
+    const float px = std::clamp(worldEm * pixelsPerUnit, kMinTextPixels, 400.0f);
+    Count(px);
     const std::string shown = label->richText ? Text::StripRichText(label->text) : label->text;
     const ImVec2 at(screen.x * scale_, pixels.y - screen.y * scale_);
     const Color c = label->color();
@@ -210,13 +317,19 @@ void WidgetPainter::PaintCanvases(World& world, Vec2 pixels) {
         const float fill = math::Clamp01(image->fillAmount);
         if (fill <= 0 || mx.x <= mn.x || mx.y <= mn.y) continue;
         const ImVec2 fillMax(mn.x + (mx.x - mn.x) * fill, mx.y);
+        Color tint = color;
+        // A button that cannot be pressed now is greyed as a whole, face included, so it
+        // reads as unavailable at a glance.
+        if (const Button* b = image->gameObject().GetComponent<Button>(); b && !b->interactable)
+          tint = Times(tint, Color{0.62f, 0.62f, 0.66f, 1});
         if (image->sprite.empty())
-          list.AddRectFilled(mn, fillMax, ToImColor(color));
+          list.AddRectFilled(mn, fillMax, ToImColor(tint));
         else
-          DrawSprite(list, image->sprite, mn, fillMax, color);
+          DrawSprite(list, image->sprite, mn, fillMax, tint);
       } else if (auto* text = dynamic_cast<Text*>(g)) {
         const std::string shown = text->displayedText();
         const float px = static_cast<float>(text->fontSize) * scale_;
+        if (!shown.empty()) Count(px);
         DrawText(list, *gui_.FontFor(px), px, mn, mx, AlignOf(text->alignment), ToImColor(color), shown, true,
                  ShadowFor(color));
       }

@@ -74,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest,
                                            CliCase{"play --scene fries --frames 0", 2, "--frames"},
                                            CliCase{"play --scene fries --frames x", 2, "got 'x'"},
                                            CliCase{"play --scene fries --screenshot", 2, "--screenshot needs a value"},
+                                           CliCase{"sim --scene fries --window 800x400", 2, "--window is for play"},
+                                           CliCase{"play --scene fries --window 800", 2, "WIDTHxHEIGHT"},
+                                           CliCase{"play --scene fries --window 50x400", 2, "got '50x400'"},
                                            CliCase{"sim --scene trash --seed 99999999999999999999", 2, "--seed"}));
 
 // A headless run of each side scene steps 1/60 s frames for --seconds of game time (the

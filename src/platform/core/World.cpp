@@ -25,7 +25,7 @@ std::string AnalyticsPathFor(const std::string& savePath) {
 }  // namespace
 
 World::World(WorldOptions options)
-    : random_(options.seed), scheduler_(time_), screenSize_(options.screenSize) {
+    : random_(options.seed), scheduler_(time_), screenSize_(options.screenSize), shownInWindow_(options.shownInWindow) {
   if (options.savePath.empty()) {
     store_ = KeyValueStore::OpenInMemory();
   } else {

@@ -33,6 +33,10 @@ struct WorldOptions {
   std::unique_ptr<AnalyticsSink> analyticsSink;
   /// Headless screen size in pixels (a portrait phone).
   Vec2 screenSize{1080, 1920};
+  /// A person looks at this world in a window: scenes add what only helps the eye (panel
+  /// titles, upgrade descriptions, tutorial pointers). Headless runs leave them out, so a
+  /// simulation holds exactly the objects the game's rules need.
+  bool shownInWindow = false;
 };
 
 /// Wall seconds spent in each phase of the frame, summed over the frames run while a profile
@@ -130,6 +134,8 @@ class World {
   void SetRecordSink(RecordSink* sink) { records_ = sink; }
   Vec2 screenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 s) { screenSize_ = s; }
+  /// WorldOptions::shownInWindow of this world.
+  bool shownInWindow() const { return shownInWindow_; }
 
   /// The engine module of type M, made on first use with M(World&).
   template <class M>
@@ -212,6 +218,7 @@ class World {
   std::unique_ptr<Analytics> analytics_;
   RecordSink* records_ = nullptr;
   Vec2 screenSize_;
+  bool shownInWindow_ = false;
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null = destroyed
   std::vector<Component*> components_;                // creation order; null = destroyed

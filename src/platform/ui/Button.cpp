@@ -8,9 +8,14 @@
 namespace fy {
 
 bool Button::Press() {
-  if (!interactable || !isActiveAndEnabled()) {
+  if (!isActiveAndEnabled()) {
+    if (RecordSink* r = world().records()) r->Report("refused", {{"target", PathOf(gameObject())}, {"why", "hidden"}});
+    return false;
+  }
+  if (!interactable) {
     if (RecordSink* r = world().records())
-      r->Report("refused", {{"target", PathOf(gameObject())}, {"why", interactable ? "hidden" : "not interactable"}});
+      r->Report("refused", {{"target", PathOf(gameObject())}, {"why", "not interactable"}});
+    onRefused.Invoke();
     return false;
   }
   if (RecordSink* r = world().records()) r->Report("press", {{"target", PathOf(gameObject())}});

@@ -14,9 +14,13 @@ class Button final : public Behaviour<Button> {
   bool interactable = true;
   /// Called on each accepted press.
   UiEvent onClick;
+  /// Called on each press refused because the button is not interactable (an upgrade the
+  /// player cannot buy yet): feedback only, the press itself stays refused.
+  UiEvent onRefused;
 
-  /// Presses the button: refused (false, nothing happens) when not interactable or not
-  /// active and enabled; else the button becomes the selected element and onClick runs.
+  /// Presses the button: refused (false) when not interactable or not active and enabled;
+  /// else the button becomes the selected element and onClick runs. A refusal of an active
+  /// button that is not interactable runs onRefused.
   bool Press();
 };
 

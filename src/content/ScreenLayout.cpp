@@ -1,0 +1,50 @@
+#include "content/ScreenLayout.h"
+
+#include "content/MainScene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/OrientationLayout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace fy {
+
+namespace {
+
+/// The panels' corner, clear of the max-speed button below it.
+constexpr Vec2 kPanelCorner{-24, 170};
+/// The left column that the screen hints share in landscape.
+constexpr float kHintLeft = 30, kHintWidth = 540;
+
+WidgetPlacement At(Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) { return {anchor, pivot, position, size}; }
+
+}  // namespace
+
+void AddLandscapeLayout(const MainScene& scene) {
+  const CoreFixture& core = scene.core;
+  if (!core.canvas) return;
+  OrientationLayout& layout = core.canvas->AddComponent<OrientationLayout>();
+  const auto add = [&](GameObject* obj, const WidgetPlacement& p) {
+    if (obj) layout.Add(RectTransform::Of(*obj), p);
+  };
+  if (core.levelText) add(&core.levelText->gameObject(), At(Vec2(0, 1), Vec2(0, 0.5f), Vec2(40, -170), Vec2(230, 70)));
+  for (const CoreFixturePanel& p : core.panels)
+    add(p.root.get(), At(Vec2(1, 0), Vec2(1, 0), kPanelCorner, RectTransform::Of(*p.root).size()));
+  if (Button* merge = scene.factory.mergeButton.get())
+    add(&merge->gameObject(), At(Vec2(0, 0), Vec2(0.5f, 0.5f), Vec2(170, 85), RectTransform::Of(merge->gameObject()).size()));
+  if (Button* max = scene.factory.maxSpeedButton.get())
+    add(&max->gameObject(), At(Vec2(1, 0), Vec2(0.5f, 0.5f), Vec2(-170, 85), RectTransform::Of(max->gameObject()).size()));
+  // Screen hints (1, 2, 3, 5) stack in the left column, above the merge button.
+  const std::vector<Ref<GameObject>>& hints = scene.interaction.tutorial.hints;
+  const struct {
+    size_t hint;
+    float y;
+    float height;
+  } column[] = {{1, 560, 90}, {2, 460, 90}, {3, 200, 150}, {5, 360, 90}};
+  for (const auto& c : column)
+    if (c.hint < hints.size())
+      add(hints[c.hint].get(), At(Vec2(0, 0), Vec2(0, 0), Vec2(kHintLeft, c.y), Vec2(kHintWidth, c.height)));
+}
+
+}  // namespace fy

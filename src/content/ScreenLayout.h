@@ -1,0 +1,13 @@
+#pragma once
+
+namespace fy {
+
+struct MainScene;
+
+/// The main scene's landscape layout: on a screen wider than high the counter and level
+/// sit together at the top left, the upgrade panels at the right side, the merge and
+/// max-speed buttons in the bottom corners and the tutorial's screen hints at the left.
+/// An OrientationLayout on the canvas switches between it and the portrait layout.
+void AddLandscapeLayout(const MainScene& scene);
+
+}  // namespace fy

@@ -1,0 +1,72 @@
+#include "content/SideSceneHeader.h"
+
+#include "content/MainScene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "sidescenes/SideSceneExit.h"
+
+namespace fy {
+
+namespace {
+
+GameObject& Widget(World& w, const std::string& name, Transform& parent, Vec2 anchor, Vec2 pivot, Vec2 position,
+                   Vec2 size) {
+  GameObject& obj = w.CreateGameObject(name, &parent);
+  RectTransform& rt = RectTransform::Of(obj);
+  rt.SetAnchor(anchor);
+  rt.SetPivot(pivot);
+  rt.SetAnchoredPosition(position);
+  rt.SetSize(size);
+  return obj;
+}
+
+Text& Label(GameObject& obj, const std::string& text, int fontSize, Color color) {
+  Text& t = obj.AddComponent<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.raycastTarget = false;
+  t.SetColor(color);
+  return t;
+}
+
+}  // namespace
+
+SideSceneExit* AddSideSceneHeader(World& world, const std::string& title, const std::string& hint) {
+  if (!world.shownInWindow()) return nullptr;
+  SideSceneExit* exit = nullptr;
+  world.Build([&](World& w) {
+    GameObject& canvas = w.CreateGameObject("HeaderCanvas");
+    canvas.AddComponent<Canvas>().sortingOrder = 10;
+    Transform& ct = canvas.transform();
+    // A card across the top that carries the title and the hint; presses pass through it.
+    GameObject& band = Widget(w, "HeaderCard", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -16), Vec2(1000, 220));
+    Image& shade = band.AddComponent<Image>();
+    shade.sprite = "panel";
+    shade.raycastTarget = false;
+    shade.SetColor(Color{0.06f, 0.08f, 0.16f, 0.62f});
+    Label(Widget(w, "Title", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -36), Vec2(900, 90)), title, 64, Color::White());
+    Label(Widget(w, "Hint", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -130), Vec2(960, 80)), hint, 34,
+          Color{0.85f, 0.92f, 1, 1});
+
+    GameObject& back = Widget(w, "BackButton", ct, Vec2(0, 1), Vec2(0, 1), Vec2(40, -270), Vec2(220, 100));
+    back.AddComponent<Image>().sprite = "button_bg";
+    Button& button = back.AddComponent<Button>();
+    Text& caption = w.CreateGameObject("BackLabel", &back.transform()).AddComponent<Text>();
+    caption.text = "< Back";
+    caption.fontSize = 38;
+    caption.raycastTarget = false;
+    caption.SetColor(Color{0.16f, 0.15f, 0.2f, 1});
+
+    exit = &canvas.AddComponent<SideSceneExit>();
+    exit->mainSceneIndex = kMainSceneIndex;
+    exit->backButton = &button;
+  });
+  return exit;
+}
+
+}  // namespace fy

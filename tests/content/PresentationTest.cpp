@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/MainScene.h"
+#include "content/SideScenes.h"
+#include "content/SimScript.h"
+#include "core/CoinsManager.h"
+#include "core/UpgradeDescription.h"
+#include "interaction/ObjectFollower.h"
+#include "interaction/TutorialFocus.h"
+#include "interaction/TutorialHint.h"
+#include "interaction/TutorialManager.h"
+#include "logistics/CrusherSceneManager.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/OrientationLayout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "support/WorldTest.h"
+#include "view/WidgetPainter.h"
+
+namespace fy {
+namespace {
+
+using State = TutorialManager::TutorialState;
+
+/// Pixels between two rects (0 when they touch or overlap).
+float Gap(const Rect& a, const Rect& b) {
+  const float dx = std::max({0.0f, a.min.x - b.max.x, b.min.x - a.max.x});
+  const float dy = std::max({0.0f, a.min.y - b.max.y, b.min.y - a.max.y});
+  return std::hypot(dx, dy);
+}
+
+/// The main scene as a window shows it (panel titles, descriptions, the tutorial's
+/// spotlight), on the shipped balance, with store keys set before it loads.
+class PresentationTest : public testing::WorldTest {
+ protected:
+  void Load(const std::vector<std::pair<std::string, int>>& keys = {}, Vec2 screen = Vec2(1080, 1920)) {
+    WorldOptions o;
+    o.shownInWindow = true;
+    o.screenSize = screen;
+    MakeWorld(std::move(o));
+    for (const auto& [k, v] : keys) world().store().SetInt(k, v);
+    auto balance = std::make_shared<GameBalance>();
+    ASSERT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
+    RegisterMainScene(world().scenes(), balance, [this](const MainScene& s) { scene = s; });
+    world().LoadSceneNow(kMainSceneIndex);
+    ASSERT_TRUE(scene.has_value());
+    StepFrames(2);
+  }
+  void TearDown() override {
+    scene.reset();
+    WorldTest::TearDown();
+  }
+  /// Shows panel `k` alone (the crusher panel through its manager, which fills its texts).
+  void OpenPanel(size_t k) {
+    for (auto& p : scene->core.panels) p.root->SetActive(false);
+    if (k == 0)
+      scene->yard.manager->OpenCrusherPanel(0);
+    else
+      scene->core.panels[k].root->SetActive(true);
+    StepFrames(2);
+  }
+  /// Runs frames until the tutorial reaches `state` (false after `seconds`).
+  bool RunUntil(State state, double seconds, ScriptPlayer* player = nullptr) {
+    const double until = world().time().gameTime + seconds;
+    while (world().time().gameTime < until) {
+      if (player) player->BeforeFrame(world());
+      StepFrames(1);
+      if (TutorialManager::CurrentState() == state) return true;
+    }
+    return false;
+  }
+
+  std::optional<MainScene> scene;
+};
+
+TEST(UpgradeDescriptionText, ReadsTheLevelTextsOfEveryUpgrade) {
+  struct Case {
+    const char* level;
+    const char* what;
+    int offset;
+    const char* prefix;
+    bool atTop;
+    const char* want;
+  } cases[] = {
+      {"Lvl: 1 / 8", "Robots", 1, "", false, "Robots 2 -> 3"},
+      {"Lvl : 4 / 20", "Crusher speed", 0, "", false, "Crusher speed 4 -> 5"},
+      {"Lvl: 2 / 3", "Coins", 0, "x", false, "Coins x2 -> x3"},
+      {"Lvl: 3 / 3", "Coins", 0, "x", false, "Coins x3 (max)"},
+      {"Lvl : 2 / 4", "Chimneys", 0, "", true, "Chimneys 2 (max)"},  // no price left: the top
+      {"", "Robots", 1, "", false, ""},
+      {"Lvl: 7", "Robots", 1, "", false, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UpgradeDescription::Describe(c.level, c.what, c.offset, c.prefix, c.atTop), c.want) << c.level;
+  EXPECT_EQ(UpgradeDescription::PriceOf("25000$"), 25000);
+  EXPECT_EQ(UpgradeDescription::PriceOf("250"), 250);
+  EXPECT_FALSE(UpgradeDescription::PriceOf(""));
+}
+
+// Every panel has its title; every upgrade's line names the next level's value, and after a
+// purchase the line moves on by one, as the panel's own level text does.
+TEST_F(PresentationTest, EveryPanelHasATitleAndDescriptionsThatFollowPurchases) {
+  Load({{"TutorialShown", 1}, {"Coin", 50'000'000}, {"ShipArea", 1}, {"PlaneArea", 1}, {"PowerHouseArea", 1}});
+  const char* titles[] = {"Crusher", "Car Factory", "Power House", "Ship Dock", "Plane Hangar"};
+  const auto values = [](const std::string& line) {  // "what A -> B" as {A, B}
+    const size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos) return std::pair<std::string, std::string>{};
+    const size_t space = line.rfind(' ', arrow - 1);
+    return std::pair<std::string, std::string>{line.substr(space + 1, arrow - space - 1), line.substr(arrow + 4)};
+  };
+  int purchases = 0;
+  for (size_t k = 0; k < 5; ++k) {
+    OpenPanel(k);
+    const CoreFixturePanel& panel = scene->core.panels[k];
+    ASSERT_TRUE(panel.title);
+    EXPECT_EQ(panel.title->text, titles[k]);
+    ASSERT_EQ(panel.descriptions.size(), 3u);
+    for (int b = 0; b < 3; ++b) {
+      const UpgradeDescription& d = *panel.descriptions[static_cast<size_t>(b)];
+      const std::string before = d.description->text;
+      SCOPED_TRACE(std::string(titles[k]) + " button " + std::to_string(b) + ": " + before);
+      // The shared multiplier once bought out, and the plane panel's, which the wallet
+      // leaves without texts.
+      if (before.find("(max)") != std::string::npos || panel.ui.TextAt(b)->text.empty()) continue;
+      const auto [was, next] = values(before);
+      ASSERT_FALSE(next.empty());
+      EXPECT_EQ(before.rfind(d.what + " ", 0), 0u);
+      ASSERT_TRUE(panel.ui.ButtonAt(b)->Press()) << "affordable with 50M coins";
+      ++purchases;
+      StepFrames(2);
+      const std::string after = d.description->text;
+      const auto [now, then] = values(after);
+      EXPECT_TRUE(now == next || after == d.what + " " + next + " (max)") << after;
+    }
+  }
+  EXPECT_GE(purchases, 12);
+}
+
+// A press on an upgrade the balance cannot pay: the button says what is missing, the press
+// is refused, the button shakes and comes back, and the message shows right beside it.
+TEST_F(PresentationTest, AnUnaffordablePressShakesTheButtonAndShowsTheMessageBesideIt) {
+  Load({{"TutorialShown", 1}, {"Coin", 0}});
+  OpenPanel(0);
+  const CoreFixturePanel& panel = scene->core.panels[0];
+  Button& button = *panel.ui.ButtonAt(UIRefs::TaskSpecificUI::kLevelButton);
+  ASSERT_FALSE(button.interactable);
+  const long long price = *UpgradeDescription::PriceOf(panel.ui.TextAt(3)->text);
+  EXPECT_EQ(panel.descriptions[0]->shortfall->text, "need " + std::to_string(price) + " more");
+  EXPECT_EQ(panel.descriptions[0]->description->text, "Crusher level 1 -> 2");
+
+  RectTransform& rect = RectTransform::Of(button.gameObject());
+  const Vec2 home = rect.anchoredPosition();
+  const Rect buttonRect = rect.screenRect();
+  EXPECT_FALSE(button.Press());
+  GameObject& message = scene->core.notEnoughCashTxt->gameObject();
+  EXPECT_EQ(scene->core.notEnoughCashTxt->text, "Not enough coins!");
+  float swing = 0;
+  for (int f = 0; f < 12; ++f) {
+    StepFrames(1);
+    ASSERT_TRUE(message.activeSelf());
+    EXPECT_LE(Gap(RectTransform::ScreenRectOf(message), buttonRect), 100.0f) << "frame " << f;
+    swing = std::max(swing, std::abs(rect.anchoredPosition().x - home.x));
+  }
+  EXPECT_GT(swing, 4.0f) << "the button did not shake";
+  RunSeconds(1.5);
+  EXPECT_EQ(rect.anchoredPosition(), home);
+  EXPECT_FALSE(message.activeSelf());
+  // Back at its usual place for the messages of the area purchases.
+  EXPECT_EQ(RectTransform::Of(message).anchor(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(RectTransform::Of(message).anchoredPosition(), Vec2(0, 0));
+}
+
+// The pointer rests on each step's target while its hint is up: inside a widget's rect (and
+// a press there reaches the widget), or where the camera's ray meets a world target.
+TEST_F(PresentationTest, ThePointerSitsOnEachStepsTargetAndLastingHintsFadeAfterTheEnd) {
+  Load();
+  std::vector<ScriptAction> actions;
+  ASSERT_EQ(ParseScript("at 2.5 tap CrusherYard/CrusherSlot1/Tap\n"
+                        "at 4 press Canvas/CrusherPanel/LevelButton\n"
+                        "at 5 press Canvas/CrusherPanel/CloseButton\n"
+                        "at 76 tap CarFactory/Tap\n"
+                        "at 79 press Canvas/FactoryPanel/CloseButton\n",
+                        "tutorial", actions),
+            "");
+  ScriptPlayer player(actions, world().time().gameTime);
+  TutorialFocus& focus = *scene->interaction.tutorial.focus;
+  const std::vector<Ref<GameObject>>& hints = scene->interaction.tutorial.hints;
+  std::vector<bool> checked(hints.size(), false);
+  const double start = world().time().gameTime;
+  while (TutorialManager::CurrentState() != State::tutorialEnd && world().time().gameTime - start < 150) {
+    player.BeforeFrame(world());
+    StepFrames(1);
+    for (size_t k = 0; k < hints.size(); ++k) {
+      const TutorialHint* hint = hints[k]->GetComponent<TutorialHint>();
+      if (checked[k] || !hints[k]->activeInHierarchy() || !hint->target || hint->shownFor() < 0.3f) continue;
+      SCOPED_TRACE("hint " + std::to_string(k) + " at " + std::to_string(world().time().gameTime - start) + " s");
+      ASSERT_TRUE(focus.pointing());
+      const Vec2 tip = focus.pointerTip();
+      GameObject& target = *hint->target;
+      if (target.GetComponent<RectTransform>()) {
+        EXPECT_TRUE(RectTransform::ScreenRectOf(target).Contains(tip));
+        EXPECT_EQ(world().module<UiSystem>().ButtonAt(tip), target.GetComponent<Button>()) << "covered";
+      } else {
+        const Camera* cam = Camera::main();
+        const auto hit = world().module<PhysicsWorld>().Raycast(cam->ScreenPointToRay(tip), cam->farClipPlane);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->gameObject.get(), &target) << "the ray lands on " << hit->gameObject->name;
+      }
+      checked[k] = true;
+    }
+  }
+  ASSERT_EQ(TutorialManager::CurrentState(), State::tutorialEnd);
+  for (size_t k : {0u, 1u, 2u, 4u}) EXPECT_TRUE(checked[k]) << "hint " << k << " never pointed at its target";
+
+  RunSeconds(10);
+  for (size_t k : {3u, 5u}) {
+    ASSERT_TRUE(hints[k]->activeSelf()) << "the steps' show/hide order is the tutorial's";
+    EXPECT_EQ(hints[k]->GetComponent<Text>()->color().a, 0.0f) << "hint " << k << " is still visible";
+  }
+  EXPECT_FALSE(focus.pointing());
+}
+
+// A tap on the scene while the camera follows the first truck jumps it to the delivery
+// view; the truck arrives when it would have anyway.
+TEST_F(PresentationTest, ATapSkipsTheTruckWatchingWithoutMovingTheArrival) {
+  std::vector<ScriptAction> actions;
+  ASSERT_EQ(ParseScript("at 2.5 tap CrusherYard/CrusherSlot1/Tap\n"
+                        "at 4 press Canvas/CrusherPanel/LevelButton\n"
+                        "at 5 press Canvas/CrusherPanel/CloseButton\n",
+                        "tutorial", actions),
+            "");
+  double arrival[2] = {0, 0};
+  for (int run = 0; run < 2; ++run) {
+    Load();
+    ScriptPlayer player(actions, world().time().gameTime);
+    const double start = world().time().gameTime;
+    ASSERT_TRUE(RunUntil(State::truckFollow, 10, &player));
+    RunSeconds(10);
+    if (run == 1) {
+      // A point whose ray meets nothing tappable.
+      const Camera* cam = Camera::main();
+      Vec2 empty(-1, -1);
+      for (float y = 1400; y > 500 && empty.x < 0; y -= 50)
+        for (float x = 100; x < 1000 && empty.x < 0; x += 100)
+          if (!world().module<PhysicsWorld>().Raycast(cam->ScreenPointToRay(Vec2(x, y)), cam->farClipPlane))
+            empty = Vec2(x, y);
+      ASSERT_GE(empty.x, 0) << "no empty spot to tap";
+      ObjectFollower& follower = *ObjectFollower::instance;
+      const Vec3 before = follower.transform().position();
+      Tap(empty);
+      EXPECT_EQ(follower.target.get(), &scene->interaction.tutorial.targets[2]->transform());
+      EXPECT_GT(glm::length(follower.transform().position() - before), 5.0f) << "the camera did not jump";
+      for (const auto& p : scene->core.panels) EXPECT_FALSE(p.root->activeSelf());
+    }
+    ASSERT_TRUE(RunUntil(State::truckReached, 120, &player));
+    arrival[run] = world().time().gameTime - start;
+  }
+  EXPECT_NEAR(arrival[1], arrival[0], 1.5 / 60);
+}
+
+// At the three window shapes, with each panel open in turn, every shown button is on the
+// screen and a press at its centre reaches it; in landscape the panels go to the side.
+TEST_F(PresentationTest, NoButtonIsCoveredAtAnyWindowShape) {
+  for (Vec2 window : {Vec2(540, 960), Vec2(800, 400), Vec2(1920, 1080)}) {
+    const Vec2 screen = view::UiScreenFor(window);
+    Load({{"TutorialShown", 1}, {"ShipArea", 1}, {"PlaneArea", 1}, {"PowerHouseArea", 1}}, screen);
+    SCOPED_TRACE("window " + std::to_string(int(window.x)) + " x " + std::to_string(int(window.y)));
+    EXPECT_EQ(scene->core.canvas->GetComponent<OrientationLayout>()->landscape(), window.x > window.y);
+    for (size_t k = 0; k < 5; ++k) {
+      OpenPanel(k);
+      int buttons = 0;
+      for (Button* b : world().FindObjectsOfType<Button>()) {
+        const Rect r = RectTransform::ScreenRectOf(b->gameObject());
+        SCOPED_TRACE("panel " + std::to_string(k) + ", " + b->gameObject().name);
+        EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y) << "off the screen";
+        EXPECT_EQ(world().module<UiSystem>().ButtonAt(r.center()), b);
+        ++buttons;
+      }
+      EXPECT_GE(buttons, 6);  // three upgrades, close, merge, max speed
+      // The panel clears the bottom row of buttons; in landscape it stands at the right side.
+      const Rect panel = RectTransform::ScreenRectOf(*scene->core.panels[k].root);
+      EXPECT_GE(panel.min.y, RectTransform::ScreenRectOf(scene->factory.maxSpeedButton->gameObject()).max.y);
+      if (window.x > window.y) {
+        EXPECT_GT(panel.min.x, screen.x * 0.3f);
+      }
+    }
+  }
+}
+
+// A side scene in a window says what it is and leads back with its button or Escape.
+TEST_F(PresentationTest, SideScenesHaveATitleAHintAndAWayBack) {
+  for (bool escape : {false, true}) {
+    WorldOptions o;
+    o.shownInWindow = true;
+    MakeWorld(std::move(o));
+    auto balance = std::make_shared<GameBalance>();
+    ASSERT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
+    RegisterSideScenes(world().scenes());
+    RegisterMainScene(world().scenes(), balance);
+    world().LoadSceneNow(1);
+    StepFrames(1);
+    GameObject* title = world().FindByPath("HeaderCanvas/Title");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->GetComponent<Text>()->text, "Fries Line");
+    EXPECT_FALSE(world().FindByPath("HeaderCanvas/Hint")->GetComponent<Text>()->text.empty());
+    if (escape) {
+      world().input().FeedKeyDown(Key::Escape);
+      StepFrames(1);
+      world().input().FeedKeyUp(Key::Escape);
+    } else {
+      ASSERT_TRUE(world().FindByPath("HeaderCanvas/BackButton")->GetComponent<Button>()->Press());
+    }
+    StepFrames(2);
+    EXPECT_EQ(world().scenes().activeIndex(), kMainSceneIndex);
+  }
+}
+
+}  // namespace
+}  // namespace fy
