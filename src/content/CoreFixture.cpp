@@ -214,119 +214,145 @@ const UIRefs::TaskSpecificUI& CoreFixture::uiPanel(int uiRefsIndex) const {
   return uiRefs->taskSpecificUIs.at(static_cast<size_t>(uiRefsIndex));
 }
 
+namespace {
+
+// The steps of BuildCoreFixture, in creation order (which is also the order things wake in).
+
+void AddCamera(World& w, CoreFixture& f) {
+  GameObject& cam = w.CreateGameObject("Main Camera");
+  cam.tag = "MainCamera";
+  cam.transform().SetPosition(Vec3(0, 10, -10));
+  cam.transform().LookAt(Vec3(0, 0, 0));
+  f.camera = &cam.AddComponent<Camera>();
+}
+
+/// The coin icon with the balance left-aligned beside it and the level at the right, so that
+/// neither runs into the other however long the balance grows; and the not-enough message.
+void AddTopBar(World& w, CoreFixture& f, Transform& ct) {
+  f.coinsText = &MakeText(w, "CoinsText", ct, Vec2(0, 1), Vec2(345, -80));
+  RectTransform::Of(f.coinsText->gameObject()).SetSize(Vec2(410, 80));
+  f.coinsText->alignment = Text::Alignment::Left;
+  f.coinsText->fontSize = 56;
+  GameObject& icon = w.CreateGameObject("CoinIcon", &ct);
+  Place(icon, Vec2(0, 1), Vec2(80, -80), Vec2(80, 80));
+  icon.AddComponent<Image>().sprite = "coin";
+  f.coinIcon = &icon;
+  f.levelText = &MakeText(w, "LevelText", ct, Vec2(1, 1), Vec2(-200, -80));
+  RectTransform::Of(f.levelText->gameObject()).SetSize(Vec2(340, 80));
+  f.levelText->alignment = Text::Alignment::Right;
+  f.levelText->fontSize = 48;
+  Text& notEnough = MakeText(w, "NotEnoughCash", ct, Vec2(0.5f, 0.5f), Vec2(0, 0));
+  notEnough.text = "Not enough coins!";
+  notEnough.SetColor(Color{1, 0.2f, 0.2f, 1});
+  // In a window it sits over the panels beside a refused button: presses pass through it.
+  if (w.shownInWindow()) notEnough.raycastTarget = false;
+  notEnough.gameObject().SetActive(false);
+  f.notEnoughCashTxt = &notEnough;
+}
+
+/// The five panels, and UIRefs listing them in its own order.
+void AddPanels(World& w, const CoreFixtureOptions& options, CoreFixture& f, GameObject& canvas) {
+  Transform& ct = canvas.transform();
+  const char* panelNames[] = {"CrusherPanel", "FactoryPanel", "PowerHousePanel", "ShipPanel", "PlanePanel"};
+  const char* taskNames[] = {"CrusherUI", "FactoryUI", "PowerHouseUI", "ShipUI", "PlaneUI"};
+  for (int k = 0; k < 5; ++k)
+    f.panels.push_back(MakePanel(w, panelNames[k], taskNames[k], kPanelLooks[k], ct, options.panelsShown));
+
+  UIRefs& refs = canvas.AddComponent<UIRefs>();
+  refs.coinsText = f.coinsText;
+  refs.levelText = f.levelText;
+  // UIRefs order: car factory, ship, crusher, power house, plane.
+  refs.taskSpecificUIs = {f.panels[1].ui, f.panels[3].ui, f.panels[0].ui, f.panels[2].ui, f.panels[4].ui};
+  f.uiRefs = &refs;
+}
+
+/// The flying coins, the world coin pools and the bank they fly to; the effects.
+void AddPoolsAndEffects(World& w, const CoreFixtureOptions& options, CoreFixture& f, Transform& ct) {
+  for (int k = 0; k < options.coinImagePool; ++k) {
+    GameObject& coin = w.CreateGameObject("FlyingCoin" + std::to_string(k), &ct);
+    Place(coin, Vec2(0, 1), Vec2(0, 0), Vec2(60, 60));
+    coin.AddComponent<Image>().sprite = "coin";
+    coin.SetActive(false);
+    f.coinImages.emplace_back(&coin);
+  }
+  f.worldCoins = MakeWorldPool(w, "WorldCoin", options.worldCoinPool, Vec3(0, 0, 0));
+  f.worldCurrency = MakeWorldPool(w, "CurrencyCoin", options.worldCurrencyPool, Vec3(0, 6, -6));
+
+  GameObject& bank = w.CreateGameObject("Bank");
+  bank.transform().SetPosition(Vec3(4, 0, 2));
+  bank.AddComponent<MeshRenderer>(PrimitiveShape::Cube);
+  f.bank = &bank.transform();
+
+  f.confetti = &MakeEffect(w, "Confetti", Vec3(0, 0, 0));
+  f.confettiOnLevelEnd = &MakeEffect(w, "LevelEndConfetti", Vec3(0, 2, 0));
+  f.upgradeParticles = &MakeEffect(w, "UpgradeParticles", Vec3(0, 0, 0));
+  f.shipUnlockPart = &MakeEffect(w, "ShipUnlockParticles", Vec3(-6, 0, 6));
+  f.powerhouseUnlockPart = &MakeEffect(w, "PowerhouseUnlockParticles", Vec3(6, 0, 6));
+  f.planeUnlockPart = &MakeEffect(w, "PlaneUnlockParticles", Vec3(0, 0, 12));
+  for (int k = 0; k < options.crusherCount; ++k)
+    f.crusherParticles.emplace_back(
+        &MakeEffect(w, "CrusherParticles" + std::to_string(k), Vec3(-10.0f + 4.0f * static_cast<float>(k), 0, -4)));
+}
+
+void AddFXManager(World& w, const CoreFixtureOptions& options, CoreFixture& f) {
+  FXManager& fx = w.CreateGameObject("FXManager").AddComponent<FXManager>();
+  fx.numberOfCoins = options.numberOfCoins;
+  fx.coinsTarget = f.coinIcon;
+  fx.uicoin = f.coinIcon;
+  fx.coinImages = f.coinImages;
+  fx.worldCoins = f.worldCoins;
+  fx.worldCurrency = f.worldCurrency;
+  fx.confetti = f.confetti;
+  fx.confettiOnLevelEnd = f.confettiOnLevelEnd;
+  fx.upgradeParticles = f.upgradeParticles;
+  fx.bank = f.bank;
+  fx.shipUnlockPart = f.shipUnlockPart;
+  fx.powerhouseUnlockPart = f.powerhouseUnlockPart;
+  fx.planeUnlockPart = f.planeUnlockPart;
+  fx.crusherParticles = f.crusherParticles;
+  f.fxManager = &fx;
+}
+
+/// The managers the options ask for, wired to the widgets above.
+void AddManagers(World& w, const CoreFixtureOptions& options, CoreFixture& f) {
+  if (options.withGameManager) {
+    GameManager& gm = w.CreateGameObject("GameManager").AddComponent<GameManager>();
+    gm.disabledUicolor = options.disabledUicolor;
+    f.gameManager = &gm;
+  }
+  if (options.withMoneyManager) f.moneyManager = &w.CreateGameObject("MoneyManager").AddComponent<MoneyManager>();
+  if (options.withCoinsManager) {
+    CoinsManager& coins = w.CreateGameObject("CoinsManager").AddComponent<CoinsManager>();
+    coins.coins = options.startingCoins;
+    coins.coinsRequired = options.coinsRequired;
+    for (const CoreFixturePanel& p : f.panels) {
+      if (Button* b = p.ui.ButtonAt(UIRefs::TaskSpecificUI::kCoinButton))
+        b->onClick.AddListener(coins, &CoinsManager::BuyBonus);
+    }
+    f.coinsManager = &coins;
+  }
+  if (options.withInGameUIManager) {
+    InGameUIManager& ui = w.CreateGameObject("InGameUIManager").AddComponent<InGameUIManager>();
+    for (const CoreFixturePanel& p : f.panels) ui.upgradePanels.push_back(p.root);
+    ui.notEnoughCashTxt = f.notEnoughCashTxt;
+    f.inGameUIManager = &ui;
+  }
+  if (options.withFXManager) AddFXManager(w, options, f);
+}
+
+}  // namespace
+
 CoreFixture BuildCoreFixture(World& world, const CoreFixtureOptions& options) {
   CoreFixture f;
   world.Build([&](World& w) {
-    GameObject& cam = w.CreateGameObject("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().SetPosition(Vec3(0, 10, -10));
-    cam.transform().LookAt(Vec3(0, 0, 0));
-    f.camera = &cam.AddComponent<Camera>();
-
+    AddCamera(w, f);
     GameObject& canvas = w.CreateGameObject("Canvas");
     canvas.AddComponent<Canvas>();
     f.canvas = &canvas;
-    Transform& ct = canvas.transform();
-
-    // Top bar: the coin icon with the balance left-aligned beside it, the level at the
-    // right, so that neither runs into the other however long the balance grows.
-    f.coinsText = &MakeText(w, "CoinsText", ct, Vec2(0, 1), Vec2(345, -80));
-    RectTransform::Of(f.coinsText->gameObject()).SetSize(Vec2(410, 80));
-    f.coinsText->alignment = Text::Alignment::Left;
-    f.coinsText->fontSize = 56;
-    GameObject& icon = w.CreateGameObject("CoinIcon", &ct);
-    Place(icon, Vec2(0, 1), Vec2(80, -80), Vec2(80, 80));
-    icon.AddComponent<Image>().sprite = "coin";
-    f.coinIcon = &icon;
-    f.levelText = &MakeText(w, "LevelText", ct, Vec2(1, 1), Vec2(-200, -80));
-    RectTransform::Of(f.levelText->gameObject()).SetSize(Vec2(340, 80));
-    f.levelText->alignment = Text::Alignment::Right;
-    f.levelText->fontSize = 48;
-    Text& notEnough = MakeText(w, "NotEnoughCash", ct, Vec2(0.5f, 0.5f), Vec2(0, 0));
-    notEnough.text = "Not enough coins!";
-    notEnough.SetColor(Color{1, 0.2f, 0.2f, 1});
-    // In a window it sits over the panels beside a refused button: presses pass through it.
-    if (w.shownInWindow()) notEnough.raycastTarget = false;
-    notEnough.gameObject().SetActive(false);
-    f.notEnoughCashTxt = &notEnough;
-
-    const char* panelNames[] = {"CrusherPanel", "FactoryPanel", "PowerHousePanel", "ShipPanel", "PlanePanel"};
-    const char* taskNames[] = {"CrusherUI", "FactoryUI", "PowerHouseUI", "ShipUI", "PlaneUI"};
-    for (int k = 0; k < 5; ++k)
-      f.panels.push_back(MakePanel(w, panelNames[k], taskNames[k], kPanelLooks[k], ct, options.panelsShown));
-
-    UIRefs& refs = canvas.AddComponent<UIRefs>();
-    refs.coinsText = f.coinsText;
-    refs.levelText = f.levelText;
-    // UIRefs order: car factory, ship, crusher, power house, plane.
-    refs.taskSpecificUIs = {f.panels[1].ui, f.panels[3].ui, f.panels[0].ui, f.panels[2].ui, f.panels[4].ui};
-    f.uiRefs = &refs;
-
-    for (int k = 0; k < options.coinImagePool; ++k) {
-      GameObject& coin = w.CreateGameObject("FlyingCoin" + std::to_string(k), &ct);
-      Place(coin, Vec2(0, 1), Vec2(0, 0), Vec2(60, 60));
-      coin.AddComponent<Image>().sprite = "coin";
-      coin.SetActive(false);
-      f.coinImages.emplace_back(&coin);
-    }
-    f.worldCoins = MakeWorldPool(w, "WorldCoin", options.worldCoinPool, Vec3(0, 0, 0));
-    f.worldCurrency = MakeWorldPool(w, "CurrencyCoin", options.worldCurrencyPool, Vec3(0, 6, -6));
-
-    GameObject& bank = w.CreateGameObject("Bank");
-    bank.transform().SetPosition(Vec3(4, 0, 2));
-    bank.AddComponent<MeshRenderer>(PrimitiveShape::Cube);
-    f.bank = &bank.transform();
-
-    f.confetti = &MakeEffect(w, "Confetti", Vec3(0, 0, 0));
-    f.confettiOnLevelEnd = &MakeEffect(w, "LevelEndConfetti", Vec3(0, 2, 0));
-    f.upgradeParticles = &MakeEffect(w, "UpgradeParticles", Vec3(0, 0, 0));
-    f.shipUnlockPart = &MakeEffect(w, "ShipUnlockParticles", Vec3(-6, 0, 6));
-    f.powerhouseUnlockPart = &MakeEffect(w, "PowerhouseUnlockParticles", Vec3(6, 0, 6));
-    f.planeUnlockPart = &MakeEffect(w, "PlaneUnlockParticles", Vec3(0, 0, 12));
-    for (int k = 0; k < options.crusherCount; ++k)
-      f.crusherParticles.emplace_back(
-          &MakeEffect(w, "CrusherParticles" + std::to_string(k), Vec3(-10.0f + 4.0f * static_cast<float>(k), 0, -4)));
-
-    if (options.withGameManager) {
-      GameManager& gm = w.CreateGameObject("GameManager").AddComponent<GameManager>();
-      gm.disabledUicolor = options.disabledUicolor;
-      f.gameManager = &gm;
-    }
-    if (options.withMoneyManager) f.moneyManager = &w.CreateGameObject("MoneyManager").AddComponent<MoneyManager>();
-    if (options.withCoinsManager) {
-      CoinsManager& coins = w.CreateGameObject("CoinsManager").AddComponent<CoinsManager>();
-      coins.coins = options.startingCoins;
-      coins.coinsRequired = options.coinsRequired;
-      for (const CoreFixturePanel& p : f.panels) {
-        if (Button* b = p.ui.ButtonAt(UIRefs::TaskSpecificUI::kCoinButton))
-          b->onClick.AddListener(coins, &CoinsManager::BuyBonus);
-      }
-      f.coinsManager = &coins;
-    }
-    if (options.withInGameUIManager) {
-      InGameUIManager& ui = w.CreateGameObject("InGameUIManager").AddComponent<InGameUIManager>();
-      for (const CoreFixturePanel& p : f.panels) ui.upgradePanels.push_back(p.root);
-      ui.notEnoughCashTxt = f.notEnoughCashTxt;
-      f.inGameUIManager = &ui;
-    }
-    if (options.withFXManager) {
-      FXManager& fx = w.CreateGameObject("FXManager").AddComponent<FXManager>();
-      fx.numberOfCoins = options.numberOfCoins;
-      fx.coinsTarget = f.coinIcon;
-      fx.uicoin = f.coinIcon;
-      fx.coinImages = f.coinImages;
-      fx.worldCoins = f.worldCoins;
-      fx.worldCurrency = f.worldCurrency;
-      fx.confetti = f.confetti;
-      fx.confettiOnLevelEnd = f.confettiOnLevelEnd;
-      fx.upgradeParticles = f.upgradeParticles;
-      fx.bank = f.bank;
-      fx.shipUnlockPart = f.shipUnlockPart;
-      fx.powerhouseUnlockPart = f.powerhouseUnlockPart;
-      fx.planeUnlockPart = f.planeUnlockPart;
-      fx.crusherParticles = f.crusherParticles;
-      f.fxManager = &fx;
-    }
+    AddTopBar(w, f, canvas.transform());
+    AddPanels(w, options, f, canvas);
+    AddPoolsAndEffects(w, options, f, canvas.transform());
+    AddManagers(w, options, f);
   });
   return f;
 }
