@@ -174,6 +174,8 @@ class CFGamePlay : public Behaviour<CFGamePlay> {
   std::vector<Ref<Transform>>& QueueInUse();
 
   NoCopy<Machine> machine_;
+  /// An intake is carrying a vehicle onto the line (between its check and its end).
+  NoCopy<bool> intakeCarrying_;
 };
 
 }  // namespace fy
