@@ -1,5 +1,6 @@
 #pragma once
 // Bullet stays inside src/platform/physics: only this module's .cpp files include this header.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -98,6 +99,37 @@ struct BodyRecord {
 
 inline BodyRecord* RecordOf(const btCollisionObject* o) { return static_cast<BodyRecord*>(o->getUserPointer()); }
 
+/// Chooses the narrowphase of a pair. Bullet's default sends sphere-box pairs through the
+/// general convex test and penetration solver (tens of thousands of instructions a pair); a
+/// trigger only needs to know whether the shapes overlap, which Bullet's sphere-box,
+/// sphere-sphere and box-box tests tell exactly for a fraction of that. Solid pairs keep the
+/// default choice, so the simulation of bodies stays as it was.
+class TriggerAwareConfiguration final : public btDefaultCollisionConfiguration {
+ public:
+  TriggerAwareConfiguration();
+  ~TriggerAwareConfiguration() override;
+  btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int proxyType0, int proxyType1) override;
+  /// Off: trigger pairs made from now on take the general convex test too (for comparisons).
+  bool exactTriggerTests = true;
+
+ private:
+  /// Picks between the exact test for triggers and the default for solid pairs.
+  struct PairFunc final : btCollisionAlgorithmCreateFunc {
+    PairFunc(const TriggerAwareConfiguration& c, btCollisionAlgorithmCreateFunc* exactFn,
+             btCollisionAlgorithmCreateFunc* solidFn)
+        : config(c), exact(exactFn), solid(solidFn) {}
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override;
+    const TriggerAwareConfiguration& config;
+    btCollisionAlgorithmCreateFunc* exact;
+    btCollisionAlgorithmCreateFunc* solid;
+  };
+  // Bullet builds its sphere-box functions only in a configuration of its own: ours are here.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBoxExact_, boxSphereExact_;
+  std::unique_ptr<PairFunc> sphereSphere_, sphereBox_, boxSphere_, boxBox_;
+};
+
 /// Broadphase pair filter: the pairing rules of PhysicsWorld (layers, trigger and solid rules).
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -187,7 +219,7 @@ struct Impl {
   double Now() const { return clock ? clock() : 0.0; }
 
   World& world;
-  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<TriggerAwareConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

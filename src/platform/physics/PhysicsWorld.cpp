@@ -62,6 +62,37 @@ Quat RotationOf(const Transform& t) { return t.parent() ? t.rotation() : t.local
 
 }  // namespace
 
+TriggerAwareConfiguration::TriggerAwareConfiguration()
+    : sphereSphere_(std::make_unique<PairFunc>(*this, m_sphereSphereCF, m_sphereSphereCF)),
+      sphereBox_(std::make_unique<PairFunc>(*this, &sphereBoxExact_, m_convexConvexCreateFunc)),
+      boxSphere_(std::make_unique<PairFunc>(*this, &boxSphereExact_, m_convexConvexCreateFunc)),
+      boxBox_(std::make_unique<PairFunc>(*this, m_boxBoxCF, m_boxBoxCF)) {
+  boxSphereExact_.m_swapped = true;
+}
+
+TriggerAwareConfiguration::~TriggerAwareConfiguration() = default;
+
+btCollisionAlgorithmCreateFunc* TriggerAwareConfiguration::getCollisionAlgorithmCreateFunc(int proxyType0,
+                                                                                          int proxyType1) {
+  const bool sphere0 = proxyType0 == SPHERE_SHAPE_PROXYTYPE, box0 = proxyType0 == BOX_SHAPE_PROXYTYPE;
+  const bool sphere1 = proxyType1 == SPHERE_SHAPE_PROXYTYPE, box1 = proxyType1 == BOX_SHAPE_PROXYTYPE;
+  if (sphere0 && sphere1) return sphereSphere_.get();
+  if (sphere0 && box1) return sphereBox_.get();
+  if (box0 && sphere1) return boxSphere_.get();
+  if (box0 && box1) return boxBox_.get();
+  return btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(proxyType0, proxyType1);
+}
+
+btCollisionAlgorithm* TriggerAwareConfiguration::PairFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+  // The parts of a compound come here too, wrapped with their body's collision object.
+  const bool trigger = RecordOf(body0->getCollisionObject())->trigger || RecordOf(body1->getCollisionObject())->trigger;
+  btCollisionAlgorithmCreateFunc* fn = !trigger ? solid : config.exactTriggerTests ? exact : nullptr;
+  if (!fn) fn = config.m_convexConvexCreateFunc;
+  return fn->CreateCollisionAlgorithm(info, body0, body1);
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   const BodyRecord& a = *RecordOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
   const BodyRecord& b = *RecordOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -75,7 +106,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }
 
 Impl::Impl(World& w) : world(w) {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  config = std::make_unique<TriggerAwareConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -904,6 +935,7 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
+void PhysicsWorld::SetExactTriggerTests(bool on) { impl_->config->exactTriggerTests = on; }
 GameObject* PhysicsWorld::pressedObject() const { return impl_->pressed.get(); }
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }

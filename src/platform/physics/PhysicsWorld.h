@@ -85,6 +85,11 @@ class PhysicsWorld final : public EngineModule {
   /// ray cast; call it only to force the work at a time of your choice).
   void SyncTransforms();
 
+  /// Trigger pairs of spheres and boxes use Bullet's exact sphere and box tests (the default);
+  /// off, they take the general convex test like other shapes. Applies to pairs that start
+  /// overlapping after the call; for comparing the two.
+  void SetExactTriggerTests(bool on);
+
   /// The object that got the current pointer press, or null.
   GameObject* pressedObject() const;
   /// Colliders and bodies in the world now (rigid bodies and stand-alone colliders).
