@@ -42,6 +42,7 @@ void Transform::SetLocalRotation(const Quat& q) {
 void Transform::MarkSubtreeDirty() {
   // Recursion depth is the hierarchy's depth (a handful of levels in our scenes).
   worldDirty_ = true;
+  ++poseVersion_;
   for (Transform* c : children_)
     if (!c->worldDirty_) c->MarkSubtreeDirty();
 }

@@ -85,6 +85,7 @@ struct BodyRecord {
   bool asleepWritten = false;
   bool moveApplied = false;
   bool sleepAfterStep = false;
+  uint32_t poseVersion = 0;  // of the transform, when its pose was last read
   Vec3 lastPos{0, 0, 0};  // transform pose the simulation last agreed with
   Quat lastRot{1, 0, 0, 0};
   std::optional<Vec3> movePos;

@@ -109,6 +109,9 @@ Impl::Impl(World& w) : world(w) {
   config = std::make_unique<TriggerAwareConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
+  // Moved objects find their new pairs at the step, all at once, rather than each time a ray
+  // cast brings one up to date (the tree itself is updated at once, so rays see every move).
+  broadphase->m_deferedcollide = true;
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   dynamics->setGravity(btVector3(0, -9.81f, 0));
@@ -363,6 +366,7 @@ void Impl::Rebuild(BodyRecord& b) {
   const Quat q = b.transform->rotation();
   b.lastPos = p;
   b.lastRot = q;
+  b.poseVersion = b.transform->poseVersion();
   const btTransform t = ToBt(p, q);
 
   if (btRigidBody* rb = b.rigid()) {
@@ -452,14 +456,21 @@ void Impl::WriteTransform(BodyRecord& b, const Vec3& p, const Quat& q) {
   // Read back: a child's world pose goes through its parent and may round differently.
   b.lastPos = b.transform->position();
   b.lastRot = b.transform->rotation();
+  // The body is where its transform is; the object's other colliders still see the move.
+  b.poseVersion = b.transform->poseVersion();
 }
 
 bool Impl::CheckBody(BodyRecord& b) {
+  // Only a transform marked changed can have a new pose or scale; the settings, plain fields
+  // of the components, are compared every time (a few loads each).
+  const Transform& t = *b.transform;
+  const bool moved = t.poseVersion() != b.poseVersion;
+  b.poseVersion = t.poseVersion();  // whatever follows reads the pose of now
   // Every collider of a body lives on the body's own object: one scale for all.
-  const Vec3 scale = ScaleOf(*b.transform);
+  const Vec3 scale = moved ? ScaleOf(t) : Vec3(0);
   bool changed = false;
   for (ColliderRecord* cr : b.colliders) {
-    if (!ColliderChanged(*cr, scale)) continue;
+    if (!ColliderChanged(*cr, moved ? scale : cr->scale)) continue;
     changedScratch.push_back(cr);
     changed = true;
   }
@@ -472,7 +483,7 @@ bool Impl::CheckBody(BodyRecord& b) {
       return true;
     }
   }
-  SyncPose(b);
+  if (moved) SyncPose(b);
   return true;
 }
 
