@@ -77,9 +77,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vec3 wp = position();
   const Quat wr = rotation();
   const Vec3 ws = lossyScale();
+  MarkHierarchyChanged();  // the old ancestors lose this subtree
   Detach();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  MarkHierarchyChanged();
   MarkWorldDirty();
   if (worldPositionStays) {
     SetPositionAndRotation(wp, wr);

@@ -41,6 +41,11 @@ class Transform final : public Behaviour<Transform> {
   /// number it saw with its last read knows whether to read again (the physics sync does).
   uint32_t poseVersion() const { return poseVersion_; }
 
+  /// Moves on whenever an object joins or leaves this transform's subtree (created, destroyed,
+  /// reparented) or a component is added to or removed from an object in it: a reader that
+  /// keeps what it found below (and this number) knows when to look again.
+  uint32_t hierarchyVersion() const { return hierarchyVersion_; }
+
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
@@ -100,11 +105,16 @@ class Transform final : public Behaviour<Transform> {
     if (!worldDirty_) MarkSubtreeDirty();
   }
   void MarkSubtreeDirty();
+  /// Moves hierarchyVersion on here and in every ancestor.
+  void MarkHierarchyChanged() {
+    for (Transform* t = this; t; t = t->parent_) ++t->hierarchyVersion_;
+  }
   void RefreshWorld() const;
 
   // The flag sits beside the local position so that a write to both touches one cache line.
   mutable bool worldDirty_ = true;
   uint32_t poseVersion_ = 0;
+  uint32_t hierarchyVersion_ = 0;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
