@@ -170,6 +170,8 @@ struct Impl {
 
   // Settings and transforms into the simulation.
   void SyncAll();
+  /// Before a ray: poses that changed, and the settings a ray sees.
+  void SyncForQuery();
   /// One rigid body: its colliders' and its own settings, then its pose.
   void RefreshBody(BodyRecord& b);
   /// Applies changed rigid body settings and the pose; colliders whose settings changed are

@@ -501,6 +501,25 @@ void Impl::SyncAll() {
   for (ColliderRecord* cr : changedScratch) ReRegister(*cr);
 }
 
+void Impl::SyncForQuery() {
+  // Several rays a frame: a body whose transform did not move is checked only for what a ray
+  // can see of its settings (the shape, trigger flag and layer); the rest waits for the step.
+  changedScratch.clear();
+  for (size_t i = 0, n = bodies.size(); i < n; ++i) {
+    BodyRecord& b = *bodies[i];
+    if (b.transform->poseVersion() != b.poseVersion) {
+      CheckBody(b);
+      continue;
+    }
+    for (ColliderRecord* cr : b.colliders) {
+      const Collider& c = *cr->collider;
+      if (c.isTrigger != cr->trigger || c.layer != cr->layer || !(c.shape() == cr->shapeDesc))
+        changedScratch.push_back(cr);
+    }
+  }
+  for (ColliderRecord* cr : changedScratch) ReRegister(*cr);
+}
+
 // The step -------------------------------------------------------------------------------
 
 void Impl::ApplyMoves() {
@@ -762,6 +781,7 @@ void Impl::Step(double dt) {
   const double t4 = Now();
   profile.syncSeconds = t1 - t0;
   profile.simulateSeconds = t2 - t1;
+  profile.simulateTotalSeconds += t2 - t1;
   profile.writeBackSeconds = t3 - t2;
   profile.eventSeconds = t4 - t3;
 }
@@ -842,7 +862,7 @@ std::optional<RaycastHit> Impl::Raycast(const Vec3& origin, const Vec3& directio
                                         bool hitTriggers, uint32_t layerMask) {
   const float len = RayLength(direction, maxDistance);
   if (len <= 0) return std::nullopt;
-  SyncAll();
+  SyncForQuery();
   const Vec3 dir = glm::normalize(direction);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
   ClosestCallback cb(from, to, RayFilter{hitTriggers, layerMask});
@@ -856,7 +876,7 @@ std::vector<RaycastHit> Impl::RaycastAll(const Vec3& origin, const Vec3& directi
   std::vector<RaycastHit> out;
   const float len = RayLength(direction, maxDistance);
   if (len <= 0) return out;
-  SyncAll();
+  SyncForQuery();
   const Vec3 dir = glm::normalize(direction);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
   AllCallback cb(RayFilter{hitTriggers, layerMask});
