@@ -27,6 +27,8 @@
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sequence/Scheduler.h"
+#include "platform/tween/Tweens.h"
 
 namespace {
 
@@ -50,6 +52,10 @@ struct Hour {
   int vehicles = 0;
   int pairs = 0;
   size_t objects = 0;
+  size_t slots = 0;
+  size_t bodies = 0;
+  size_t sequences = 0;
+  size_t tweens = 0;
 };
 
 void BM_LongPlayCostStaysFlat(benchmark::State& state) {
@@ -88,10 +94,15 @@ void BM_LongPlayCostStaysFlat(benchmark::State& state) {
         w.StepFrames(1);
       }
       const fy::PhysicsWorld::StepProfile& p = physics.lastStepProfile();
-      log.push_back({ThreadSeconds() - t0, LiveVehicles(w), p.triggerPairs + p.touchingPairs, w.objectCount()});
+      log.push_back({ThreadSeconds() - t0, LiveVehicles(w), p.triggerPairs + p.touchingPairs, w.objectCount(),
+                     w.componentSlots(), physics.bodyCount(), w.scheduler().liveCount(),
+                     fy::Tweens::current().activeCount()});
       const Hour& e = log.back();
-      std::fprintf(stderr, "hour %2d: %6.1f ms per game minute, %3d live vehicles, %4d contact pairs, %5zu objects\n",
-                   h, e.cpuSeconds * 1000 / 60, e.vehicles, e.pairs, e.objects);
+      std::fprintf(stderr,
+                   "hour %2d: %6.1f ms per game minute, %3d live vehicles, %4d contact pairs, %5zu objects, "
+                   "%5zu component slots, %4zu bodies, %4zu sequences, %4zu tweens\n",
+                   h, e.cpuSeconds * 1000 / 60, e.vehicles, e.pairs, e.objects, e.slots, e.bodies, e.sequences,
+                   e.tweens);
     }
   }
   const Hour& first = log.front();
