@@ -42,6 +42,8 @@ struct ColliderRecord {
   BodyRecord* host = nullptr;
   std::unique_ptr<btCollisionShape> shape;
   ColliderShape shapeDesc;
+  /// The component's class, for reading its shape fields without a virtual call.
+  enum class Type : uint8_t { Box, Sphere, Capsule, Mesh, Other } type = Type::Other;
   Vec3 scale{1, 1, 1};
   bool trigger = false;
   int layer = 0;     // as set by content
@@ -178,6 +180,8 @@ struct Impl {
   /// queued in changedScratch instead (returns false then, leaving the body as it was).
   bool CheckBody(BodyRecord& b);
   bool ColliderChanged(const ColliderRecord& r, const Vec3& scale) const;
+  /// What a ray sees of the settings (shape, trigger flag, layer) differs from the applied ones.
+  static bool RayVisibleChanged(const ColliderRecord& r);
   void Capture(ColliderRecord& r);
   void ReRegister(ColliderRecord& r);
   void Attach(ColliderRecord& r);

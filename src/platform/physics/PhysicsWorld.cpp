@@ -10,9 +10,13 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace fy {
 namespace physics_detail {
@@ -52,6 +56,15 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, const Vec3& 
     }
   }
   return std::make_unique<btSphereShape>(kMin);
+}
+
+ColliderRecord::Type TypeOf(const Collider& c) {
+  using Type = ColliderRecord::Type;
+  if (dynamic_cast<const BoxCollider*>(&c)) return Type::Box;
+  if (dynamic_cast<const SphereCollider*>(&c)) return Type::Sphere;
+  if (dynamic_cast<const CapsuleCollider*>(&c)) return Type::Capsule;
+  if (dynamic_cast<const MeshCollider*>(&c)) return Type::Mesh;
+  return Type::Other;
 }
 
 // Roots (most physics objects) read their local values inline: this runs for every body before
@@ -306,6 +319,7 @@ void Impl::Capture(ColliderRecord& r) {
   r.friction = c.friction;
   r.bounciness = c.bounciness;
   r.shapeDesc = c.shape();
+  if (r.type == ColliderRecord::Type::Other) r.type = TypeOf(c);
   r.scale = ScaleOf(c.transform());
   r.shape = MakeShape(r.shapeDesc, r.scale);
 }
@@ -314,6 +328,23 @@ bool Impl::ColliderChanged(const ColliderRecord& r, const Vec3& scale) const {
   const Collider& c = *r.collider;
   return c.isTrigger != r.trigger || c.layer != r.layer || c.collisionMask != r.mask || c.friction != r.friction ||
          c.bounciness != r.bounciness || scale != r.scale || !(c.shape() == r.shapeDesc);
+}
+
+bool Impl::RayVisibleChanged(const ColliderRecord& r) {
+  const Collider& c = *r.collider;
+  const ColliderShape& d = r.shapeDesc;
+  if (c.isTrigger != r.trigger || c.layer != r.layer || c.center != d.center) return true;
+  switch (r.type) {
+    case ColliderRecord::Type::Box: return static_cast<const BoxCollider&>(c).size != d.size;
+    case ColliderRecord::Type::Mesh: return static_cast<const MeshCollider&>(c).size != d.size;
+    case ColliderRecord::Type::Sphere: return static_cast<const SphereCollider&>(c).radius != d.radius;
+    case ColliderRecord::Type::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(c);
+      return capsule.radius != d.radius || capsule.height != d.height || capsule.direction != d.axis;
+    }
+    case ColliderRecord::Type::Other: break;
+  }
+  return !(c.shape() == d);
 }
 
 void Impl::ReRegister(ColliderRecord& r) {
@@ -511,11 +542,8 @@ void Impl::SyncForQuery() {
       CheckBody(b);
       continue;
     }
-    for (ColliderRecord* cr : b.colliders) {
-      const Collider& c = *cr->collider;
-      if (c.isTrigger != cr->trigger || c.layer != cr->layer || !(c.shape() == cr->shapeDesc))
-        changedScratch.push_back(cr);
-    }
+    for (ColliderRecord* cr : b.colliders)
+      if (RayVisibleChanged(*cr)) changedScratch.push_back(cr);
   }
   for (ColliderRecord* cr : changedScratch) ReRegister(*cr);
 }
