@@ -1,9 +1,10 @@
 // Cost of the whole main scene, headless on one core: game seconds per wall second in the
 // early game (one crusher and the factory, just after the tutorial) and with everything
-// unlocked (six crushers, every area bought and producing). Goals: >= 200x and >= 50x real
-// time, peak memory <= 128 MB. Counters: the speed-up, the share of the frame spent in physics,
-// FixedUpdate, Update (with LateUpdate), sequences, tweens and the rest, objects alive and the
-// process's peak resident memory.
+// unlocked (six crushers, every area bought and producing). Goals: >= 500x and >= 250x real
+// time, peak memory <= 128 MB, and at most a quarter of the frame outside Bullet's own step.
+// Counters: the speed-up, the share of the frame spent in physics, FixedUpdate, Update (with
+// LateUpdate), sequences, tweens and the rest, the share outside Bullet's step, objects alive
+// and the process's peak resident memory.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,7 +16,6 @@
 
 #include "content/MainScene.h"
 #include "content/SimScript.h"
-#include "logistics/PyramidStack.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -90,6 +90,7 @@ void RunMainScene(benchmark::State& state, bool everything) {
   fy::World& w = *g.world;
   fy::PhysicsWorld& physics = w.module<fy::PhysicsWorld>();
   w.SetProfileClock(&SteadySeconds);
+  physics.SetProfileClock(&SteadySeconds);
   w.ResetProfile();
   double wall = 0, game = 0;
   for (auto _ : state) {
@@ -110,6 +111,7 @@ void RunMainScene(benchmark::State& state, bool everything) {
   state.counters["sequences_share"] = share(p.sequences);
   state.counters["tweens_share"] = share(p.afterSequences);
   state.counters["other_share"] = share(p.starts + p.invokes + p.afterLateUpdate + p.endOfFrame);
+  state.counters["outside_bullet_share"] = 1 - share(physics.lastStepProfile().simulateTotalSeconds);
   state.counters["objects"] = static_cast<double>(w.objectCount());
   state.counters["slots"] = static_cast<double>(w.componentSlots());
   state.counters["bodies"] = static_cast<double>(physics.bodyCount());

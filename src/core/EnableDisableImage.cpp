@@ -1,7 +1,11 @@
 #include "core/EnableDisableImage.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "core/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/tween/AttentionPulse.h"
@@ -9,6 +13,37 @@
 #include "platform/ui/Image.h"
 
 namespace fy {
+
+namespace {
+
+/// The images found below one button, and the hierarchy version of the button's object then.
+struct ImageCache {
+  Ref<Button> button;  // reads empty once the button is gone (and its address may be reused)
+  uint32_t hierarchyVersion = 0;
+  std::vector<Ref<Image>> images;
+};
+
+/// Every Image on the button's object and below, in the order GetComponentsInChildren gives,
+/// looked up again only when that subtree gained or lost objects or components. Availability
+/// is shown every frame by every upgrade button; the walk with a cast per child is not.
+const std::vector<Ref<Image>>& ImagesBelow(Button& button) {
+  static std::unordered_map<const Button*, ImageCache> caches;
+  const uint32_t version = button.transform().hierarchyVersion();
+  ImageCache& cache = caches[&button];
+  if (cache.button.get() == &button && cache.hierarchyVersion == version) return cache.images;
+  if (caches.size() > 256) {
+    // Buttons of worlds gone by: drop their entries now and then (not this one's).
+    std::erase_if(caches, [&](const auto& e) { return e.first != &button && !e.second.button; });
+  }
+  ImageCache& fresh = caches[&button];
+  fresh.button = Ref<Button>(&button);
+  fresh.hierarchyVersion = version;
+  fresh.images.clear();
+  for (Image* image : button.gameObject().GetComponentsInChildren<Image>(true)) fresh.images.emplace_back(image);
+  return fresh.images;
+}
+
+}  // namespace
 
 void EnableDisableImage(Button& button, bool valueToSet) {
   Color tint = Color::White();
@@ -24,8 +59,9 @@ void EnableDisableImage(Button& button, bool valueToSet) {
     }
     tint = GameManager::instance->disabledUicolor;
   }
-  const auto images = button.gameObject().GetComponentsInChildren<Image>(true);
-  for (size_t k = 1; k < images.size(); ++k) images[k]->SetColor(tint);
+  const std::vector<Ref<Image>>& images = ImagesBelow(button);
+  for (size_t k = 1; k < images.size(); ++k)
+    if (Image* image = images[k].get()) image->SetColor(tint);
 }
 
 void ShowAvailability(Button& button, bool available) {

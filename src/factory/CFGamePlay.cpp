@@ -137,7 +137,10 @@ Sequence CFGamePlay::InstantiateAndTransferVehicle() {
   }
   const Transform* first = spotReferences[0]->objectOnSpot.get();
   const RoboticArmManager* robot = first ? first->gameObject().GetComponent<RoboticArmManager>() : nullptr;
-  if (!robot || !robot->vehicleShifted || maxResources < 1) co_return;
+  // Several intakes may be pending; the robot turns busy only once the vehicle reaches its
+  // trigger, so an intake that is still carrying one also keeps the others out (a second one
+  // would replay the same vehicle's way in and add a waiting vehicle that is never taken).
+  if (!robot || !robot->vehicleShifted || maxResources < 1 || intakeCarrying_.value) co_return;
   std::vector<Ref<Transform>>& queue = QueueInUse();
   if (curretVehicle < 0 || curretVehicle >= static_cast<int>(queue.size()) ||
       !queue[static_cast<size_t>(curretVehicle)]) {
@@ -145,6 +148,16 @@ Sequence CFGamePlay::InstantiateAndTransferVehicle() {
     co_return;
   }
   const Ref<Transform> vehicle = queue[static_cast<size_t>(curretVehicle)];
+  // Cleared however this intake ends: when it runs on a robot, that robot's sequences may be
+  // stopped while it carries.
+  struct Carrying {
+    Ref<CFGamePlay> line;
+    ~Carrying() {
+      if (line) line->intakeCarrying_.value = false;
+    }
+  };
+  intakeCarrying_.value = true;
+  const Carrying carrying{self};
   EnableDisableConveyors(true, startConveyorBelts);
   ReportVehicle("enter", vehicle->gameObject());
   const Ref<Animator> animator(vehicle->gameObject().GetComponent<Animator>());

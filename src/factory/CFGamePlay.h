@@ -184,6 +184,8 @@ class CFGamePlay : public Behaviour<CFGamePlay> {
   void ReportVehicle(const char* kind, const GameObject& vehicle);
 
   NoCopy<Machine> machine_;
+  /// An intake is carrying a vehicle onto the line (between its check and its end).
+  NoCopy<bool> intakeCarrying_;
 };
 
 }  // namespace fy

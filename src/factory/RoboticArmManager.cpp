@@ -85,6 +85,10 @@ void RoboticArmManager::OnTriggerExit(Collider& other) {
   FirstActivation();
   References* vr = other.gameObject().GetComponent<References>();
   if (!vr || vr->itemType != ItemType::vehicle) return;
+  // A finished vehicle on its way out drives through the triggers of the robots further on.
+  // Only the vehicle in work frees a busy robot: freed by a passer-by, the robot would drop
+  // its own vehicle half welded, and nothing would ever move that one on again.
+  if (!vehicleShifted && vehicleUnderProgress && vehicleUnderProgress.get() != &other.transform()) return;
   DisableRobotPairWorking(*this);
   vehicleShifted = true;
   CFGamePlay* line = CFGamePlay::instance.get();

@@ -1,6 +1,8 @@
 #include "core/EnableDisableImage.h"
 
 #include "core/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -70,6 +72,39 @@ TEST_F(EnableDisableImageTest, HiddenChildImagesAreTintedTooSoAPanelOpensRight) 
   b.gameObject().SetActive(false);
   EnableDisableImage(b, false);
   EXPECT_EQ(Images(b)[1]->color(), kGrey);
+}
+
+// The images below a button are looked up once and again only after the subtree changed:
+// each change below must reach the tint of the next call.
+TEST_F(EnableDisableImageTest, ImagesAddedMovedOrRemovedBelowTheButtonAreSeenByTheNextCall) {
+  Button& b = MakeButton(1);
+  EnableDisableImage(b, false);
+  GameObject* late = nullptr;
+  Build([&](World& w) {
+    late = &w.CreateGameObject("Late", &b.transform());  // a new child image
+    late->AddComponent<Image>().SetColor(kBlue);
+  });
+  GameObject& outside = Make("Outside");
+  Image& moved = outside.AddComponent<Image>();
+  moved.SetColor(kBlue);
+  EnableDisableImage(b, false);
+  EXPECT_EQ(late->GetComponent<Image>()->color(), kGrey);
+  EXPECT_EQ(moved.color(), kBlue);
+
+  outside.transform().SetParent(&world().Find("Child0")->transform());  // moved in, deeper
+  Image& added = world().Find("Child0")->AddComponent<Image>();  // a second image on a child
+  added.SetColor(kBlue);
+  EnableDisableImage(b, true);
+  EXPECT_EQ(moved.color(), Color::White());
+  EXPECT_EQ(added.color(), Color::White());
+
+  world().Destroy(*late);
+  StepFrames(1);
+  outside.transform().SetParent(nullptr);  // moved out again
+  EnableDisableImage(b, false);
+  EXPECT_EQ(moved.color(), Color::White()) << "no longer below the button";
+  EXPECT_EQ(added.color(), kGrey);
+  EXPECT_EQ(Images(b)[0]->color(), kOwn) << "still the first one found";
 }
 
 TEST_F(EnableDisableImageTest, WithoutAGameManagerImagesAreLeftAndTheMistakeIsReportedOnce) {

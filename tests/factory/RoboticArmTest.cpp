@@ -85,11 +85,12 @@ TEST_P(RoboticArmPickTest, ThePickClipPlaysFasterWithTheLineSpeed) {
 INSTANTIATE_TEST_SUITE_P(RobotLevels, RoboticArmPickTest,
                          ::testing::Values(PickCase{1, 1.0f}, PickCase{3, 1.25f}, PickCase{6, 2.0f}));
 
-TEST_F(RoboticArmTest, AnotherVehiclePassingOutOfABusyRobotsTriggerFreesIt) {
+TEST_F(RoboticArmTest, AnotherVehiclePassingThroughABusyRobotsTriggerLeavesItsWorkAlone) {
   BuildFactory();
   ASSERT_TRUE(RunUntil([&] { return !robot(0, 0).vehicleShifted; }, 6));
   RunSeconds(3);
   ASSERT_GT(robot(0, 0).sequenceCount(), 0u);
+  const Ref<GameObject> inWork(&robot(0, 0).vehicleUnderProgress->gameObject());
   const float z = robot(0, 0).transform().position().z;
   GameObject& passer = world().Instantiate(factory.templates[0]->gameObject(), Vec3(0, 0, z + 8));
   passer.SetActive(true);
@@ -98,9 +99,12 @@ TEST_F(RoboticArmTest, AnotherVehiclePassingOutOfABusyRobotsTriggerFreesIt) {
   StepFrames(3);
   passer.transform().SetPosition(Vec3(0, 0, z + 8));
   StepFrames(3);
-  EXPECT_TRUE(robot(0, 0).vehicleShifted);
-  EXPECT_TRUE(robot(0, 1).vehicleShifted);
-  EXPECT_TRUE(robot(0, 0).objectsInUse.empty()) << "its work was dropped";
+  EXPECT_FALSE(robot(0, 0).vehicleShifted) << "a finished vehicle driving past must not free the robot";
+  EXPECT_FALSE(robot(0, 1).vehicleShifted);
+  EXPECT_GT(robot(0, 0).sequenceCount(), 0u) << "its welding goes on";
+  ASSERT_TRUE(inWork);
+  References& refs = *inWork->GetComponent<References>();
+  EXPECT_TRUE(RunUntil([&] { return refs.itemState == ItemState::deployed; }, 60)) << "and the vehicle leaves";
 }
 
 TEST_F(RoboticArmTest, TheHandOverThresholdRisesForAVehicleArrivingWithExactlyThatMany) {

@@ -42,6 +42,7 @@ void Transform::SetLocalRotation(const Quat& q) {
 void Transform::MarkSubtreeDirty() {
   // Recursion depth is the hierarchy's depth (a handful of levels in our scenes).
   worldDirty_ = true;
+  ++poseVersion_;
   for (Transform* c : children_)
     if (!c->worldDirty_) c->MarkSubtreeDirty();
 }
@@ -76,9 +77,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vec3 wp = position();
   const Quat wr = rotation();
   const Vec3 ws = lossyScale();
+  MarkHierarchyChanged();  // the old ancestors lose this subtree
   Detach();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  MarkHierarchyChanged();
   MarkWorldDirty();
   if (worldPositionStays) {
     SetPositionAndRotation(wp, wr);

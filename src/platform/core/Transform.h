@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,16 @@ class Transform final : public Behaviour<Transform> {
   /// Descendant by name or by path ("Arm/Gripper"), direct children first; null if none.
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;
+
+  /// Moves on whenever the world pose or scale may have changed: with every change of this
+  /// transform or an ancestor made after a read of the world values. A reader that keeps the
+  /// number it saw with its last read knows whether to read again (the physics sync does).
+  uint32_t poseVersion() const { return poseVersion_; }
+
+  /// Moves on whenever an object joins or leaves this transform's subtree (created, destroyed,
+  /// reparented) or a component is added to or removed from an object in it: a reader that
+  /// keeps what it found below (and this number) knows when to look again.
+  uint32_t hierarchyVersion() const { return hierarchyVersion_; }
 
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(const Vec3& p) {
@@ -88,13 +99,22 @@ class Transform final : public Behaviour<Transform> {
   /// Drops the cached world values here and below. Stops at a transform already dirty: a
   /// clean transform always has a clean parent, so everything under a dirty one is dirty too.
   void MarkWorldDirty() {
+    // Also when already dirty: a root's pose may have been read from its local values, which
+    // leaves it dirty.
+    ++poseVersion_;
     if (!worldDirty_) MarkSubtreeDirty();
   }
   void MarkSubtreeDirty();
+  /// Moves hierarchyVersion on here and in every ancestor.
+  void MarkHierarchyChanged() {
+    for (Transform* t = this; t; t = t->parent_) ++t->hierarchyVersion_;
+  }
   void RefreshWorld() const;
 
   // The flag sits beside the local position so that a write to both touches one cache line.
   mutable bool worldDirty_ = true;
+  uint32_t poseVersion_ = 0;
+  uint32_t hierarchyVersion_ = 0;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};

@@ -83,6 +83,7 @@ GameObject& World::NewObject(std::string name, Transform* parent) {
     parent->children_.push_back(ref.transform_);
     ref.activeInHierarchy_ = parent->gameObject().activeInHierarchy();
   }
+  ref.transform_->MarkHierarchyChanged();
   return ref;
 }
 
@@ -93,6 +94,8 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void World::OnComponentAdded(Component& c) {
+  // A new object's own transform comes before its object knows it: NewObject marks that one.
+  if (c.gameObject_ && c.gameObject_->transform_) c.gameObject_->transform_->MarkHierarchyChanged();
   c.worldIndex_ = static_cast<uint32_t>(components_.size());
   c.mask_ = c.callbackMask();
   components_.push_back(&c);
@@ -150,6 +153,7 @@ GameObject& World::Instantiate(const GameObject& original, std::optional<Vec3> p
         ref.transform_->parent_ = copyParent;
         copyParent->children_.push_back(ref.transform_);
       }
+      ref.transform_->MarkHierarchyChanged();
       ref.activeInHierarchy_ = ref.activeSelf_ && (!copyParent || copyParent->gameObject().activeInHierarchy_);
     }
     --buildDepth_;
@@ -284,7 +288,9 @@ void World::ProcessDestroyQueue() {
         DestroyComponentNow(*c);
     }
   }
-  if (needsCompact_) Compact();
+  // Null slots cost a skipped entry per walk; moving every live entry down costs a pass over
+  // both tables and their objects. Compact once an eighth of the slots are free.
+  if (freedSlots_ > 0 && freedSlots_ * 8 >= objects_.size() + components_.size()) Compact();
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -304,7 +310,8 @@ void World::DestroyComponentNow(Component& c) {
   auto it = std::find_if(g.components_.begin(), g.components_.end(), [&](auto& p) { return p.get() == &c; });
   FY_ASSERT(it != g.components_.end(), "a component is not on its own object: engine bookkeeping is broken");
   g.components_.erase(it);  // frees it; handles read empty from here on
-  needsCompact_ = true;
+  g.transform_->MarkHierarchyChanged();
+  ++freedSlots_;
 }
 
 void World::DestroyNow(GameObject& root) {
@@ -344,8 +351,10 @@ void World::DestroyNow(GameObject& root) {
       CancelInvokes(c, {}, true);
       components_[c.worldIndex_] = nullptr;
       componentMasks_[c.worldIndex_] = 0;
+      ++freedSlots_;
     }
   }
+  root.transform_->MarkHierarchyChanged();
   root.transform_->Detach();
   // Free children before parents; each object's components go with it.
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
@@ -355,12 +364,12 @@ void World::DestroyNow(GameObject& root) {
     g->transform_->parent_ = nullptr;
     objects_[g->worldIndex_].reset();
     --liveObjects_;
+    ++freedSlots_;
   }
-  needsCompact_ = true;
 }
 
 void World::Compact() {
-  needsCompact_ = false;
+  freedSlots_ = 0;
   size_t w = 0;
   for (size_t r = 0; r < objects_.size(); ++r) {
     if (!objects_[r]) continue;

@@ -117,7 +117,8 @@ class World {
   std::vector<GameObject*> objects() const;
   std::vector<GameObject*> rootObjects() const;
   size_t objectCount() const { return liveObjects_; }
-  /// Slots of the component table, destroyed ones included until the end-of-frame compaction.
+  /// Slots of the component table, destroyed ones included until a compaction at the end of a
+  /// frame (once an eighth of the slots are free).
   size_t componentSlots() const { return components_.size(); }
 
   TimeState& time() { return time_; }
@@ -232,7 +233,7 @@ class World {
   uint64_t invokeOrder_ = 0;
   double fixedAccumulator_ = 0;
   int buildDepth_ = 0;
-  bool needsCompact_ = false;
+  size_t freedSlots_ = 0;  // null slots in objects_ and components_ since the last Compact
   double (*profileClock_)() = nullptr;
   double profileLast_ = 0;
   FrameProfile profile_;

@@ -1,5 +1,6 @@
 #pragma once
 // Bullet stays inside src/platform/physics: only this module's .cpp files include this header.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -41,6 +42,8 @@ struct ColliderRecord {
   BodyRecord* host = nullptr;
   std::unique_ptr<btCollisionShape> shape;
   ColliderShape shapeDesc;
+  /// The component's class, for reading its shape fields without a virtual call.
+  enum class Type : uint8_t { Box, Sphere, Capsule, Mesh, Other } type = Type::Other;
   Vec3 scale{1, 1, 1};
   bool trigger = false;
   int layer = 0;     // as set by content
@@ -84,6 +87,7 @@ struct BodyRecord {
   bool asleepWritten = false;
   bool moveApplied = false;
   bool sleepAfterStep = false;
+  uint32_t poseVersion = 0;  // of the transform, when its pose was last read
   Vec3 lastPos{0, 0, 0};  // transform pose the simulation last agreed with
   Quat lastRot{1, 0, 0, 0};
   std::optional<Vec3> movePos;
@@ -97,6 +101,37 @@ struct BodyRecord {
 };
 
 inline BodyRecord* RecordOf(const btCollisionObject* o) { return static_cast<BodyRecord*>(o->getUserPointer()); }
+
+/// Chooses the narrowphase of a pair. Bullet's default sends sphere-box pairs through the
+/// general convex test and penetration solver (tens of thousands of instructions a pair); a
+/// trigger only needs to know whether the shapes overlap, which Bullet's sphere-box,
+/// sphere-sphere and box-box tests tell exactly for a fraction of that. Solid pairs keep the
+/// default choice, so the simulation of bodies stays as it was.
+class TriggerAwareConfiguration final : public btDefaultCollisionConfiguration {
+ public:
+  TriggerAwareConfiguration();
+  ~TriggerAwareConfiguration() override;
+  btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int proxyType0, int proxyType1) override;
+  /// Off: trigger pairs made from now on take the general convex test too (for comparisons).
+  bool exactTriggerTests = true;
+
+ private:
+  /// Picks between the exact test for triggers and the default for solid pairs.
+  struct PairFunc final : btCollisionAlgorithmCreateFunc {
+    PairFunc(const TriggerAwareConfiguration& c, btCollisionAlgorithmCreateFunc* exactFn,
+             btCollisionAlgorithmCreateFunc* solidFn)
+        : config(c), exact(exactFn), solid(solidFn) {}
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override;
+    const TriggerAwareConfiguration& config;
+    btCollisionAlgorithmCreateFunc* exact;
+    btCollisionAlgorithmCreateFunc* solid;
+  };
+  // Bullet builds its sphere-box functions only in a configuration of its own: ours are here.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBoxExact_, boxSphereExact_;
+  std::unique_ptr<PairFunc> sphereSphere_, sphereBox_, boxSphere_, boxBox_;
+};
 
 /// Broadphase pair filter: the pairing rules of PhysicsWorld (layers, trigger and solid rules).
 struct PairFilter final : btOverlapFilterCallback {
@@ -137,12 +172,16 @@ struct Impl {
 
   // Settings and transforms into the simulation.
   void SyncAll();
+  /// Before a ray: poses that changed, and the settings a ray sees.
+  void SyncForQuery();
   /// One rigid body: its colliders' and its own settings, then its pose.
   void RefreshBody(BodyRecord& b);
   /// Applies changed rigid body settings and the pose; colliders whose settings changed are
   /// queued in changedScratch instead (returns false then, leaving the body as it was).
   bool CheckBody(BodyRecord& b);
   bool ColliderChanged(const ColliderRecord& r, const Vec3& scale) const;
+  /// What a ray sees of the settings (shape, trigger flag, layer) differs from the applied ones.
+  static bool RayVisibleChanged(const ColliderRecord& r);
   void Capture(ColliderRecord& r);
   void ReRegister(ColliderRecord& r);
   void Attach(ColliderRecord& r);
@@ -187,7 +226,7 @@ struct Impl {
   double Now() const { return clock ? clock() : 0.0; }
 
   World& world;
-  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<TriggerAwareConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

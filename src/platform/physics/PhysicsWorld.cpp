@@ -10,9 +10,13 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace fy {
 namespace physics_detail {
@@ -54,6 +58,15 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, const Vec3& 
   return std::make_unique<btSphereShape>(kMin);
 }
 
+ColliderRecord::Type TypeOf(const Collider& c) {
+  using Type = ColliderRecord::Type;
+  if (dynamic_cast<const BoxCollider*>(&c)) return Type::Box;
+  if (dynamic_cast<const SphereCollider*>(&c)) return Type::Sphere;
+  if (dynamic_cast<const CapsuleCollider*>(&c)) return Type::Capsule;
+  if (dynamic_cast<const MeshCollider*>(&c)) return Type::Mesh;
+  return Type::Other;
+}
+
 // Roots (most physics objects) read their local values inline: this runs for every body before
 // every step and every ray.
 Vec3 ScaleOf(const Transform& t) { return glm::abs(t.parent() ? t.lossyScale() : t.localScale()); }
@@ -61,6 +74,37 @@ Vec3 PositionOf(const Transform& t) { return t.parent() ? t.position() : t.local
 Quat RotationOf(const Transform& t) { return t.parent() ? t.rotation() : t.localRotation(); }
 
 }  // namespace
+
+TriggerAwareConfiguration::TriggerAwareConfiguration()
+    : sphereSphere_(std::make_unique<PairFunc>(*this, m_sphereSphereCF, m_sphereSphereCF)),
+      sphereBox_(std::make_unique<PairFunc>(*this, &sphereBoxExact_, m_convexConvexCreateFunc)),
+      boxSphere_(std::make_unique<PairFunc>(*this, &boxSphereExact_, m_convexConvexCreateFunc)),
+      boxBox_(std::make_unique<PairFunc>(*this, m_boxBoxCF, m_boxBoxCF)) {
+  boxSphereExact_.m_swapped = true;
+}
+
+TriggerAwareConfiguration::~TriggerAwareConfiguration() = default;
+
+btCollisionAlgorithmCreateFunc* TriggerAwareConfiguration::getCollisionAlgorithmCreateFunc(int proxyType0,
+                                                                                          int proxyType1) {
+  const bool sphere0 = proxyType0 == SPHERE_SHAPE_PROXYTYPE, box0 = proxyType0 == BOX_SHAPE_PROXYTYPE;
+  const bool sphere1 = proxyType1 == SPHERE_SHAPE_PROXYTYPE, box1 = proxyType1 == BOX_SHAPE_PROXYTYPE;
+  if (sphere0 && sphere1) return sphereSphere_.get();
+  if (sphere0 && box1) return sphereBox_.get();
+  if (box0 && sphere1) return boxSphere_.get();
+  if (box0 && box1) return boxBox_.get();
+  return btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(proxyType0, proxyType1);
+}
+
+btCollisionAlgorithm* TriggerAwareConfiguration::PairFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+  // The parts of a compound come here too, wrapped with their body's collision object.
+  const bool trigger = RecordOf(body0->getCollisionObject())->trigger || RecordOf(body1->getCollisionObject())->trigger;
+  btCollisionAlgorithmCreateFunc* fn = !trigger ? solid : config.exactTriggerTests ? exact : nullptr;
+  if (!fn) fn = config.m_convexConvexCreateFunc;
+  return fn->CreateCollisionAlgorithm(info, body0, body1);
+}
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   const BodyRecord& a = *RecordOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
@@ -75,9 +119,12 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }
 
 Impl::Impl(World& w) : world(w) {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  config = std::make_unique<TriggerAwareConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
+  // Moved objects find their new pairs at the step, all at once, rather than each time a ray
+  // cast brings one up to date (the tree itself is updated at once, so rays see every move).
+  broadphase->m_deferedcollide = true;
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   dynamics->setGravity(btVector3(0, -9.81f, 0));
@@ -272,6 +319,7 @@ void Impl::Capture(ColliderRecord& r) {
   r.friction = c.friction;
   r.bounciness = c.bounciness;
   r.shapeDesc = c.shape();
+  if (r.type == ColliderRecord::Type::Other) r.type = TypeOf(c);
   r.scale = ScaleOf(c.transform());
   r.shape = MakeShape(r.shapeDesc, r.scale);
 }
@@ -280,6 +328,23 @@ bool Impl::ColliderChanged(const ColliderRecord& r, const Vec3& scale) const {
   const Collider& c = *r.collider;
   return c.isTrigger != r.trigger || c.layer != r.layer || c.collisionMask != r.mask || c.friction != r.friction ||
          c.bounciness != r.bounciness || scale != r.scale || !(c.shape() == r.shapeDesc);
+}
+
+bool Impl::RayVisibleChanged(const ColliderRecord& r) {
+  const Collider& c = *r.collider;
+  const ColliderShape& d = r.shapeDesc;
+  if (c.isTrigger != r.trigger || c.layer != r.layer || c.center != d.center) return true;
+  switch (r.type) {
+    case ColliderRecord::Type::Box: return static_cast<const BoxCollider&>(c).size != d.size;
+    case ColliderRecord::Type::Mesh: return static_cast<const MeshCollider&>(c).size != d.size;
+    case ColliderRecord::Type::Sphere: return static_cast<const SphereCollider&>(c).radius != d.radius;
+    case ColliderRecord::Type::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(c);
+      return capsule.radius != d.radius || capsule.height != d.height || capsule.direction != d.axis;
+    }
+    case ColliderRecord::Type::Other: break;
+  }
+  return !(c.shape() == d);
 }
 
 void Impl::ReRegister(ColliderRecord& r) {
@@ -332,6 +397,7 @@ void Impl::Rebuild(BodyRecord& b) {
   const Quat q = b.transform->rotation();
   b.lastPos = p;
   b.lastRot = q;
+  b.poseVersion = b.transform->poseVersion();
   const btTransform t = ToBt(p, q);
 
   if (btRigidBody* rb = b.rigid()) {
@@ -421,14 +487,21 @@ void Impl::WriteTransform(BodyRecord& b, const Vec3& p, const Quat& q) {
   // Read back: a child's world pose goes through its parent and may round differently.
   b.lastPos = b.transform->position();
   b.lastRot = b.transform->rotation();
+  // The body is where its transform is; the object's other colliders still see the move.
+  b.poseVersion = b.transform->poseVersion();
 }
 
 bool Impl::CheckBody(BodyRecord& b) {
+  // Only a transform marked changed can have a new pose or scale; the settings, plain fields
+  // of the components, are compared every time (a few loads each).
+  const Transform& t = *b.transform;
+  const bool moved = t.poseVersion() != b.poseVersion;
+  b.poseVersion = t.poseVersion();  // whatever follows reads the pose of now
   // Every collider of a body lives on the body's own object: one scale for all.
-  const Vec3 scale = ScaleOf(*b.transform);
+  const Vec3 scale = moved ? ScaleOf(t) : Vec3(0);
   bool changed = false;
   for (ColliderRecord* cr : b.colliders) {
-    if (!ColliderChanged(*cr, scale)) continue;
+    if (!ColliderChanged(*cr, moved ? scale : cr->scale)) continue;
     changedScratch.push_back(cr);
     changed = true;
   }
@@ -441,7 +514,7 @@ bool Impl::CheckBody(BodyRecord& b) {
       return true;
     }
   }
-  SyncPose(b);
+  if (moved) SyncPose(b);
   return true;
 }
 
@@ -456,6 +529,22 @@ void Impl::SyncAll() {
   // add and remove bodies, so that waits until the pass is over.
   changedScratch.clear();
   for (size_t i = 0, n = bodies.size(); i < n; ++i) CheckBody(*bodies[i]);
+  for (ColliderRecord* cr : changedScratch) ReRegister(*cr);
+}
+
+void Impl::SyncForQuery() {
+  // Several rays a frame: a body whose transform did not move is checked only for what a ray
+  // can see of its settings (the shape, trigger flag and layer); the rest waits for the step.
+  changedScratch.clear();
+  for (size_t i = 0, n = bodies.size(); i < n; ++i) {
+    BodyRecord& b = *bodies[i];
+    if (b.transform->poseVersion() != b.poseVersion) {
+      CheckBody(b);
+      continue;
+    }
+    for (ColliderRecord* cr : b.colliders)
+      if (RayVisibleChanged(*cr)) changedScratch.push_back(cr);
+  }
   for (ColliderRecord* cr : changedScratch) ReRegister(*cr);
 }
 
@@ -720,6 +809,7 @@ void Impl::Step(double dt) {
   const double t4 = Now();
   profile.syncSeconds = t1 - t0;
   profile.simulateSeconds = t2 - t1;
+  profile.simulateTotalSeconds += t2 - t1;
   profile.writeBackSeconds = t3 - t2;
   profile.eventSeconds = t4 - t3;
 }
@@ -800,7 +890,7 @@ std::optional<RaycastHit> Impl::Raycast(const Vec3& origin, const Vec3& directio
                                         bool hitTriggers, uint32_t layerMask) {
   const float len = RayLength(direction, maxDistance);
   if (len <= 0) return std::nullopt;
-  SyncAll();
+  SyncForQuery();
   const Vec3 dir = glm::normalize(direction);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
   ClosestCallback cb(from, to, RayFilter{hitTriggers, layerMask});
@@ -814,7 +904,7 @@ std::vector<RaycastHit> Impl::RaycastAll(const Vec3& origin, const Vec3& directi
   std::vector<RaycastHit> out;
   const float len = RayLength(direction, maxDistance);
   if (len <= 0) return out;
-  SyncAll();
+  SyncForQuery();
   const Vec3 dir = glm::normalize(direction);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
   AllCallback cb(RayFilter{hitTriggers, layerMask});
@@ -904,6 +994,7 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
+void PhysicsWorld::SetExactTriggerTests(bool on) { impl_->config->exactTriggerTests = on; }
 GameObject* PhysicsWorld::pressedObject() const { return impl_->pressed.get(); }
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }

@@ -81,9 +81,15 @@ class PhysicsWorld final : public EngineModule {
   Vec3 gravity() const;
   void SetGravity(const Vec3& g);
 
-  /// Brings every collider up to its transform and settings (done before each step and each
-  /// ray cast; call it only to force the work at a time of your choice).
+  /// Brings every collider up to its transform and settings (done before each step; a ray
+  /// cast brings up the transforms that changed and the settings a ray sees: shape, trigger
+  /// flag, layer). Call it only to force the work at a time of your choice.
   void SyncTransforms();
+
+  /// Trigger pairs of spheres and boxes use Bullet's exact sphere and box tests (the default);
+  /// off, they take the general convex test like other shapes. Applies to pairs that start
+  /// overlapping after the call; for comparing the two.
+  void SetExactTriggerTests(bool on);
 
   /// The object that got the current pointer press, or null.
   GameObject* pressedObject() const;
@@ -100,6 +106,8 @@ class PhysicsWorld final : public EngineModule {
     double eventSeconds = 0;      // trigger and contact bookkeeping and delivery
     int triggerPairs = 0;
     int touchingPairs = 0;
+    /// Seconds in the simulation step itself over every step since SetProfileClock.
+    double simulateTotalSeconds = 0;
   };
   const StepProfile& lastStepProfile() const;
   /// Seconds from any monotonic clock (benchmarks pass one); null switches profiling off.

@@ -281,3 +281,48 @@ TEST_F(LifecycleTest, UnknownSceneIndexLogsAndChangesNothing) {
 
 }  // namespace
 }  // namespace fy
+
+namespace fy {
+namespace {
+
+/// Counts its Updates.
+class Ticker : public Behaviour<Ticker> {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
+// The tables keep the slots of destroyed objects until an eighth of them are free; meanwhile
+// every walk skips them, and creation order holds across a compaction.
+TEST(WorldCompactionTest, FreeSlotsWaitForACompactionAndWalksSkipThem) {
+  World world;
+  std::vector<Ticker*> tickers;
+  world.Build([&](World& w) {
+    for (int k = 0; k < 64; ++k) tickers.push_back(&w.CreateGameObject("t" + std::to_string(k)).AddComponent<Ticker>());
+  });
+  world.StepFrames(1);
+  const size_t slots = world.componentSlots();
+  world.Destroy(tickers[3]->gameObject());
+  world.StepFrames(1);
+  EXPECT_EQ(world.componentSlots(), slots) << "one free object does not move the others";
+  EXPECT_EQ(world.objectCount(), 63u);
+  EXPECT_EQ(world.FindObjectsOfType<Ticker>().size(), 63u);
+  EXPECT_EQ(world.objects().size(), 63u);
+  const int before = tickers[4]->updates;
+  world.StepFrames(1);
+  EXPECT_EQ(tickers[4]->updates, before + 1);
+
+  for (int k = 10; k < 30; ++k) world.Destroy(tickers[static_cast<size_t>(k)]->gameObject());
+  world.StepFrames(1);
+  EXPECT_EQ(world.componentSlots(), slots - 2 * 21) << "an object and its transform each";
+  std::vector<std::string> names;
+  for (GameObject* g : world.objects()) names.push_back(g->name);
+  ASSERT_EQ(names.size(), 43u);
+  EXPECT_EQ(names[3], "t4");
+  EXPECT_EQ(names[9], "t30");
+  GameObject& late = world.CreateGameObject("late");
+  EXPECT_EQ(world.objects().back(), &late);
+}
+
+}  // namespace
+}  // namespace fy

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -86,6 +87,70 @@ TEST_F(RaycastTest, SeesChangesMadeSinceTheLastStepWithoutAStep) {
   hit = physics().Raycast(ray);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->gameObject->name, "Far");
+}
+
+// Rays bring up to date only what changed since the last sync; whatever way a pose was
+// written (a root, a parent carrying a child collider, a rigid body, an object with two
+// colliders), each ray sees it, also between rays of one frame.
+TEST_F(RaycastTest, EachRaySeesEveryPoseWrittenBeforeIt) {
+  GameObject& near = *world().Find("Near");
+  GameObject* rig = nullptr;
+  GameObject* plate = nullptr;
+  GameObject* crate = nullptr;
+  Build([&](World& w) {
+    rig = &w.CreateGameObject("Rig");
+    rig->transform().SetPosition(Vec3(6, 0, 0));
+    plate = &w.CreateGameObject("Plate", &rig->transform());
+    plate->transform().SetLocalPosition(Vec3(0, 0, 0.5f));
+    plate->AddComponent<BoxCollider>().size = Vec3(1, 1, 0.2f);
+    crate = &w.CreateGameObject("Crate");
+    crate->transform().SetPosition(Vec3(-6, 0, 0));
+    crate->AddComponent<BoxCollider>();
+    auto& sensor = crate->AddComponent<SphereCollider>();
+    sensor.isTrigger = true;
+    sensor.radius = 1;
+    auto& rb = crate->AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+  });
+  auto first = [&](bool triggers) {
+    auto hit = physics().Raycast(ray, PhysicsWorld::kInfinity, triggers);
+    return hit ? hit->gameObject->name + "@" + std::to_string(static_cast<int>(std::lround(hit->distance * 10))) : "";
+  };
+  EXPECT_EQ(first(false), "Near@45");
+  near.transform().SetPosition(Vec3(0, 0, 7));
+  EXPECT_EQ(first(false), "Near@65");
+  near.transform().SetPosition(Vec3(0, 0, 7));  // written again, unchanged
+  EXPECT_EQ(first(false), "Near@65");
+  rig->transform().SetPosition(Vec3(0, 0, 0));  // the parent carries the plate into the ray
+  EXPECT_EQ(first(false), "Plate@4");
+  rig->transform().SetLocalScale(Vec3(1, 1, 4));  // ...stretches it along the ray
+  EXPECT_EQ(first(false), "Plate@16");
+  rig->transform().SetPosition(Vec3(6, 0, 0));
+  EXPECT_EQ(first(false), "Near@65");
+  crate->GetComponent<Rigidbody>()->SetPosition(Vec3(0, 0, 2));  // the body and its sensor
+  EXPECT_EQ(first(false), "Crate@15");
+  EXPECT_EQ(first(true), "Crate@10");
+  crate->transform().SetPosition(Vec3(0, 0, 1.5f));  // its transform, between two rays
+  EXPECT_EQ(first(false), "Crate@10");
+  EXPECT_EQ(first(true), "Crate@5");
+  StepFrames(1);
+  crate->transform().SetPosition(Vec3(-6, 0, 0));
+  EXPECT_EQ(first(true), "Sensor@25");
+}
+
+// A collider brought up to date by a ray between steps still meets its trigger at the next
+// step: the pairs of what moved are found at the step.
+TEST_F(RaycastTest, AMoveSeenByARayIsStillMetByTriggersAtTheStep) {
+  GameObject& mover = Box("Mover", Vec3(-5, 0, 3), Vec3(0.5f));
+  StepFrames(2);
+  mover.transform().SetPosition(Vec3(0, 0, 3));  // into the sensor
+  ASSERT_TRUE(physics().Raycast(Vec3(0, 5, 3), Vec3(0, -1, 0), 10, false));
+  StepFrames(2);
+  EXPECT_EQ(Rec(mover).Count("enter"), 1);
+  mover.transform().SetPosition(Vec3(-5, 0, 3));
+  ASSERT_FALSE(physics().Raycast(Vec3(0, 5, 3), Vec3(0, -1, 0), 10, false));
+  StepFrames(2);
+  EXPECT_EQ(Rec(mover).Count("exit"), 1);
 }
 
 TEST_F(RaycastTest, LayerMaskSkipsOtherLayers) {
