@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "view/GameWindow.h"
+#include "view/SaveBanner.h"
 #include "view/WidgetPainter.h"
 
 #if !FY_ENGINE_ONLY
@@ -30,6 +31,12 @@ int RunPlay(const Options& options) {
     }
   }
 #endif
+  const std::string savePath = options.savePath.empty() ? KeyValueStore::DefaultPath() : options.savePath;
+  if (std::string holder = KeyValueStore::InUseBy(savePath); !holder.empty()) {
+    std::fprintf(stderr, "forgeyard: %s\n", holder.c_str());
+    view::ShowErrorDialog("Forgeyard is already running", holder);
+    return 2;
+  }
   // The window outlives the world: the world may still be drawn to its last frame.
   std::unique_ptr<view::GameWindow> window = view::GameWindow::Open(view::WindowOptions{}, &problem);
   if (!window) {
@@ -38,7 +45,7 @@ int RunPlay(const Options& options) {
   }
   WorldOptions wo;
   wo.seed = options.seed;
-  wo.savePath = options.savePath.empty() ? KeyValueStore::DefaultPath() : options.savePath;
+  wo.savePath = savePath;
   wo.screenSize = view::UiScreenFor(window->drawableSize());
   World world(std::move(wo));
   RegisterGameScenes(world.scenes());

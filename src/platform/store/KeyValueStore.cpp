@@ -15,13 +15,16 @@
 
 #include <sqlite3.h>
 
+#include <errno.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -46,8 +49,10 @@ constexpr int32_t kApplicationId = 0x46594431;
 constexpr int kFormatVersion = 1;
 // Seconds of real time that must pass between two commits made by EndFrame.
 constexpr double kMinCommitInterval = 0.25;
-// How long a statement waits for a lock held by another connection, in milliseconds.
-constexpr int kBusyTimeoutMs = 1000;
+// How long opening waits for a lock held by another connection, in milliseconds. Commits
+// never wait: a busy file keeps the changes in memory and the next commit tries again, so
+// another program reading or writing the save can never freeze a frame.
+constexpr int kOpenBusyTimeoutMs = 1000;
 // Rows written by one upsert statement. A statement run has a fixed cost of about a
 // microsecond here, as much as a row, so a frame's keys go in as few runs as possible.
 constexpr size_t kMaxRowsPerUpsert = 16;
@@ -185,7 +190,83 @@ std::string SqliteFileName(const std::string& path) {
   return path.find('/') == std::string::npos ? "./" + path : path;
 }
 
+/// A read-only "file:" URI of `path`. Immutable when no -wal lies beside it: a save in a
+/// read-only folder is then read without the -shm index SQLite could not create there.
+std::string ReadOnlyUri(const std::string& path, bool mayBeImmutable = true) {
+  std::string uri = "file:";
+  for (const unsigned char c : std::filesystem::absolute(path).string()) {
+    if (std::isalnum(c) || std::strchr("/-._~", c)) {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  return uri + (mayBeImmutable && !Exists(path + "-wal") ? "?immutable=1" : "?mode=ro");
+}
+
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// --- One game per save ---
+// A save is held with flock() on "<save>.lock", which holds "<program> (pid N)" of its
+// holder. The lock is on a file of its own because closing any descriptor of the database
+// file itself would drop the POSIX locks SQLite holds on it. The lock file is never removed:
+// unlinking a lock file races with a program that has just opened it.
+
+std::string LockPathFor(const std::string& path) { return path + ".lock"; }
+
+/// A descriptor closed with its owner.
+struct UniqueFd {
+  int fd = -1;
+  UniqueFd() = default;
+  explicit UniqueFd(int f) : fd(f) {}
+  UniqueFd(UniqueFd&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
+  UniqueFd& operator=(UniqueFd&& o) noexcept {
+    std::swap(fd, o.fd);
+    return *this;
+  }
+  ~UniqueFd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+/// What a holder wrote in its lock file, printable and short; a stand-in when it is empty.
+std::string HolderText(int fd) {
+  char buf[128];
+  const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+  std::string text;
+  for (ssize_t i = 0; i < n && buf[i] != '\n'; ++i)
+    text += buf[i] >= 0x20 && buf[i] < 0x7F ? buf[i] : '?';
+  return text.empty() ? std::string("another program") : text;
+}
+
+/// Takes the lock of the save at `path`. Returns the lock (fd -1 when none can be kept there:
+/// a read-only folder, where no other game can write the save either); false with `*holder`
+/// when another program holds it.
+bool TakeLock(const std::string& path, UniqueFd* lock, std::string* holder) {
+  UniqueFd fd(::open(LockPathFor(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  if (fd.fd < 0) return true;
+  if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK) return true;  // a file system without flock: nothing to hold
+    *holder = HolderText(fd.fd);
+    return false;
+  }
+  const std::string me = std::string(program_invocation_short_name) + " (pid " + std::to_string(::getpid()) + ")\n";
+  if (::ftruncate(fd.fd, 0) != 0 || ::pwrite(fd.fd, me.data(), me.size(), 0) != static_cast<ssize_t>(me.size())) {
+    // The lock holds all the same; only the name a second game would show is missing.
+  }
+  *lock = std::move(fd);
+  return true;
+}
+
+/// False when the save at `path` (which exists) or its folder cannot be written by us: then
+/// it is read as it is, never moved aside, and changes stay in memory.
+bool Writable(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string dir = parent.empty() ? std::string(".") : parent.string();
+  return ::access(path.c_str(), W_OK) == 0 && ::access(dir.c_str(), W_OK) == 0;
+}
 
 }  // namespace
 
@@ -200,35 +281,51 @@ struct KeyValueStore::Impl {
   bool endFrameCommitted = false;  // the first EndFrame commit is never throttled
   double lastCommitRealTime = 0;   // seconds of real time, of the last EndFrame commit
   bool failing = false;            // the last commit failed (its error was logged once)
+  bool readOnly = false;           // opened read-only: nothing is ever written
+  bool notOnDisk = false;          // a memory store standing in for a save that could not be opened
+  std::string problem;             // why changes are not reaching the disk now; empty when they are
+  double unsavedSince = -1;        // real time of the first frame whose changes are not on disk yet
+  double lastRealTime = 0;         // real time of the last EndFrame
+  UniqueFd lock;                   // the save's lock file, held while the store lives
 
   ~Impl() {
     for (Statement* st : {&begin, &commit, &rollback, &remove}) st->Finalize();
     for (Statement& st : upserts) st.Finalize();
     sqlite3_close_v2(db);
   }
+  std::string Where() const { return path.empty() ? std::string("memory") : Quoted(path); }
 
   /// Opens `fileName` and makes it a working store: an empty database gets the schema, a
   /// Forgeyard save is checked and read into the cache. Null with `*reason` (a phrase that
   /// fits "could not be used (...)") when the file is not usable as it is; `*inUse` tells
   /// that another program holds a lock on it (so the file may well be fine).
   static std::unique_ptr<Impl> Create(const std::string& fileName, const std::string& path, std::string* reason,
-                                      bool* inUse);
+                                      bool* inUse, bool readOnly = false);
   /// Writes every dirty key in one transaction; on failure they stay dirty for a retry.
   bool Commit();
   void ReportFailure(const char* step);
+  /// Reads the kv table into the cache; false (message in the connection) when it fails.
+  bool ReadAll();
 };
 
 void KeyValueStore::Impl::ReportFailure(const char* step) {
   const std::string message = ErrorText(db);
+  const int code = sqlite3_errcode(db);
   if (!sqlite3_get_autocommit(db)) rollback.Run();
+  const bool busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+  problem = busy ? "another program holds it busy" : std::string(step) + ": " + message;
   if (failing) return;  // one line per run of failures, not one per retry
   failing = true;
-  Log::Error("save changes could not be written to " + (path.empty() ? std::string("memory") : Quoted(path)) +
-             " (" + step + ": " + message + "); they are kept and retried");
+  // Busy is passing (a backup tool, a viewer): the changes land once it lets go.
+  if (busy)
+    Log::Warning("save file " + Where() + " is busy (another program holds it); changes are kept in memory and retried");
+  else
+    Log::Error("save changes could not be written to " + Where() + " (" + problem + "); they are kept and retried");
 }
 
 bool KeyValueStore::Impl::Commit() {
   if (dirty.empty()) return true;
+  if (readOnly || notOnDisk) return false;  // said once at open; `problem` says why
   if (begin.Run() != SQLITE_DONE) {
     ReportFailure("begin");
     return false;
@@ -276,21 +373,25 @@ bool KeyValueStore::Impl::Commit() {
   }
   dirty.clear();
   ++commits;
+  unsavedSince = -1;
+  problem.clear();
   if (failing) {
     failing = false;
-    Log::Info("save changes were written to " + (path.empty() ? std::string("memory") : Quoted(path)) + " again");
+    Log::Info("save changes were written to " + Where() + " again");
   }
   return true;
 }
 
 std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::string& fileName,
                                                                 const std::string& path, std::string* reason,
-                                                                bool* inUse) {
+                                                                bool* inUse, bool readOnly) {
   *inUse = false;
   auto impl = std::make_unique<Impl>();
   impl->path = path;
-  const int openRc = sqlite3_open_v2(fileName.c_str(), &impl->db,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  impl->readOnly = readOnly;
+  const int openFlags = (readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                        SQLITE_OPEN_NOMUTEX;
+  const int openRc = sqlite3_open_v2(fileName.c_str(), &impl->db, openFlags, nullptr);
   if (openRc != SQLITE_OK) {
     *reason = "it could not be opened: " + ErrorText(impl->db);
     return nullptr;
@@ -298,7 +399,7 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
   sqlite3* db = impl->db;
   // Until the file is known to be ours, closing must not checkpoint a WAL into it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
 
   // Names what SQLite refused; `what` fits "could not be used (...)" for other errors.
   const auto fail = [&](const char* what) {
@@ -355,8 +456,9 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
   }
 
   // From here on the file is ours (or empty) and may be written.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, readOnly ? 1 : 0, nullptr);
   std::string mode;
+  if (readOnly) return impl->ReadAll() ? std::move(impl) : fail("its kv table could not be read");
   if (!QueryText(db, "PRAGMA journal_mode = WAL", &mode)) return fail("it could not be switched to write-ahead logging");
   if (mode != "wal" && mode != "memory")  // a file system without shared memory: still safe, only slower
     Log::Warning("save file " + Quoted(path) + " stays in " + mode +
@@ -379,9 +481,15 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
       !impl->upserts[0].Prepare(db, UpsertSql(1).c_str()) ||
       !impl->remove.Prepare(db, "DELETE FROM kv WHERE k = ?1"))
     return fail("its kv table could not be used");
+  sqlite3_busy_timeout(db, 0);  // from here on a busy file never holds a frame up
 
+  if (!impl->ReadAll()) return fail("its kv table could not be read");
+  return impl;
+}
+
+bool KeyValueStore::Impl::ReadAll() {
   Statement all;
-  if (!all.Prepare(db, "SELECT k, v FROM kv")) return fail("its kv table could not be read");
+  if (!all.Prepare(db, "SELECT k, v FROM kv")) return false;
   int rc;
   size_t ignored = 0;
   std::string firstIgnored;
@@ -393,20 +501,21 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
     const int type = sqlite3_column_type(s, 1);
     const int64_t i = type == SQLITE_INTEGER ? sqlite3_column_int64(s, 1) : 0;
     if (type == SQLITE_INTEGER && i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
-      impl->cache.emplace(std::move(key), static_cast<int>(i));
+      cache.emplace(std::move(key), static_cast<int>(i));
     } else if (type == SQLITE_TEXT) {
       const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-      impl->cache.emplace(std::move(key), std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(s, 1))));
+      cache.emplace(std::move(key), std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(s, 1))));
     } else {
       if (ignored++ == 0) firstIgnored = std::move(key);
     }
   }
-  if (rc != SQLITE_DONE) return fail("its kv table could not be read");
+  if (rc != SQLITE_DONE) return false;
+  // Such a key reads as missing; only a set of that key by the game replaces it in the file.
   if (ignored > 0)
     Log::Error("save file " + Quoted(path) + " has " + std::to_string(ignored) +
                " value(s) that are neither a 32-bit integer nor text (first under key " + Quoted(firstIgnored) +
-               "); they are ignored and left in the file");
-  return impl;
+               "); they read as missing and stay in the file until the game stores that key again");
+  return true;
 }
 
 KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -427,13 +536,33 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
   std::error_code ec;
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);  // a failure shows at open
 
+  const std::string head = "save file " + Quoted(path);
+  UniqueFd lock;
+  if (std::string holder; !TakeLock(path, &lock, &holder)) {
+    report(head + " is in use by " + holder + "; it was left alone and no save was opened");
+    return nullptr;
+  }
+  const auto made = [&lock](std::unique_ptr<Impl> impl) {
+    impl->lock = std::move(lock);
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+  };
+
   const bool existed = Exists(path);
   std::string reason;
   bool inUse = false;
-  if (auto impl = Impl::Create(SqliteFileName(path), path, &reason, &inUse))
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+  // A save we may not write is read as it is: never moved aside, whatever it holds.
+  if (existed && !Writable(path)) {
+    auto impl = Impl::Create(ReadOnlyUri(path), path, &reason, &inUse, /*readOnly=*/true);
+    if (!impl) {
+      report(head + " could not be used (" + reason + "); it or its folder is read-only, so it was left alone and no save was opened");
+      return nullptr;
+    }
+    impl->problem = "it or its folder is read-only";
+    report(head + " cannot be written (" + impl->problem + "); it was read, and progress is kept in memory only");
+    return made(std::move(impl));
+  }
+  if (auto impl = Impl::Create(SqliteFileName(path), path, &reason, &inUse)) return made(std::move(impl));
 
-  const std::string head = "save file " + Quoted(path);
   if (!existed) {
     report(head + " could not be created (" + reason +
            (ec ? "; its folder could not be made: " + ec.message() : std::string()) + ")");
@@ -463,7 +592,45 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
     return nullptr;
   }
   report(head + " could not be used (" + reason + "); it was moved to " + Quoted(aside) + " and a new save was started");
+  return made(std::move(impl));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenToRead(const std::string& path, std::string* problem) {
+  std::string reason;
+  bool inUse = false;
+  auto impl = Impl::Create(ReadOnlyUri(path, /*mayBeImmutable=*/false), path, &reason, &inUse, /*readOnly=*/true);
+  if (!impl) {
+    if (problem) *problem = "save file " + Quoted(path) + " could not be read (" + reason + ")";
+    return nullptr;
+  }
+  impl->problem = "it was opened only to be read";
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+}
+
+std::string KeyValueStore::InUseBy(const std::string& path) {
+  UniqueFd fd(::open(LockPathFor(path).c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.fd < 0 || ::flock(fd.fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK) return {};
+  return "save file " + Quoted(path) + " is in use by " + HolderText(fd.fd) + "; close that game first, or pass another --save";
+}
+
+void KeyValueStore::KeepInMemoryOnly(std::string why) {
+  impl_->notOnDisk = true;
+  impl_->problem = std::move(why);
+}
+
+const std::string& KeyValueStore::writeProblem() const { return impl_->problem; }
+
+size_t KeyValueStore::unsavedCount() const { return impl_->dirty.size(); }
+
+std::string KeyValueStore::UnsavedReport() const {
+  const Impl& s = *impl_;
+  if (s.problem.empty() && s.dirty.empty()) return {};
+  const double seconds = s.unsavedSince < 0 ? 0 : s.lastRealTime - s.unsavedSince;
+  char text[96];
+  std::snprintf(text, sizeof text, "%zu changed value(s) from the last %.1f s of play are not on disk", s.dirty.size(),
+                seconds);
+  if (s.notOnDisk) return std::string(text) + ": " + s.problem;
+  return std::string(text) + ": save file " + s.Where() + (s.problem.empty() ? std::string() : " (" + s.problem + ")");
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
@@ -552,7 +719,9 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 
 void KeyValueStore::EndFrame(double realTime) {
   Impl& s = *impl_;
+  s.lastRealTime = realTime;
   if (s.dirty.empty()) return;
+  if (s.unsavedSince < 0 || s.unsavedSince > realTime) s.unsavedSince = realTime;
   // A clock that went backwards (a new world's clock) does not hold commits back.
   const double since = realTime - s.lastCommitRealTime;
   if (s.endFrameCommitted && since >= 0 && since < kMinCommitInterval) return;

@@ -21,8 +21,15 @@ class KeyValueStore {
   /// when `path` is locked by another program or is not a regular file (then it is left
   /// alone; the error line is logged and returned in `*problem` just the same).
   static std::unique_ptr<KeyValueStore> Open(const std::string& path, std::string* problem = nullptr);
+  /// The save at `path` as it is on disk, without taking it (also while a game holds it):
+  /// read-only, never moved aside, nothing is ever written. Null with the reason in
+  /// `*problem` when it cannot be read. For tests and tools that look at a save.
+  static std::unique_ptr<KeyValueStore> OpenToRead(const std::string& path, std::string* problem = nullptr);
   /// A store in memory (tests); same behaviour, nothing on disk.
   static std::unique_ptr<KeyValueStore> OpenInMemory();
+  /// One line naming the program that holds the save at `path` open (its lock file
+  /// `<path>.lock` names it), or empty when no program does. A second game refuses with it.
+  static std::string InUseBy(const std::string& path);
   /// `$XDG_DATA_HOME/forgeyard/save.db`, else `~/.local/share/forgeyard/save.db`.
   static std::string DefaultPath();
 
@@ -42,8 +49,21 @@ class KeyValueStore {
   /// End of a frame at `realTime` seconds: commits this frame's changes in one transaction
   /// unless the last commit was less than 0.25 s of real time ago (then they wait).
   void EndFrame(double realTime);
-  /// Commits whatever is pending now.
+  /// Commits whatever is pending now. A busy file is not waited for: the changes stay
+  /// pending and the next EndFrame or Flush tries again.
   void Flush();
+
+  /// Why changes are not reaching the disk at the moment (read-only, busy, disk full, no save
+  /// opened), for a banner; empty while they are.
+  const std::string& writeProblem() const;
+  /// Keys changed since the last commit that landed.
+  size_t unsavedCount() const;
+  /// "N changed value(s) from the last S s of play are not on disk: save file 'p' (why)", or
+  /// empty when everything is on disk.
+  std::string UnsavedReport() const;
+  /// Marks a memory store that stands in for a save that could not be opened: its changes
+  /// stay pending for good and `writeProblem()` is `why`.
+  void KeepInMemoryOnly(std::string why);
 
   /// Number of keys.
   size_t size() const;
