@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cctype>
@@ -37,6 +38,7 @@
 #include <utility>
 #include <variant>
 
+#include "platform/core/Assert.h"
 #include "platform/log/Log.h"
 
 namespace fy {
@@ -207,6 +209,23 @@ std::string ReadOnlyUri(const std::string& path, bool mayBeImmutable = true) {
 }
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+/// `s` quoted for a log line: at most 40 bytes, unprintable bytes as \xNN.
+std::string Excerpt(std::string_view s) {
+  constexpr size_t kMax = 40;
+  std::string out = "'";
+  for (size_t i = 0; i < s.size() && i < kMax; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out + (s.size() > kMax ? "'..." : "'");
+}
 
 // --- One game per save ---
 // A save is held with flock() on "<save>.lock", which holds "<program> (pid N)" of its
@@ -696,6 +715,25 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
     cache.emplace(std::string(key), value);
   }
   MarkDirty(impl_->dirty, key);
+}
+
+int KeyValueStore::GetIntInRange(std::string_view key, int fallback, int min, int max) {
+  FY_ASSERT(min <= max, "GetIntInRange needs min <= max: check the range the caller declares for this key");
+  const auto it = impl_->cache.find(key);
+  if (it == impl_->cache.end()) return fallback;
+  std::string held;
+  int used = fallback;
+  if (const int* i = std::get_if<int>(&it->second)) {
+    if (*i >= min && *i <= max) return *i;
+    held = std::to_string(*i) + ", outside its range " + std::to_string(min) + " to " + std::to_string(max);
+    used = std::clamp(*i, min, max);
+  } else {
+    held = "text " + Excerpt(std::get<std::string>(it->second)) + " where an integer is expected";
+  }
+  Log::Warning("save key " + Excerpt(key) + " holds " + held + "; " + std::to_string(used) +
+               " is used and stored in its place");
+  SetInt(key, used);
+  return used;
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {

@@ -40,6 +40,12 @@ class KeyValueStore {
   bool HasKey(std::string_view key) const;
   /// The stored integer, or `fallback` when the key is missing or holds text.
   int GetInt(std::string_view key, int fallback = 0) const;
+  /// The stored integer at `key` read against its declared range [min, max] (min <= max):
+  /// a missing key (or one holding neither an integer nor text) gives `fallback`. A number
+  /// outside the range is clamped into it, and text is replaced by `fallback`; either way with
+  /// one warning naming the key, the stored value and the value used, which is stored in its
+  /// place.
+  int GetIntInRange(std::string_view key, int fallback, int min, int max);
   void SetInt(std::string_view key, int value);
   /// The stored text, or `fallback` when the key is missing or holds an integer.
   std::string GetString(std::string_view key, std::string_view fallback = {}) const;
