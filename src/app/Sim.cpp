@@ -40,6 +40,7 @@ int Bad(const std::string& why) {
 void RemoveSave(const std::string& path) {
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm", ".lock", ".analytics.jsonl"}) fs::remove(path + suffix, ec);
+  fs::remove_all(KeyValueStore::BackupFolderFor(path), ec);
 }
 
 /// Removes the temporary save when the run ends, however it ends.

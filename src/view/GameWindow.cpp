@@ -172,7 +172,7 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
     im.renderer->Draw(world, pixels);
     im.gui->BeginFrame(pixels, delta);
     im.painter->Paint(world, pixels);
-    DrawSaveBanner(world.store(), pixels);
+    DrawSaveBanner(world.store(), pixels, world.time().realTime);
     im.gui->Render();
     if (!options.screenshotPath.empty() && frame + 1 == options.frames) {
       if (!SaveScreenshot(options.screenshotPath, static_cast<int>(pixels.x), static_cast<int>(pixels.y), problem)) {

@@ -14,9 +14,13 @@ namespace fy::view {
 std::string SaveBannerText(const KeyValueStore& store);
 
 /// Draws the save banner across the top of the frame (`pixels` in framebuffer pixels) over
-/// everything else, for as long as the store's changes do not reach the disk. Call between
-/// the GUI layer's BeginFrame and Render.
-void DrawSaveBanner(const KeyValueStore& store, Vec2 pixels);
+/// everything else: red for as long as the store's changes do not reach the disk, else amber
+/// with the store's notice (a restored backup) for the first kNoticeSeconds of `realTime`.
+/// Call between the GUI layer's BeginFrame and Render.
+void DrawSaveBanner(const KeyValueStore& store, Vec2 pixels, double realTime);
+
+/// Seconds of real time a notice about the save stays on screen.
+inline constexpr double kNoticeSeconds = 12;
 
 /// A modal message box with one line (best effort: nothing shows without a display).
 void ShowErrorDialog(const std::string& title, const std::string& text);

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -37,6 +38,7 @@
 #include <unordered_set>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/core/Assert.h"
 #include "platform/log/Log.h"
@@ -93,6 +95,7 @@ class Statement {
                         static_cast<sqlite3_uint64>(text.size()), SQLITE_STATIC, SQLITE_UTF8);
   }
   void BindInt(int index, int value) { sqlite3_bind_int64(stmt_, index, value); }
+  void BindInt64(int index, int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
 
   /// Steps to the end, discarding rows, and resets for the next run; SQLITE_DONE on success.
   int Run() {
@@ -106,6 +109,48 @@ class Statement {
  private:
   sqlite3_stmt* stmt_ = nullptr;
 };
+
+/// One entry's share of the contents checksum (FNV-1a over key, type and value, then mixed
+/// so that the shares add up without cancelling). The checksum is the wrapping sum of the
+/// shares: a set updates it by taking the old share out and putting the new one in.
+class EntryHasher {
+ public:
+  explicit EntryHasher(std::string_view key) { Feed(key.data(), key.size()); }
+  uint64_t Of(int value) {
+    const auto u = static_cast<uint32_t>(value);
+    const unsigned char bytes[5] = {1, static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
+                                    static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
+    Feed(bytes, sizeof bytes);
+    return Mixed();
+  }
+  uint64_t Of(std::string_view text) {
+    const unsigned char tag = 2;
+    Feed(&tag, 1);
+    Feed(text.data(), text.size());
+    return Mixed();
+  }
+
+ private:
+  void Feed(const void* data, size_t n) {
+    for (size_t i = 0; i < n; ++i) h_ = (h_ ^ static_cast<const unsigned char*>(data)[i]) * 0x100000001b3ull;
+  }
+  uint64_t Mixed() const {  // splitmix64's finaliser
+    uint64_t h = h_;
+    h ^= h >> 31;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 27;
+    h *= 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+  }
+  uint64_t h_ = 0xcbf29ce484222325ull;
+};
+
+uint64_t EntryHash(std::string_view key, int value) { return EntryHasher(key).Of(value); }
+uint64_t EntryHash(std::string_view key, std::string_view text) { return EntryHasher(key).Of(text); }
+uint64_t EntryHash(std::string_view key, const Value& value) {
+  if (const int* i = std::get_if<int>(&value)) return EntryHash(key, *i);
+  return EntryHash(key, std::string_view(std::get<std::string>(value)));
+}
 
 /// `INSERT ... VALUES(?1, ?2), (?3, ?4), ... ON CONFLICT(k) DO UPDATE` for `rows` rows.
 std::string UpsertSql(size_t rows) {
@@ -287,12 +332,46 @@ bool Writable(const std::string& path) {
   return ::access(path.c_str(), W_OK) == 0 && ::access(dir.c_str(), W_OK) == 0;
 }
 
+// --- Backups ---
+// "<save>.backups/" holds copies of the save as each session opened it: the last three
+// sessions ("session-<UTC time>-<n>.db") and the first session of each of the last three
+// days ("day-<UTC date>.db"). Each is written to a ".tmp" name and renamed, so a kill never
+// leaves half a backup under a backup's name.
+constexpr size_t kBackupsKept = 3;
+
+/// The file's modification time as "2026-12-25 14:03 UTC".
+std::string WhenWritten(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return "an unknown time";
+  struct tm t;
+  ::gmtime_r(&st.st_mtime, &t);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &t);
+  return text;
+}
+
+/// Backup files in `folder` whose names start with `prefix` ("" for all), newest first.
+std::vector<std::string> BackupsIn(const std::string& folder, std::string_view prefix) {
+  std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    if (!e.is_regular_file(ec) || !name.starts_with(prefix) || !name.ends_with(".db")) continue;
+    found.emplace_back(e.last_write_time(ec), e.path().string());
+  }
+  // Names hold the time to the second and a sequence number, so they order ties.
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a > b; });
+  std::vector<std::string> paths;
+  for (auto& f : found) paths.push_back(std::move(f.second));
+  return paths;
+}
+
 }  // namespace
 
 struct KeyValueStore::Impl {
   sqlite3* db = nullptr;
   std::string path;  // empty for memory
-  Statement begin, commit, rollback, remove;
+  Statement begin, commit, rollback, remove, writeChecksum;
   std::array<Statement, kMaxRowsPerUpsert> upserts;  // [n - 1] writes n rows; prepared when first needed
   Cache cache;
   KeySet dirty;  // keys whose cached state (value or absence) is not yet committed
@@ -306,9 +385,11 @@ struct KeyValueStore::Impl {
   double unsavedSince = -1;        // real time of the first frame whose changes are not on disk yet
   double lastRealTime = 0;         // real time of the last EndFrame
   UniqueFd lock;                   // the save's lock file, held while the store lives
+  uint64_t checksum = 0;           // of the cache: see EntryHash
+  std::string notice;              // what the player should hear about the open (a restore)
 
   ~Impl() {
-    for (Statement* st : {&begin, &commit, &rollback, &remove}) st->Finalize();
+    for (Statement* st : {&begin, &commit, &rollback, &remove, &writeChecksum}) st->Finalize();
     for (Statement& st : upserts) st.Finalize();
     sqlite3_close_v2(db);
   }
@@ -323,8 +404,11 @@ struct KeyValueStore::Impl {
   /// Writes every dirty key in one transaction; on failure they stay dirty for a retry.
   bool Commit();
   void ReportFailure(const char* step);
-  /// Reads the kv table into the cache; false (message in the connection) when it fails.
-  bool ReadAll();
+  /// Reads the kv table into the cache, in one snapshot with its checksum; false when it
+  /// fails, with `*mismatch` set when the rows were read but do not match their checksum.
+  bool ReadAll(bool* mismatch);
+  /// Keeps `checksum` up to date as an entry changes from `before` (0: absent) to `after`.
+  void Rehash(uint64_t before, uint64_t after) { checksum += after - before; }
 };
 
 void KeyValueStore::Impl::ReportFailure(const char* step) {
@@ -383,6 +467,11 @@ bool KeyValueStore::Impl::Commit() {
     }
   }
   if (!writeRows()) {
+    ReportFailure("write");
+    return false;
+  }
+  writeChecksum.BindInt64(1, static_cast<int64_t>(checksum));
+  if (writeChecksum.Run() != SQLITE_DONE) {
     ReportFailure("write");
     return false;
   }
@@ -477,7 +566,14 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
   // From here on the file is ours (or empty) and may be written.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, readOnly ? 1 : 0, nullptr);
   std::string mode;
-  if (readOnly) return impl->ReadAll() ? std::move(impl) : fail("its kv table could not be read");
+  bool mismatch = false;
+  const auto readAll = [&]() -> std::unique_ptr<Impl> {
+    if (impl->ReadAll(&mismatch)) return std::move(impl);
+    if (!mismatch) return fail("its kv table could not be read");
+    *reason = "it is damaged: its contents do not match their checksum";
+    return nullptr;
+  };
+  if (readOnly) return readAll();
   if (!QueryText(db, "PRAGMA journal_mode = WAL", &mode)) return fail("it could not be switched to write-ahead logging");
   if (mode != "wal" && mode != "memory")  // a file system without shared memory: still safe, only slower
     Log::Warning("save file " + Quoted(path) + " stays in " + mode +
@@ -490,23 +586,36 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
     char init[256];
     std::snprintf(init, sizeof init,
                   "BEGIN IMMEDIATE; PRAGMA application_id = %" PRId32 "; PRAGMA user_version = %d; "
-                  "CREATE TABLE kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID; COMMIT;",
+                  "CREATE TABLE kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID; "
+                  "CREATE TABLE meta(k TEXT PRIMARY KEY, v) WITHOUT ROWID; COMMIT;",
                   kApplicationId, kFormatVersion);
     if (sqlite3_exec(db, init, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("a new save could not be written in it");
   }
 
+  // Saves from before the checksum get its table; an older game ignores it.
+  if (sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS meta(k TEXT PRIMARY KEY, v) WITHOUT ROWID", nullptr, nullptr,
+                   nullptr) != SQLITE_OK)
+    return fail("its checksum table could not be made");
   if (!impl->begin.Prepare(db, "BEGIN IMMEDIATE") || !impl->commit.Prepare(db, "COMMIT") ||
+      !impl->writeChecksum.Prepare(db, "INSERT INTO meta(k, v) VALUES('checksum', ?1) "
+                                       "ON CONFLICT(k) DO UPDATE SET v = excluded.v") ||
       !impl->rollback.Prepare(db, "ROLLBACK") ||
       !impl->upserts[0].Prepare(db, UpsertSql(1).c_str()) ||
       !impl->remove.Prepare(db, "DELETE FROM kv WHERE k = ?1"))
     return fail("its kv table could not be used");
   sqlite3_busy_timeout(db, 0);  // from here on a busy file never holds a frame up
 
-  if (!impl->ReadAll()) return fail("its kv table could not be read");
-  return impl;
+  return readAll();
 }
 
-bool KeyValueStore::Impl::ReadAll() {
+bool KeyValueStore::Impl::ReadAll(bool* mismatch) {
+  *mismatch = false;
+  // Rows and checksum from one snapshot: a game may be committing while a tool reads.
+  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  struct EndRead {
+    sqlite3* db;
+    ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+  } endRead{db};
   Statement all;
   if (!all.Prepare(db, "SELECT k, v FROM kv")) return false;
   int rc;
@@ -520,15 +629,25 @@ bool KeyValueStore::Impl::ReadAll() {
     const int type = sqlite3_column_type(s, 1);
     const int64_t i = type == SQLITE_INTEGER ? sqlite3_column_int64(s, 1) : 0;
     if (type == SQLITE_INTEGER && i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
-      cache.emplace(std::move(key), static_cast<int>(i));
+      const auto at = cache.emplace(std::move(key), static_cast<int>(i)).first;
+      checksum += EntryHash(at->first, at->second);
     } else if (type == SQLITE_TEXT) {
       const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-      cache.emplace(std::move(key), std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(s, 1))));
+      const auto at =
+          cache.emplace(std::move(key), std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(s, 1)))).first;
+      checksum += EntryHash(at->first, at->second);
     } else {
       if (ignored++ == 0) firstIgnored = std::move(key);
     }
   }
   if (rc != SQLITE_DONE) return false;
+  // A save from before the checksum (or from a tool that removed it) has none to match.
+  Statement stored;
+  if (stored.Prepare(db, "SELECT v FROM meta WHERE k = 'checksum'") && sqlite3_step(stored.get()) == SQLITE_ROW &&
+      static_cast<uint64_t>(sqlite3_column_int64(stored.get(), 0)) != checksum) {
+    *mismatch = true;
+    return false;
+  }
   // Such a key reads as missing; only a set of that key by the game replaces it in the file.
   if (ignored > 0)
     Log::Error("save file " + Quoted(path) + " has " + std::to_string(ignored) +
@@ -563,7 +682,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
   }
   const auto made = [&lock](std::unique_ptr<Impl> impl) {
     impl->lock = std::move(lock);
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore(std::move(impl)));
+    if (!store->impl_->readOnly) store->KeepSessionBackups();
+    return store;
   };
 
   const bool existed = Exists(path);
@@ -603,6 +724,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
            "); no save was opened");
     return nullptr;
   }
+  std::string backup, when;
+  if (auto restored = RestoreNewestBackup(path, &backup, &when)) {
+    restored->notice = "The save was damaged; progress was restored from the backup of " + when;
+    report(head + " could not be used (" + reason + "); it was moved to " + Quoted(aside) + " and the backup of " +
+           when + " was restored from " + Quoted(backup));
+    return made(std::move(restored));
+  }
   std::string freshReason;
   auto impl = Impl::Create(SqliteFileName(path), path, &freshReason, &inUse);
   if (!impl) {
@@ -613,6 +741,95 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
   report(head + " could not be used (" + reason + "); it was moved to " + Quoted(aside) + " and a new save was started");
   return made(std::move(impl));
 }
+
+std::unique_ptr<KeyValueStore::Impl> KeyValueStore::RestoreNewestBackup(const std::string& path, std::string* backup,
+                                                                      std::string* when) {
+  for (const std::string& candidate : BackupsIn(BackupFolderFor(path), "")) {
+    // A copy is opened, never the backup itself: opening converts and checkpoints.
+    std::error_code ec;
+    const std::string copy = path + ".restoring";
+    std::filesystem::copy_file(candidate, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec || !RenameNoReplace(copy, path)) {
+      std::filesystem::remove(copy, ec);
+      continue;
+    }
+    std::string reason;
+    bool inUse = false;
+    if (auto impl = Impl::Create(SqliteFileName(path), path, &reason, &inUse)) {
+      *backup = candidate;
+      *when = WhenWritten(candidate);
+      return impl;
+    }
+    Log::Warning("backup " + Quoted(candidate) + " could not be used either (" + reason + "); an older one is tried");
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
+  }
+  return nullptr;
+}
+
+std::string KeyValueStore::BackupFolderFor(const std::string& savePath) { return savePath + ".backups"; }
+
+bool KeyValueStore::BackUp(const std::string& toPath, std::string* why) const {
+  const std::string temporary = toPath + ".tmp";
+  std::error_code ec;
+  std::filesystem::remove(temporary, ec);
+  sqlite3* to = nullptr;
+  int rc = sqlite3_open_v2(SqliteFileName(temporary).c_str(), &to,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_backup* copy = sqlite3_backup_init(to, "main", impl_->db, "main");
+    rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(to);
+    if (copy) sqlite3_backup_finish(copy);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  const std::string message = rc == SQLITE_OK ? std::string() : ErrorText(to);
+  sqlite3_close_v2(to);
+  if (rc == SQLITE_OK && std::rename(temporary.c_str(), toPath.c_str()) != 0) {
+    if (why) *why = std::strerror(errno);
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  if (rc != SQLITE_OK) {
+    if (why) *why = message;
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+void KeyValueStore::KeepSessionBackups() {
+  if (impl_->path.empty() || impl_->cache.empty()) return;  // nothing to lose yet
+  const std::string folder = BackupFolderFor(impl_->path);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::time_t now = std::time(nullptr);
+  struct tm t;
+  ::gmtime_r(&now, &t);
+  char stamp[32], day[16];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &t);
+  std::strftime(day, sizeof day, "%Y%m%d", &t);
+  // Sessions opened within one second are numbered on from the highest number there.
+  const std::string prefix = std::string("session-") + stamp + "-";
+  int n = 0;
+  for (const std::string& existing : BackupsIn(folder, prefix))
+    n = std::max(n, std::atoi(std::filesystem::path(existing).filename().string().c_str() + prefix.size()));
+  char name[64];
+  std::snprintf(name, sizeof name, "/%s%02d.db", prefix.c_str(), n + 1);
+  const std::string session = folder + name;
+  std::string why;
+  if (!BackUp(session, &why)) {
+    Log::Warning("save file " + Quoted(impl_->path) + " could not be backed up to " + Quoted(session) + " (" + why + ")");
+    return;
+  }
+  const std::string daily = folder + "/day-" + day + ".db";
+  if (!Exists(daily) && !BackUp(daily, &why))
+    Log::Warning("save file " + Quoted(impl_->path) + " could not be backed up to " + Quoted(daily) + " (" + why + ")");
+  for (const char* prefix : {"session-", "day-"}) {
+    const std::vector<std::string> kept = BackupsIn(folder, prefix);
+    for (size_t i = kBackupsKept; i < kept.size(); ++i) std::filesystem::remove(kept[i], ec);
+  }
+}
+
+const std::string& KeyValueStore::notice() const { return impl_->notice; }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenToRead(const std::string& path, std::string* problem) {
   std::string reason;
@@ -710,8 +927,10 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
   auto& cache = impl_->cache;
   if (auto it = cache.find(key); it != cache.end()) {
     if (const int* i = std::get_if<int>(&it->second); i && *i == value) return;
+    impl_->Rehash(EntryHash(key, it->second), EntryHash(key, value));
     it->second = value;
   } else {
+    impl_->Rehash(0, EntryHash(key, value));
     cache.emplace(std::string(key), value);
   }
   MarkDirty(impl_->dirty, key);
@@ -740,8 +959,10 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
   auto& cache = impl_->cache;
   if (auto it = cache.find(key); it != cache.end()) {
     if (const std::string* s = std::get_if<std::string>(&it->second); s && *s == value) return;
+    impl_->Rehash(EntryHash(key, it->second), EntryHash(key, value));
     it->second = std::string(value);
   } else {
+    impl_->Rehash(0, EntryHash(key, value));
     cache.emplace(std::string(key), std::string(value));
   }
   MarkDirty(impl_->dirty, key);
@@ -751,6 +972,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
   auto& cache = impl_->cache;
   const auto it = cache.find(key);
   if (it == cache.end()) return;
+  impl_->Rehash(EntryHash(key, it->second), 0);
   cache.erase(it);
   MarkDirty(impl_->dirty, key);
 }

@@ -81,12 +81,27 @@ class KeyValueStore {
   /// committed first). On failure `*why` gets SQLite's first complaint.
   bool IntegrityCheck(std::string* why = nullptr) const;
 
+  /// The folder of the backups of the save at `savePath`: `<savePath>.backups`.
+  static std::string BackupFolderFor(const std::string& savePath);
+  /// Writes the save as last committed (pending changes are not in it) to `toPath` with
+  /// SQLite's backup API, through a temporary file renamed into place. False with the reason
+  /// in `*why` when it cannot. Opening a file save keeps its session and daily backups with it.
+  bool BackUp(const std::string& toPath, std::string* why = nullptr) const;
+  /// What the player should be told about how the save opened (a damaged save replaced by
+  /// its newest good backup), for an on-screen notice; empty when nothing happened.
+  const std::string& notice() const;
+
   /// The current world's store.
   static KeyValueStore& current();
 
  private:
   struct Impl;
   explicit KeyValueStore(std::unique_ptr<Impl> impl);
+  /// Copies `<path>.backups/`'s newest backup that opens cleanly to `path` (which is free);
+  /// null when none does.
+  static std::unique_ptr<Impl> RestoreNewestBackup(const std::string& path, std::string* backup, std::string* when);
+  /// Backs the save up as this session opened it and prunes old backups.
+  void KeepSessionBackups();
   std::unique_ptr<Impl> impl_;
 };
 

@@ -35,12 +35,12 @@ class TempDir {
   std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
 
   /// Names in the folder, sorted (what a test compares to prove nothing was removed); the
-  /// store's own "<save>.lock" files are left out.
+  /// store's own "<save>.lock" files and "<save>.backups" folders are left out.
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(path_)) {
       std::string name = e.path().filename().string();
-      if (!name.ends_with(".lock")) names.push_back(std::move(name));
+      if (!name.ends_with(".lock") && !name.ends_with(".backups")) names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
     return names;
