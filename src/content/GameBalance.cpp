@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/log/Excerpt.h"
+
 namespace fy {
 
 namespace {
@@ -238,22 +240,6 @@ void Fields(V& v, GameBalance& b) {
   v.Field("shipIntake", b.shipIntake);
   v.Field("powerHouseIntake", b.powerHouseIntake);
   v.Field("planeIntake", b.planeIntake);
-}
-
-/// At most `kMax` bytes of `text`, unprintable bytes as \xNN, "..." when cut.
-std::string Excerpt(std::string_view text, size_t kMax = 40) {
-  std::string out;
-  for (size_t i = 0; i < text.size() && i < kMax; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  return text.size() > kMax ? out + "..." : out;
 }
 
 /// What a value is, in a few words: a list or object is never written out whole.

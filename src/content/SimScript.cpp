@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/log/Excerpt.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -35,22 +36,6 @@ bool ParseSeconds(const std::string& word, double& out, double max) {
   return out <= max;
 }
 
-/// A word of the script as an error line shows it: at most 40 bytes, unprintable bytes as \xNN.
-std::string Shown(const std::string& word) {
-  constexpr size_t kMax = 40;
-  std::string out;
-  for (size_t i = 0; i < word.size() && i < kMax; ++i) {
-    const auto c = static_cast<unsigned char>(word[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  return word.size() > kMax ? out + "..." : out;
-}
 
 Key KeyOf(const std::string& name) { return name == "space" ? Key::Space : Key::R; }
 
@@ -67,13 +52,13 @@ std::string ParseScript(const std::string& text, const std::string& source, std:
     for (std::string s; words >> s;) w.push_back(s);
     if (w.empty()) continue;
     const auto bad = [&](const std::string& why) { return source + ":" + std::to_string(line) + ": " + why; };
-    if (w[0] != "at") return bad("expected 'at <seconds> <action>', found '" + Shown(w[0]) + "'");
+    if (w[0] != "at") return bad("expected 'at <seconds> <action>', found '" + Excerpt(w[0]) + "'");
     ScriptAction a;
     a.line = line;
     if (w.size() < 3) return bad("expected 'at <seconds> <action>'");
     if (!ParseSeconds(w[1], a.at, kMaxScriptSeconds))
       return bad("expected a time in seconds of 0 or more (plain decimal, at most " + std::to_string(kMaxScriptSeconds) +
-                 "), found '" + Shown(w[1]) + "'");
+                 "), found '" + Excerpt(w[1]) + "'");
     if (a.at < last) return bad("time " + w[1] + " is before the line above it");
     last = a.at;
     const std::string& verb = w[2];
@@ -91,7 +76,7 @@ std::string ParseScript(const std::string& text, const std::string& source, std:
       a.target = w[3];
       if (!ParseSeconds(w[4], a.holdSeconds, kMaxHoldSeconds) || a.holdSeconds <= 0)
         return bad("hold wants seconds above 0 and at most " + std::to_string(kMaxHoldSeconds) + ", found '" +
-                   Shown(w[4]) + "'");
+                   Excerpt(w[4]) + "'");
     } else if (verb == "swipe") {
       double dx = 0, dy = 0;
       const auto number = [](const std::string& word, double& v) {
@@ -104,7 +89,7 @@ std::string ParseScript(const std::string& text, const std::string& source, std:
       a.kind = ScriptAction::Kind::Swipe;
       a.drag = Vec2(static_cast<float>(dx), static_cast<float>(dy));
     } else {
-      return bad("unknown action '" + Shown(verb) + "' (tap, press, key, hold or swipe)");
+      return bad("unknown action '" + Excerpt(verb) + "' (tap, press, key, hold or swipe)");
     }
     out.push_back(std::move(a));
   }
@@ -124,9 +109,9 @@ std::string CheckScriptTargets(const World& world, const std::vector<ScriptActio
     if (a.target.empty()) continue;
     const auto bad = [&](const std::string& why) { return source + ":" + std::to_string(a.line) + ": " + why; };
     GameObject* obj = world.FindByPath(a.target);
-    if (!obj) return bad("no object at '" + Shown(a.target) + "' (see --list-targets)");
+    if (!obj) return bad("no object at '" + Excerpt(a.target) + "' (see --list-targets)");
     if (a.kind == ScriptAction::Kind::Press && !obj->GetComponent<Button>())
-      return bad("'" + Shown(a.target) + "' is no button");
+      return bad("'" + Excerpt(a.target) + "' is no button");
   }
   return "";
 }

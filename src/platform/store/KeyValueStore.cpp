@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "platform/core/Assert.h"
+#include "platform/log/Excerpt.h"
 #include "platform/log/Log.h"
 
 namespace fy {
@@ -255,22 +256,8 @@ std::string ReadOnlyUri(const std::string& path, bool mayBeImmutable = true) {
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
-/// `s` quoted for a log line: at most 40 bytes, unprintable bytes as \xNN.
-std::string Excerpt(std::string_view s) {
-  constexpr size_t kMax = 40;
-  std::string out = "'";
-  for (size_t i = 0; i < s.size() && i < kMax; ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  return out + (s.size() > kMax ? "'..." : "'");
-}
+/// `s` quoted for a log line: a short excerpt, unprintable bytes escaped.
+std::string QuotedExcerpt(std::string_view s) { return "'" + Excerpt(s) + "'"; }
 
 // --- One game per save ---
 // A save is held with flock() on "<save>.lock", which holds "<program> (pid N)" of its
@@ -947,9 +934,9 @@ int KeyValueStore::GetIntInRange(std::string_view key, int fallback, int min, in
     held = std::to_string(*i) + ", outside its range " + std::to_string(min) + " to " + std::to_string(max);
     used = std::clamp(*i, min, max);
   } else {
-    held = "text " + Excerpt(std::get<std::string>(it->second)) + " where an integer is expected";
+    held = "text " + QuotedExcerpt(std::get<std::string>(it->second)) + " where an integer is expected";
   }
-  Log::Warning("save key " + Excerpt(key) + " holds " + held + "; " + std::to_string(used) +
+  Log::Warning("save key " + QuotedExcerpt(key) + " holds " + held + "; " + std::to_string(used) +
                " is used and stored in its place");
   SetInt(key, used);
   return used;
