@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -97,7 +98,7 @@ TEST(WindowScreenshotTest, ASaveThatIsNotWrittenShowsARedBanner) {
       std::filesystem::path(::testing::TempDir()) / ("forgeyard_view_banner_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  { std::FILE* f = std::fopen((dir / "plain").c_str(), "w"); std::fclose(f); }
+  std::ofstream(dir / "plain") << "not a folder";
   const std::string png = (dir / "banner.png").string();
   const RunResult r = RunCommand(PlayCommand("--frames 30 --screenshot " + png + " --save " + (dir / "plain" / "save.db").string()));
   if (NoGlContext(r)) GTEST_SKIP() << "this machine gives no GL context: " << r.out;
