@@ -11,6 +11,14 @@
 //   (SQLite still rebuilds its -shm index from a -wal it finds; that index is not data.)
 // - An empty string_view may have a null data(); binding a null pointer as text stores NULL,
 //   so empty texts are bound as "".
+// - Another program holding the file (a backup tool, a viewer, a second game) must never
+//   freeze a frame: commits run with no busy wait and simply try again later, and two games
+//   never share a save (the lock file beside it, see TakeLock).
+// - A flipped bit in a value passes SQLite's own checks, so a checksum of the contents is
+//   kept in table `meta` with every commit and compared at open; a save that fails it is
+//   treated as damaged and replaced by its newest good backup.
+// - A save in a read-only place is read as it is (immutable when no -wal lies beside it),
+//   never mistaken for a damaged one.
 #include "platform/store/KeyValueStore.h"
 
 #include <sqlite3.h>
@@ -481,6 +489,11 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
                                                                 const std::string& path, std::string* reason,
                                                                 bool* inUse, bool readOnly) {
   *inUse = false;
+  // SQLite's complaints may quote the file's own bytes (a damaged schema): made printable.
+  struct PrintableReason {
+    std::string* reason;
+    ~PrintableReason() { *reason = Excerpt(*reason, 300); }
+  } printable{reason};
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   impl->readOnly = readOnly;
@@ -638,7 +651,7 @@ bool KeyValueStore::Impl::ReadAll(bool* mismatch) {
   // Such a key reads as missing; only a set of that key by the game replaces it in the file.
   if (ignored > 0)
     Log::Error("save file " + Quoted(path) + " has " + std::to_string(ignored) +
-               " value(s) that are neither a 32-bit integer nor text (first under key " + Quoted(firstIgnored) +
+               " value(s) that are neither a 32-bit integer nor text (first under key " + QuotedExcerpt(firstIgnored) +
                "); they read as missing and stay in the file until the game stores that key again");
   return true;
 }

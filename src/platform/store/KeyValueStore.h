@@ -8,18 +8,22 @@
 namespace fy {
 
 /// Persistent integers and strings by key, in a SQLite database (WAL, synchronous=NORMAL,
-/// one table `kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID`), the whole table cached in memory.
+/// one table `kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID` and a checksum of its contents in
+/// `meta`), the whole table cached in memory. A file save is held by one store at a time.
 /// A set is seen at once by every later get; a set that repeats the stored value writes
 /// nothing; the changes of a frame are committed together at EndFrame, at most 4 commits a
 /// second of real time, and at once by Flush (quit, scene load, focus loss).
 class KeyValueStore {
  public:
-  /// Opens (or creates) the save at `path`. A file that cannot be opened, is not a Forgeyard
-  /// save or fails `PRAGMA quick_check` is renamed aside (never overwritten or deleted), a
-  /// one-line error naming the file and the reason is logged and returned in `*problem`, and
-  /// a fresh save is started at `path`. Returns null only when no save can be made at all, or
-  /// when `path` is locked by another program or is not a regular file (then it is left
-  /// alone; the error line is logged and returned in `*problem` just the same).
+  /// Opens (or creates) the save at `path` and holds it (`<path>.lock`) while the store
+  /// lives. A file that cannot be opened, is not a Forgeyard save, fails `PRAGMA quick_check`
+  /// or its checksum is renamed aside (never overwritten or deleted) and the newest backup
+  /// that opens cleanly takes its place, else a fresh save is started at `path`; a one-line
+  /// error naming the file, the reason and what was done is logged and returned in
+  /// `*problem`. A save we may not write is read as it is and its changes stay in memory
+  /// (`writeProblem()`). Returns null only when no save can be made at all, or when `path` is
+  /// held by another game, locked by another program or is not a regular file (then it is
+  /// left alone; the error line is logged and returned in `*problem` just the same).
   static std::unique_ptr<KeyValueStore> Open(const std::string& path, std::string* problem = nullptr);
   /// The save at `path` as it is on disk, without taking it (also while a game holds it):
   /// read-only, never moved aside, nothing is ever written. Null with the reason in
