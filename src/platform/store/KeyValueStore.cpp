@@ -41,6 +41,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -345,13 +346,15 @@ std::string WhenWritten(const std::string& path) {
   return text;
 }
 
-/// Backup files in `folder` whose names start with `prefix` ("" for all), newest first.
-std::vector<std::string> BackupsIn(const std::string& folder, std::string_view prefix) {
+/// Backup files in `folder` whose names start with one of `prefixes`, newest first. Other
+/// files there (a copy kept by hand, a backup made before a reset) are never picked.
+std::vector<std::string> BackupsIn(const std::string& folder, std::initializer_list<std::string_view> prefixes) {
   std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
     const std::string name = e.path().filename().string();
-    if (!e.is_regular_file(ec) || !name.starts_with(prefix) || !name.ends_with(".db")) continue;
+    const bool ours = std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return name.starts_with(p); });
+    if (!e.is_regular_file(ec) || !ours || !name.ends_with(".db")) continue;
     found.emplace_back(e.last_write_time(ec), e.path().string());
   }
   // Names hold the time to the second and a sequence number, so they order ties.
@@ -744,7 +747,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
 
 std::unique_ptr<KeyValueStore::Impl> KeyValueStore::RestoreNewestBackup(const std::string& path, std::string* backup,
                                                                       std::string* when) {
-  for (const std::string& candidate : BackupsIn(BackupFolderFor(path), "")) {
+  for (const std::string& candidate : BackupsIn(BackupFolderFor(path), {"session-", "day-"})) {
     // A copy is opened, never the backup itself: opening converts and checkpoints.
     std::error_code ec;
     const std::string copy = path + ".restoring";
@@ -810,7 +813,7 @@ void KeyValueStore::KeepSessionBackups() {
   // Sessions opened within one second are numbered on from the highest number there.
   const std::string prefix = std::string("session-") + stamp + "-";
   int n = 0;
-  for (const std::string& existing : BackupsIn(folder, prefix))
+  for (const std::string& existing : BackupsIn(folder, {prefix}))
     n = std::max(n, std::atoi(std::filesystem::path(existing).filename().string().c_str() + prefix.size()));
   char name[64];
   std::snprintf(name, sizeof name, "/%s%02d.db", prefix.c_str(), n + 1);
@@ -824,7 +827,7 @@ void KeyValueStore::KeepSessionBackups() {
   if (!Exists(daily) && !BackUp(daily, &why))
     Log::Warning("save file " + Quoted(impl_->path) + " could not be backed up to " + Quoted(daily) + " (" + why + ")");
   for (const char* prefix : {"session-", "day-"}) {
-    const std::vector<std::string> kept = BackupsIn(folder, prefix);
+    const std::vector<std::string> kept = BackupsIn(folder, {prefix});
     for (size_t i = kBackupsKept; i < kept.size(); ++i) std::filesystem::remove(kept[i], ec);
   }
 }
