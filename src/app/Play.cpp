@@ -10,6 +10,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "view/AudioMixer.h"
 #include "view/GameWindow.h"
+#include "view/SaveBanner.h"
 #include "view/WidgetPainter.h"
 #include "view/WindowSettings.h"
 
@@ -118,6 +119,11 @@ int RunPlay(const Options& options) {
 #endif
   PlayFiles files;
   files.save = options.savePath.empty() ? KeyValueStore::DefaultPath() : options.savePath;
+  if (std::string holder = KeyValueStore::InUseBy(files.save); !holder.empty()) {
+    std::fprintf(stderr, "forgeyard: %s\n", holder.c_str());
+    view::ShowErrorDialog("Forgeyard is already running", holder);
+    return 2;
+  }
   files.settings = view::WindowSettings::PathBeside(files.save);
   view::PlayLog log(view::LogPathBeside(files.save), options.verbose);
   view::WindowSettings settings = view::WindowSettings::Load(files.settings, &problem);

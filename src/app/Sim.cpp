@@ -41,7 +41,8 @@ int Bad(const std::string& why) {
 
 void RemoveSave(const std::string& path) {
   std::error_code ec;
-  for (const char* suffix : {"", "-wal", "-shm", ".analytics.jsonl"}) fs::remove(path + suffix, ec);
+  for (const char* suffix : {"", "-wal", "-shm", ".lock", ".analytics.jsonl"}) fs::remove(path + suffix, ec);
+  fs::remove_all(KeyValueStore::BackupFolderFor(path), ec);
 }
 
 /// Removes the temporary save when the run ends, however it ends.
@@ -74,6 +75,14 @@ void PrintJson(const Options& options, const World& world, int errors, int warni
 }
 #endif
 
+/// 0 when every change reached the save; else a line saying how much did not, and 1.
+int SaveLanded(const KeyValueStore& store) {
+  const std::string unsaved = store.UnsavedReport();
+  if (unsaved.empty()) return 0;
+  std::fprintf(stderr, "forgeyard: %s\n", unsaved.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int RunSim(const Options& options) {
@@ -88,6 +97,7 @@ int RunSim(const Options& options) {
   } else if (!options.continueSave && fs::exists(savePath)) {
     return Bad("--save " + savePath + " exists; pass --continue to play on it, or give a new path");
   }
+  if (std::string holder = KeyValueStore::InUseBy(savePath); !holder.empty()) return Bad(holder);
 
 #if !FY_ENGINE_ONLY
   std::vector<ScriptAction> script;
@@ -181,7 +191,7 @@ int RunSim(const Options& options) {
       std::printf("warnings logged: %d\n", warnings);
       std::printf("errors logged: %d\n", errors);
     }
-    return 0;
+    return SaveLanded(world.store());
   }
 #endif
 
@@ -213,7 +223,7 @@ int RunSim(const Options& options) {
   std::printf("objects alive: %zu\n", world.objectCount());
   std::printf("warnings logged: %d\n", warnings);
   std::printf("errors logged: %d\n", errors);
-  return 0;
+  return SaveLanded(world.store());
 }
 
 }  // namespace fy::app

@@ -1,12 +1,20 @@
 #include "content/GameBalance.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <memory>
+#include <set>
+#include <string_view>
 #include <sstream>
 #include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/log/Excerpt.h"
 
 namespace fy {
 
@@ -15,8 +23,29 @@ namespace {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
-/// How a number field is checked beyond its type.
-enum class Check { None, NonNegative };
+/// The values a number field (and each number of its lists, points and colours) may hold.
+/// Every field has one: a number out of range would stall the economy, exhaust memory or
+/// loop for ever in the builders long before anyone saw why.
+struct Range {
+  double min, max;
+  bool aboveMin = false;  // min itself is refused (speeds, intervals, sizes)
+};
+constexpr Range kAny{-1e5, 1e5};        // positions, offsets, angles, scroll rates
+constexpr Range kPrice{0, 2e9};         // coins
+constexpr Range kCount{0, 1000};        // objects, levels, pool sizes
+constexpr Range kKind{-1, 1000};        // an index, or -1 for none
+constexpr Range kSpeed{0, 1e4, true};   // per second
+constexpr Range kTime{0, 3600, true};   // seconds
+constexpr Range kSize{0, 1000, true};   // metres
+constexpr Range kLength{0, 1000};       // metres, where 0 is meaningful (margins, depths)
+constexpr Range kFraction{0, 1};        // shares, colour channels
+constexpr Range kFactor{0, 100};        // multipliers and their steps
+
+// Limits on the file's shape, checked before and while it is parsed.
+constexpr size_t kMaxFileBytes = 1 << 20;
+constexpr int kMaxDepth = 16;           // the layout needs 5
+constexpr size_t kMaxEntries = 1000;    // per list
+constexpr size_t kMaxTextBytes = 1000;  // per string
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -32,121 +61,117 @@ struct IsArray<std::array<T, N>> : std::true_type {};
 template <class V>
 void Fields(V& v, FactoryVehicleModel& m) {
   v.Field("name", m.name);
-  v.Field("leftParts", m.leftParts, Check::NonNegative);
-  v.Field("rightParts", m.rightParts, Check::NonNegative);
+  v.Field("leftParts", m.leftParts, kCount);
+  v.Field("rightParts", m.rightParts, kCount);
   v.Field("cabin", m.cabin);
 }
 
 template <class V>
 void Fields(V& v, CoreFixtureOptions& c) {
-  v.Field("startingCoins", c.startingCoins, Check::NonNegative);
-  v.Field("coinsRequired", c.coinsRequired, Check::NonNegative);
-  v.Field("numberOfCoins", c.numberOfCoins, Check::NonNegative);
-  v.Field("coinImagePool", c.coinImagePool, Check::NonNegative);
-  v.Field("worldCoinPool", c.worldCoinPool, Check::NonNegative);
-  v.Field("worldCurrencyPool", c.worldCurrencyPool, Check::NonNegative);
-  v.Field("disabledUicolor", c.disabledUicolor);
+  v.Field("startingCoins", c.startingCoins, kPrice);
+  v.Field("coinsRequired", c.coinsRequired, kPrice);
+  v.Field("numberOfCoins", c.numberOfCoins, kCount);
+  v.Field("coinImagePool", c.coinImagePool, kCount);
+  v.Field("worldCoinPool", c.worldCoinPool, kCount);
+  v.Field("worldCurrencyPool", c.worldCurrencyPool, kCount);
+  v.Field("disabledUicolor", c.disabledUicolor, kFraction);
 }
 
 template <class V>
 void Fields(V& v, CrusherYardBalance& b) {
-  const Check P = Check::NonNegative;
-  v.Field("crusherCount", b.crusherCount, P);
-  v.Field("crusherPrices", b.crusherPrices, P);
-  v.Field("crusherUpgradePrices", b.crusherUpgradePrices, P);
-  v.Field("crusherSpeed", b.crusherSpeed, P);
-  v.Field("maxSpeedLevel", b.maxSpeedLevel, P);
-  v.Field("maxCrusherLevel", b.maxCrusherLevel, P);
-  v.Field("spawnInterval", b.spawnInterval, P);
-  v.Field("initialBeltSpeed", b.initialBeltSpeed, P);
-  v.Field("maxAttempts", b.maxAttempts, P);
-  v.Field("otherSpawnerCount", b.otherSpawnerCount, P);
-  v.Field("junkSizes", b.junkSizes, P);
-  v.Field("chunksPerPile", b.chunksPerPile, P);
-  v.Field("chunkValues", b.chunkValues, P);
-  v.Field("chunkSize", b.chunkSize, P);
-  v.Field("requiredCount", b.requiredCount, P);
-  v.Field("pressedTemplateCount", b.pressedTemplateCount, P);
-  v.Field("blockSize", b.blockSize, P);
-  v.Field("crusherSpacing", b.crusherSpacing, P);
-  v.Field("feedBeltLength", b.feedBeltLength, P);
-  v.Field("chunkBeltLength", b.chunkBeltLength, P);
-  v.Field("feedBeltWidth", b.feedBeltWidth, P);
-  v.Field("chunkBeltWidth", b.chunkBeltWidth, P);
-  v.Field("truckSlots", b.truckSlots, P);
-  v.Field("truckSpeeds", b.truckSpeeds, P);
-  v.Field("routeDepths", b.routeDepths, P);
+  v.Field("crusherCount", b.crusherCount, kCount);
+  v.Field("crusherPrices", b.crusherPrices, kPrice);
+  v.Field("crusherUpgradePrices", b.crusherUpgradePrices, kPrice);
+  v.Field("crusherSpeed", b.crusherSpeed, kSpeed);
+  v.Field("maxSpeedLevel", b.maxSpeedLevel, kCount);
+  v.Field("maxCrusherLevel", b.maxCrusherLevel, kCount);
+  v.Field("spawnInterval", b.spawnInterval, kTime);
+  v.Field("initialBeltSpeed", b.initialBeltSpeed, kSpeed);
+  v.Field("maxAttempts", b.maxAttempts, kCount);
+  v.Field("otherSpawnerCount", b.otherSpawnerCount, kCount);
+  v.Field("junkSizes", b.junkSizes, kSize);
+  v.Field("chunksPerPile", b.chunksPerPile, kCount);
+  v.Field("chunkValues", b.chunkValues, kPrice);
+  v.Field("chunkSize", b.chunkSize, kSize);
+  v.Field("requiredCount", b.requiredCount, kCount);
+  v.Field("pressedTemplateCount", b.pressedTemplateCount, kCount);
+  v.Field("blockSize", b.blockSize, kSize);
+  v.Field("crusherSpacing", b.crusherSpacing, kSize);
+  v.Field("feedBeltLength", b.feedBeltLength, kSize);
+  v.Field("chunkBeltLength", b.chunkBeltLength, kSize);
+  v.Field("feedBeltWidth", b.feedBeltWidth, kSize);
+  v.Field("chunkBeltWidth", b.chunkBeltWidth, kSize);
+  v.Field("truckSlots", b.truckSlots, kCount);
+  v.Field("truckSpeeds", b.truckSpeeds, kSpeed);
+  v.Field("routeDepths", b.routeDepths, kLength);
   v.Field("roadZ", b.roadZ);
-  v.Field("routeMargin", b.routeMargin, P);
-  v.Field("truckStartFractions", b.truckStartFractions, P);
+  v.Field("routeMargin", b.routeMargin, kLength);
+  v.Field("truckStartFractions", b.truckStartFractions, kFraction);
 }
 
 template <class V>
 void Fields(V& v, FactoryBalance& b) {
-  const Check P = Check::NonNegative;
-  v.Field("vehicleWeldBonus", b.vehicleWeldBonus, P);
-  v.Field("addRobotPrices", b.addRobotPrices, P);
-  v.Field("addRobotMaxLevel", b.addRobotMaxLevel, P);
-  v.Field("robotSpeedPrices", b.robotSpeedPrices, P);
-  v.Field("robotSpeedMaxLevel", b.robotSpeedMaxLevel, P);
-  v.Field("robotSpeedIncrement", b.robotSpeedIncrement, P);
-  v.Field("gameSpeedInc", b.gameSpeedInc, P);
-  v.Field("maxSpeed", b.maxSpeed, P);
-  v.Field("resetTime", b.resetTime, P);
-  v.Field("startResources", b.startResources, P);
-  v.Field("minScrapToCount", b.minScrapToCount, P);
-  v.Field("forceIndexToUnlock", b.forceIndexToUnlock);
-  v.Field("spotStartKinds", b.spotStartKinds);
-  v.Field("weldStartWait", b.weldStartWait, P);
-  v.Field("armsRotationWaitByKind", b.armsRotationWaitByKind, P);
-  v.Field("weldTimeByKind", b.weldTimeByKind, P);
-  v.Field("minWorkWithNextTwo", b.minWorkWithNextTwo, P);
-  v.Field("minWorkWithNextOne", b.minWorkWithNextOne, P);
+  v.Field("vehicleWeldBonus", b.vehicleWeldBonus, kPrice);
+  v.Field("addRobotPrices", b.addRobotPrices, kPrice);
+  v.Field("addRobotMaxLevel", b.addRobotMaxLevel, kCount);
+  v.Field("robotSpeedPrices", b.robotSpeedPrices, kPrice);
+  v.Field("robotSpeedMaxLevel", b.robotSpeedMaxLevel, kCount);
+  v.Field("robotSpeedIncrement", b.robotSpeedIncrement, kFactor);
+  v.Field("gameSpeedInc", b.gameSpeedInc, kFactor);
+  v.Field("maxSpeed", b.maxSpeed, kFactor);
+  v.Field("resetTime", b.resetTime, kTime);
+  v.Field("startResources", b.startResources, kCount);
+  v.Field("minScrapToCount", b.minScrapToCount, kCount);
+  v.Field("forceIndexToUnlock", b.forceIndexToUnlock, kKind);
+  v.Field("spotStartKinds", b.spotStartKinds, kKind);
+  v.Field("weldStartWait", b.weldStartWait, kTime);
+  v.Field("armsRotationWaitByKind", b.armsRotationWaitByKind, kTime);
+  v.Field("weldTimeByKind", b.weldTimeByKind, kTime);
+  v.Field("minWorkWithNextTwo", b.minWorkWithNextTwo, kTime);
+  v.Field("minWorkWithNextOne", b.minWorkWithNextOne, kTime);
   v.Field("grabbingPartsRotation", b.grabbingPartsRotation);
-  v.Field("armJoints", b.armJoints, P);
+  v.Field("armJoints", b.armJoints, kCount);
   v.Field("beltScrollX", b.beltScrollX);
   v.Field("beltScrollY", b.beltScrollY);
   v.Field("vehicleModels", b.vehicleModels);
-  v.Field("queueModels", b.queueModels, P);
-  v.Field("vehicleColors", b.vehicleColors);
+  v.Field("queueModels", b.queueModels, kCount);
+  v.Field("vehicleColors", b.vehicleColors, kFraction);
 }
 
 template <class V>
 void Fields(V& v, PowerHouseBalance& b) {
-  const Check P = Check::NonNegative;
-  v.Field("coinsToUnlockArea", b.coinsToUnlockArea, P);
-  v.Field("coinsToUnlockChimney", b.coinsToUnlockChimney, P);
-  v.Field("coinsToUpgradeSpeed", b.coinsToUpgradeSpeed, P);
-  v.Field("powerGenerationBonus", b.powerGenerationBonus, P);
-  v.Field("maxChimneyLevel", b.maxChimneyLevel, P);
-  v.Field("maxSpeedLevel", b.maxSpeedLevel, P);
-  v.Field("minScrapToCount", b.minScrapToCount, P);
-  v.Field("consumptionTime", b.consumptionTime, P);
-  v.Field("powerLineCount", b.powerLineCount, P);
-  v.Field("orbsPerLine", b.orbsPerLine, P);
-  v.Field("angrySignCount", b.angrySignCount, P);
+  v.Field("coinsToUnlockArea", b.coinsToUnlockArea, kPrice);
+  v.Field("coinsToUnlockChimney", b.coinsToUnlockChimney, kPrice);
+  v.Field("coinsToUpgradeSpeed", b.coinsToUpgradeSpeed, kPrice);
+  v.Field("powerGenerationBonus", b.powerGenerationBonus, kPrice);
+  v.Field("maxChimneyLevel", b.maxChimneyLevel, kCount);
+  v.Field("maxSpeedLevel", b.maxSpeedLevel, kCount);
+  v.Field("minScrapToCount", b.minScrapToCount, kCount);
+  v.Field("consumptionTime", b.consumptionTime, kTime);
+  v.Field("powerLineCount", b.powerLineCount, kCount);
+  v.Field("orbsPerLine", b.orbsPerLine, kCount);
+  v.Field("angrySignCount", b.angrySignCount, kCount);
 }
 
 template <class V>
 void CraneFields(V& v, CraneLineBalance& b) {
-  const Check P = Check::NonNegative;
-  v.Field("coinsToUnlock", b.coinsToUnlock, P);
-  v.Field("minScrapToCount", b.minScrapToCount, P);
-  v.Field("queueLength", b.queueLength, P);
-  v.Field("modelCount", b.modelCount, P);
-  v.Field("partsPerItem", b.partsPerItem, P);
-  v.Field("developmentGap", b.developmentGap, P);
-  v.Field("incrementFactor", b.incrementFactor, P);
-  v.Field("craneLevelPrices", b.craneLevelPrices, P);
-  v.Field("speedLevelPrices", b.speedLevelPrices, P);
-  v.Field("developmentBonus", b.developmentBonus, P);
+  v.Field("coinsToUnlock", b.coinsToUnlock, kPrice);
+  v.Field("minScrapToCount", b.minScrapToCount, kCount);
+  v.Field("queueLength", b.queueLength, kCount);
+  v.Field("modelCount", b.modelCount, kCount);
+  v.Field("partsPerItem", b.partsPerItem, kCount);
+  v.Field("developmentGap", b.developmentGap, kTime);
+  v.Field("incrementFactor", b.incrementFactor, kFactor);
+  v.Field("craneLevelPrices", b.craneLevelPrices, kPrice);
+  v.Field("speedLevelPrices", b.speedLevelPrices, kPrice);
+  v.Field("developmentBonus", b.developmentBonus, kPrice);
 }
 
 template <class V>
 void Fields(V& v, ShipDockBalance& b) {
   CraneFields(v, b);
-  v.Field("splashEffects", b.splashEffects, Check::NonNegative);
-  v.Field("followEffects", b.followEffects, Check::NonNegative);
+  v.Field("splashEffects", b.splashEffects, kCount);
+  v.Field("followEffects", b.followEffects, kCount);
 }
 
 template <class V>
@@ -163,18 +188,17 @@ void Fields(V& v, ProductionBalance& b) {
 
 template <class V>
 void Fields(V& v, CameraRigBalance& b) {
-  const Check P = Check::NonNegative;
-  v.Field("rigHeight", b.rigHeight, P);
+  v.Field("rigHeight", b.rigHeight, kLength);
   v.Field("cameraPitch", b.cameraPitch);
-  v.Field("fieldOfView", b.fieldOfView, P);
+  v.Field("fieldOfView", b.fieldOfView, kSize);
   v.Field("xMoveSpeed", b.xMoveSpeed);
   v.Field("zMoveSpeed", b.zMoveSpeed);
-  v.Field("smoothTime", b.smoothTime, P);
+  v.Field("smoothTime", b.smoothTime, kTime);
   v.Field("perspectiveZoomSpeed", b.perspectiveZoomSpeed);
   v.Field("orthoZoomSpeed", b.orthoZoomSpeed);
   v.Field("viewOffset", b.viewOffset);
-  v.Field("followerMovementSpeed", b.followerMovementSpeed, P);
-  v.Field("followerRotationSpeed", b.followerRotationSpeed, P);
+  v.Field("followerMovementSpeed", b.followerMovementSpeed, kSpeed);
+  v.Field("followerRotationSpeed", b.followerRotationSpeed, kSpeed);
   v.Field("followerOffset", b.followerOffset);
   v.Field("followerStartRotation", b.followerStartRotation);
   v.Field("followerZOnly", b.followerZOnly);
@@ -182,7 +206,7 @@ void Fields(V& v, CameraRigBalance& b) {
 
 template <class V>
 void Fields(V& v, TutorialBalance& b) {
-  v.Field("unlockedItemCount", b.unlockedItemCount, Check::NonNegative);
+  v.Field("unlockedItemCount", b.unlockedItemCount, kCount);
   v.Field("hintTexts", b.hintTexts);
   v.Field("truckReachedMarkerOffset", b.truckReachedMarkerOffset);
   v.Field("factoryMarkerOffset", b.factoryMarkerOffset);
@@ -190,11 +214,11 @@ void Fields(V& v, TutorialBalance& b) {
 
 template <class V>
 void Fields(V& v, TapTargetBalance& b) {
-  v.Field("crusherSize", b.crusherSize);
+  v.Field("crusherSize", b.crusherSize, kSize);
   v.Field("crusherCenter", b.crusherCenter);
-  v.Field("factorySize", b.factorySize);
-  v.Field("areaSize", b.areaSize);
-  v.Field("layer", b.layer, Check::NonNegative);
+  v.Field("factorySize", b.factorySize, kSize);
+  v.Field("areaSize", b.areaSize, kSize);
+  v.Field("layer", b.layer, Range{0, 31});
 }
 
 template <class V>
@@ -211,18 +235,37 @@ void Fields(V& v, GameBalance& b) {
   v.Field("factory", b.factory);
   v.Field("production", b.production);
   v.Field("interaction", b.interaction);
-  v.Field("stackDevelopmentBonus", b.stackDevelopmentBonus, Check::NonNegative);
+  v.Field("stackDevelopmentBonus", b.stackDevelopmentBonus, kPrice);
   v.Field("factoryPosition", b.factoryPosition);
   v.Field("shipIntake", b.shipIntake);
   v.Field("powerHouseIntake", b.powerHouseIntake);
   v.Field("planeIntake", b.planeIntake);
 }
 
+/// What a value is, in a few words: a list or object is never written out whole.
 std::string Found(const Json& j) {
-  std::string text = j.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return std::string(j.type_name()) + " " + text;
+  if (j.is_array()) {
+    const bool flat = j.size() <= 8 && std::none_of(j.begin(), j.end(), [](const Json& e) { return e.is_structured(); });
+    return flat ? "array " + Excerpt(j.dump()) : "a list of " + std::to_string(j.size()) + " entries";
+  }
+  if (j.is_object()) return "an object of " + std::to_string(j.size()) + " fields";
+  if (j.is_string()) return "string \"" + Excerpt(j.get_ref<const std::string&>()) + "\"";
+  return std::string(j.type_name()) + " " + Excerpt(j.dump());
 }
+
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
+
+/// "a number from 0 to 1000", "a number above 0 and at most 3600".
+std::string Describe(const Range& r) {
+  return r.aboveMin ? "a number above " + Number(r.min) + " and at most " + Number(r.max)
+                    : "a number from " + Number(r.min) + " to " + Number(r.max);
+}
+
+bool InRange(double v, const Range& r) { return (r.aboveMin ? v > r.min : v >= r.min) && v <= r.max; }
 
 /// Reads fields from one JSON object; the first problem stops the walk.
 class Reader {
@@ -230,7 +273,7 @@ class Reader {
   Reader(const Json& node, std::string path, std::string& error) : node_(node), path_(std::move(path)), error_(error) {}
 
   template <class T>
-  void Field(const char* name, T& value, Check check = Check::None) {
+  void Field(const char* name, T& value, Range check = kAny) {
     if (!error_.empty()) return;
     const std::string path = path_.empty() ? std::string(name) : path_ + "." + name;
     const auto it = node_.find(name);
@@ -259,33 +302,36 @@ class Reader {
   }
 
   template <class T>
-  void Read(const Json& j, const std::string& path, T& value, Check check) {
+  void Read(const Json& j, const std::string& path, T& value, Range check) {
     if constexpr (std::is_same_v<T, bool>) {
       if (!j.is_boolean()) return Fail(path, Expected<T>(), Found(j));
       value = j.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
       if (!j.is_number_integer()) return Fail(path, Expected<T>(), Found(j));
-      const long long v = j.get<long long>();
-      if (v < -2000000000LL || v > 2000000000LL) return Fail(path, "a whole number within +-2e9", Found(j));
-      if (check == Check::NonNegative && v < 0) return Fail(path, "a number of 0 or more", Found(j));
-      value = static_cast<T>(v);
+      // Compared as a double first: an unsigned 1e19 must not wrap on its way to a long long.
+      if (!InRange(j.get<double>(), check)) return Fail(path, "a whole number" + Describe(check).substr(8), Found(j));
+      value = static_cast<T>(j.get<long long>());
     } else if constexpr (std::is_floating_point_v<T>) {
       if (!j.is_number()) return Fail(path, Expected<T>(), Found(j));
       const double v = j.get<double>();
-      if (check == Check::NonNegative && v < 0) return Fail(path, "a number of 0 or more", Found(j));
+      if (!std::isfinite(v) || !InRange(v, check)) return Fail(path, Describe(check), Found(j));
       value = static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
       if (!j.is_string()) return Fail(path, Expected<T>(), Found(j));
+      if (j.get_ref<const std::string&>().size() > kMaxTextBytes)
+        return Fail(path, "a string of at most " + std::to_string(kMaxTextBytes) + " bytes", Found(j));
       value = j.get<std::string>();
     } else if constexpr (std::is_same_v<T, Vec3> || std::is_same_v<T, Color>) {
       constexpr size_t n = std::is_same_v<T, Vec3> ? 3 : 4;
       if (!j.is_array() || j.size() != n) return Fail(path, Expected<T>(), Found(j));
       float f[4] = {0, 0, 0, 0};
-      for (size_t k = 0; k < n; ++k) Read(j[k], path + "[" + std::to_string(k) + "]", f[k], Check::None);
+      for (size_t k = 0; k < n; ++k) Read(j[k], path + "[" + std::to_string(k) + "]", f[k], check);
       if constexpr (std::is_same_v<T, Vec3>) value = Vec3(f[0], f[1], f[2]);
       else value = Color{f[0], f[1], f[2], f[3]};
     } else if constexpr (IsVector<T>::value) {
       if (!j.is_array()) return Fail(path, Expected<T>(), Found(j));
+      if (j.size() > kMaxEntries)
+        return Fail(path, "a list of at most " + std::to_string(kMaxEntries) + " entries", Found(j));
       value.assign(j.size(), typename T::value_type{});
       for (size_t k = 0; k < j.size() && error_.empty(); ++k)
         Read(j[k], path + "[" + std::to_string(k) + "]", value[k], check);
@@ -312,7 +358,7 @@ class Writer {
   explicit Writer(OrderedJson& node) : node_(node) {}
 
   template <class T>
-  void Field(const char* name, T& value, Check = Check::None) {
+  void Field(const char* name, T& value, Range = kAny) {
     node_[name] = Write(value);
   }
 
@@ -348,6 +394,60 @@ std::string Size(const char* path, size_t have, const std::string& need) {
   return std::string(path) + ": expected " + need + ", found a list of " + std::to_string(have);
 }
 
+/// Nesting deeper than kMaxDepth, found by a scan of the text before it is parsed (so that
+/// nothing recursive ever meets it). Empty when the shape is fine.
+std::string ShapeProblem(std::string_view text) {
+  int depth = 0, line = 1;
+  bool inString = false, escaped = false;
+  for (const char c : text) {
+    if (c == '\n') ++line;
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth)
+        return "nested deeper than " + std::to_string(kMaxDepth) + " lists and objects (at line " +
+               std::to_string(line) + ")";
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return "";
+}
+
+/// A parser callback that notes the first key given twice in one object, by its path
+/// (list entries as "[]"), in `*found`. A later value would otherwise silently win.
+Json::parser_callback_t DuplicateKeyFinder(std::string& found) {
+  struct Open {
+    bool object;
+    std::set<std::string> keys;
+    std::string key;  // the key being read, in an object
+  };
+  auto open = std::make_shared<std::vector<Open>>();
+  return [open, &found](int, Json::parse_event_t event, Json& parsed) {
+    using E = Json::parse_event_t;
+    if (event == E::object_start || event == E::array_start) {
+      open->push_back(Open{event == E::object_start, {}, {}});
+    } else if (event == E::object_end || event == E::array_end) {
+      if (!open->empty()) open->pop_back();
+    } else if (event == E::key && !open->empty() && found.empty()) {
+      const std::string& key = parsed.get_ref<const std::string&>();
+      if (!open->back().keys.insert(key).second) {
+        std::string path;
+        for (size_t i = 0; i + 1 < open->size(); ++i)
+          path += (*open)[i].object ? (path.empty() ? "" : ".") + (*open)[i].key : std::string("[]");
+        path += (path.empty() ? "" : ".") + Excerpt(key);
+        found = path + ": given twice in one object (a later value would silently win)";
+      }
+      open->back().key = key;
+    }
+    return true;
+  };
+}
+
 /// What the area builders would otherwise assert on or misbuild.
 std::string CrossChecks(const GameBalance& b) {
   const CrusherYardBalance& y = b.crusherYard;
@@ -377,14 +477,25 @@ std::string CrossChecks(const GameBalance& b) {
 std::string DefaultBalancePath() { return std::string(FY_DATA_DIR) + "/balance.json"; }
 
 std::string ParseBalance(const std::string& text, const std::string& source, GameBalance& out) {
+  if (text.size() > kMaxFileBytes)
+    return source + ": is " + std::to_string(text.size()) + " bytes; a balance file is at most " +
+           std::to_string(kMaxFileBytes);
+  if (std::string shape = ShapeProblem(text); !shape.empty()) return source + ": " + shape;
   Json root;
+  std::string duplicate;
   try {
-    root = Json::parse(text);
+    root = Json::parse(text, DuplicateKeyFinder(duplicate));
   } catch (const Json::parse_error& e) {
     std::string what = e.what();
     if (const auto at = what.find("parse error"); at != std::string::npos) what = what.substr(at);
-    return source + ": not valid JSON (" + what + ")";
+    return source + ": not valid JSON (" + Excerpt(what, 200) + ")";
+  } catch (const Json::exception& e) {
+    // Numbers beyond a double (1e400) come here; nlohmann quotes the number it met.
+    std::string what = e.what();
+    if (const auto at = what.find('\''); at != std::string::npos) what = what.substr(at);
+    return source + ": not valid JSON (a number beyond the range of a double: " + Excerpt(what) + ")";
   }
+  if (!duplicate.empty()) return source + ": " + duplicate;
   if (!root.is_object()) return source + ": expected an object at the top, found " + Found(root);
   std::string error;
   Reader reader(root, "", error);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/log/Excerpt.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -19,13 +21,21 @@ namespace fy {
 
 namespace {
 
-bool ParseSeconds(const std::string& word, double& out) {
-  if (word.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  out = std::strtod(word.c_str(), &end);
-  return *end == '\0' && errno == 0 && std::isfinite(out) && out >= 0;
+/// A plain decimal number of seconds, "12" or "2.5", from 0 to `max`: no sign, exponent, hex,
+/// "inf" or "nan" (strtod takes all of those).
+bool ParseSeconds(const std::string& word, double& out, double max) {
+  if (word.empty() || word.size() > 20) return false;
+  size_t dots = 0, digits = 0;
+  for (const char c : word) {
+    if (c == '.') ++dots;
+    else if (c >= '0' && c <= '9') ++digits;
+    else return false;
+  }
+  if (dots > 1 || digits == 0) return false;
+  out = std::strtod(word.c_str(), nullptr);
+  return out <= max;
 }
+
 
 Key KeyOf(const std::string& name) { return name == "space" ? Key::Space : Key::R; }
 
@@ -42,11 +52,13 @@ std::string ParseScript(const std::string& text, const std::string& source, std:
     for (std::string s; words >> s;) w.push_back(s);
     if (w.empty()) continue;
     const auto bad = [&](const std::string& why) { return source + ":" + std::to_string(line) + ": " + why; };
-    if (w[0] != "at") return bad("expected 'at <seconds> <action>', found '" + w[0] + "'");
+    if (w[0] != "at") return bad("expected 'at <seconds> <action>', found '" + Excerpt(w[0]) + "'");
     ScriptAction a;
     a.line = line;
     if (w.size() < 3) return bad("expected 'at <seconds> <action>'");
-    if (!ParseSeconds(w[1], a.at)) return bad("expected a time in seconds of 0 or more, found '" + w[1] + "'");
+    if (!ParseSeconds(w[1], a.at, kMaxScriptSeconds))
+      return bad("expected a time in seconds of 0 or more (plain decimal, at most " + std::to_string(kMaxScriptSeconds) +
+                 "), found '" + Excerpt(w[1]) + "'");
     if (a.at < last) return bad("time " + w[1] + " is before the line above it");
     last = a.at;
     const std::string& verb = w[2];
@@ -62,8 +74,9 @@ std::string ParseScript(const std::string& text, const std::string& source, std:
       if (w.size() != 5) return bad("hold wants an object path and seconds");
       a.kind = ScriptAction::Kind::Hold;
       a.target = w[3];
-      if (!ParseSeconds(w[4], a.holdSeconds) || a.holdSeconds <= 0)
-        return bad("hold wants seconds above 0, found '" + w[4] + "'");
+      if (!ParseSeconds(w[4], a.holdSeconds, kMaxHoldSeconds) || a.holdSeconds <= 0)
+        return bad("hold wants seconds above 0 and at most " + std::to_string(kMaxHoldSeconds) + ", found '" +
+                   Excerpt(w[4]) + "'");
     } else if (verb == "swipe") {
       double dx = 0, dy = 0;
       const auto number = [](const std::string& word, double& v) {
@@ -76,7 +89,7 @@ std::string ParseScript(const std::string& text, const std::string& source, std:
       a.kind = ScriptAction::Kind::Swipe;
       a.drag = Vec2(static_cast<float>(dx), static_cast<float>(dy));
     } else {
-      return bad("unknown action '" + verb + "' (tap, press, key, hold or swipe)");
+      return bad("unknown action '" + Excerpt(verb) + "' (tap, press, key, hold or swipe)");
     }
     out.push_back(std::move(a));
   }
@@ -96,9 +109,9 @@ std::string CheckScriptTargets(const World& world, const std::vector<ScriptActio
     if (a.target.empty()) continue;
     const auto bad = [&](const std::string& why) { return source + ":" + std::to_string(a.line) + ": " + why; };
     GameObject* obj = world.FindByPath(a.target);
-    if (!obj) return bad("no object at '" + a.target + "' (see --list-targets)");
+    if (!obj) return bad("no object at '" + Excerpt(a.target) + "' (see --list-targets)");
     if (a.kind == ScriptAction::Kind::Press && !obj->GetComponent<Button>())
-      return bad("'" + a.target + "' is no button");
+      return bad("'" + Excerpt(a.target) + "' is no button");
   }
   return "";
 }

@@ -26,6 +26,11 @@ struct ScriptAction {
   Vec2 drag{0, 0};
 };
 
+/// Latest time a script line may name, in game seconds: the longest sim run (a week).
+inline constexpr int kMaxScriptSeconds = 7 * 24 * 3600;
+/// Longest hold, in game seconds: a hold keeps later lines waiting until it ends.
+inline constexpr int kMaxHoldSeconds = 60;
+
 /// Frames a scripted swipe takes (the camera pans while the finger moves).
 inline constexpr int kSwipeFrames = 20;
 

@@ -23,10 +23,8 @@ void CoinsManager::Awake() { instance = this; }
 void CoinsManager::Start() {
   uiRefs = UIRefs::Find();
   KeyValueStore& store = world().store();
-  if (store.HasKey(coinsId))
-    coins = store.GetInt(coinsId);
-  else
-    store.SetInt(coinsId, coins);
+  coins = store.GetIntInRange(coinsId, std::max(0, coins), 0, INT_MAX);
+  store.SetInt(coinsId, coins);
   if (uiRefs) {
     taskSpecificUIs = uiRefs->taskSpecificUIs;
   } else {
@@ -96,12 +94,8 @@ void CoinsManager::LoadCoinsAmount(int coinsHere) {
 
 void CoinsManager::LoadCoinsLevel() {
   KeyValueStore& store = world().store();
-  if (store.HasKey(coinsLevelId)) {
-    coinsLevel = store.GetInt(coinsLevelId);
-  } else {
-    coinsLevel = 1;
-    store.SetInt(coinsLevelId, coinsLevel);
-  }
+  coinsLevel = store.GetIntInRange(coinsLevelId, 1, 1, std::max(1, maxLevel));
+  store.SetInt(coinsLevelId, coinsLevel);
   const std::string price = std::to_string(coinsRequired) + "$";
   const std::string level = "Lvl: " + std::to_string(coinsLevel) + " / " + std::to_string(maxLevel);
   for (const Panel& panel : taskSpecificUIs) {

@@ -1,5 +1,7 @@
 #include "core/LevelManager.h"
 
+#include <limits>
+
 #include "core/UIRefs.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -17,10 +19,10 @@ void LevelManager::Start() {
   KeyValueStore& store = world().store();
   if (TestLevel != -1) {
     currentLevel = TestLevel - 1;
-  } else if (store.HasKey(levelsId)) {
-    currentLevel = store.GetInt(levelsId);
   } else {
-    currentLevel = 0;
+    // Any level this scene has; a scene without level templates keeps what the save says.
+    const int top = levels.empty() ? std::numeric_limits<int>::max() - 1 : static_cast<int>(levels.size()) - 1;
+    currentLevel = store.GetIntInRange(levelsId, 0, 0, top);
     SaveLevelProgress();
   }
   if (UIRefs* ui = UIRefs::Find(); ui && ui->levelText)

@@ -1,5 +1,6 @@
 #include "logistics/CrusherSceneManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -30,10 +31,11 @@ namespace fy {
 
 namespace {
 
-int LoadOrStore(KeyValueStore& store, const std::string& key, int fallback) {
-  if (store.HasKey(key)) return store.GetInt(key);
-  store.SetInt(key, fallback);
-  return fallback;
+/// The stored value of `key` within [min, max]; `fallback` is stored when it is missing.
+int LoadOrStore(KeyValueStore& store, const std::string& key, int fallback, int min, int max) {
+  const int value = store.GetIntInRange(key, fallback, min, max);
+  store.SetInt(key, value);
+  return value;
 }
 
 int Truncate(float price) {
@@ -71,11 +73,14 @@ void CrusherSceneManager::Awake() {
 
 void CrusherSceneManager::LoadLevels() {
   KeyValueStore& store = world().store();
-  unlockedCrushers = LoadOrStore(store, "UnlockedCrushers", 1);
+  // Every crusher the yard has may be unlocked; the first always is.
+  const int crushers = std::max(1, static_cast<int>(allCrushers.size()));
+  const int topLevel = std::max(0, maxCrusherLevel - 1), topSpeed = std::max(0, maxSpeedLevel - 1);
+  unlockedCrushers = LoadOrStore(store, "UnlockedCrushers", 1, 1, crushers);
   for (Crusher& c : allCrushers) {
-    c.crusherLevel = LoadOrStore(store, "CrusherLevel" + c.crusherId, 0);
-    c.crusherSpeedLevel = LoadOrStore(store, "CrusherSpeedLevel" + c.crusherId, 0);
-    c.crusherIncomeLevel = static_cast<float>(LoadOrStore(store, "CrusherIncomeLevel" + c.crusherId, 0));
+    c.crusherLevel = LoadOrStore(store, "CrusherLevel" + c.crusherId, 0, 0, topLevel);
+    c.crusherSpeedLevel = LoadOrStore(store, "CrusherSpeedLevel" + c.crusherId, 0, 0, topSpeed);
+    c.crusherIncomeLevel = static_cast<float>(LoadOrStore(store, "CrusherIncomeLevel" + c.crusherId, 0, 0, topLevel));
   }
 }
 

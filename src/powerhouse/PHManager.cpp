@@ -1,5 +1,7 @@
 #include "powerhouse/PHManager.h"
 
+#include <algorithm>
+
 #include "core/CoinsManager.h"
 #include "core/EnableDisableImage.h"
 #include "core/GameManager.h"
@@ -181,7 +183,7 @@ void PHManager::UpdateRemaining() {
 
 void PHManager::SetChimneyLevel() {
   KeyValueStore& store = world().store();
-  chimneyLevel = store.HasKey(chimneyUpgradeKey) ? store.GetInt(chimneyUpgradeKey) : 0;
+  chimneyLevel = store.GetIntInRange(chimneyUpgradeKey, 0, 0, std::max(0, maxChimneyLevel - 1));
   ChimneyCoinsToUnlock();
 }
 
@@ -200,7 +202,7 @@ void PHManager::UnlockChimney() {
 
 void PHManager::SetSpeed() {
   KeyValueStore& store = world().store();
-  speedLevel = store.HasKey(speedUpgradeKey) ? store.GetInt(speedUpgradeKey) : 1;
+  speedLevel = store.GetIntInRange(speedUpgradeKey, 1, 1, std::max(1, maxSpeedLevel));
   SetSpeedCoinsToUpgrade();
   SetSpeedUI();
 }

@@ -1,5 +1,7 @@
 #include "shipyard/CraneUpgradeManager.h"
 
+#include <algorithm>
+
 #include "core/CoinsManager.h"
 #include "core/EnableDisableImage.h"
 #include "platform/core/GameObject.h"
@@ -84,10 +86,8 @@ void CraneUpgradeManager::Setcrane() {
 
 void CraneUpgradeManager::LoadcraneLevel() {
   KeyValueStore& store = world().store();
-  if (store.HasKey(craneLevelId))
-    craneLevel = store.GetInt(craneLevelId);
-  else
-    store.SetInt(craneLevelId, craneLevel);
+  craneLevel = store.GetIntInRange(craneLevelId, craneLevel, 0, std::max(0, maxLevel - 1));
+  store.SetInt(craneLevelId, craneLevel);
   Setcrane();
   if (Text* t = taskSpecificUI.TextAt(Panel::kLevelButtonLevelText))
     t->text = "Lvl: " + std::to_string(craneLevel + 1) + " / " + std::to_string(maxLevel);

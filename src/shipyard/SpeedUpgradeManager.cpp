@@ -1,5 +1,7 @@
 #include "shipyard/SpeedUpgradeManager.h"
 
+#include <algorithm>
+
 #include "core/CoinsManager.h"
 #include "core/EnableDisableImage.h"
 #include "feedback/AnalyticsManager.h"
@@ -71,12 +73,8 @@ void SpeedUpgradeManager::CheckAvailability() {
 
 void SpeedUpgradeManager::LoadspeedLevel() {
   KeyValueStore& store = world().store();
-  if (store.HasKey(speedLevelId)) {
-    speedLevel = store.GetInt(speedLevelId);
-  } else {
-    speedLevel = 1;
-    store.SetInt(speedLevelId, speedLevel);
-  }
+  speedLevel = store.GetIntInRange(speedLevelId, 1, 1, std::max(1, maxLevel));
+  store.SetInt(speedLevelId, speedLevel);
   if (Text* t = taskSpecificUI.TextAt(Panel::kSpeedButtonLevelText))
     t->text = "Lvl: " + std::to_string(speedLevel) + " / " + std::to_string(maxLevel);
   AddSpeed();

@@ -52,17 +52,8 @@ const int* AddRobotUpgradeManager::CurrentPrice() {
 
 void AddRobotUpgradeManager::LoadRobotLevel() {
   KeyValueStore& store = world().store();
-  if (store.HasKey(addRobotLevelId)) {
-    addRobotLevel = store.GetInt(addRobotLevelId);
-    if (addRobotLevel < 0 || addRobotLevel > maxLevel) {
-      Log::Error("AddRobotUpgradeManager: the save holds add-robot level " + std::to_string(addRobotLevel) +
-                 " under \"" + addRobotLevelId + "\"; levels run from 0 to " + std::to_string(maxLevel));
-      addRobotLevel = std::clamp(addRobotLevel, 0, std::max(0, maxLevel));
-    }
-  } else {
-    addRobotLevel = 0;
-    store.SetInt(addRobotLevelId, addRobotLevel);
-  }
+  addRobotLevel = store.GetIntInRange(addRobotLevelId, 0, 0, std::max(0, maxLevel));
+  store.SetInt(addRobotLevelId, addRobotLevel);
   if (Text* t = taskSpecificUI.TextAt(Panel::kLevelButtonLevelText))
     t->text = "Lvl: " + std::to_string(addRobotLevel + 1) + " / " + std::to_string(maxLevel + 1);
 }

@@ -50,18 +50,8 @@ const int* RobotUpgradeManager::CurrentPrice() {
 
 void RobotUpgradeManager::LoadRobotLevel() {
   KeyValueStore& store = world().store();
-  if (store.HasKey(robotLevelId)) {
-    robotLevel = store.GetInt(robotLevelId);
-    const int top = std::max(1, maxLevel - 1);
-    if (robotLevel < 1 || robotLevel > top) {
-      Log::Error("RobotUpgradeManager: the save holds speed level " + std::to_string(robotLevel) + " under \"" +
-                 robotLevelId + "\"; levels run from 1 to " + std::to_string(top));
-      robotLevel = std::clamp(robotLevel, 1, top);
-    }
-  } else {
-    robotLevel = 1;
-    store.SetInt(robotLevelId, robotLevel);
-  }
+  robotLevel = store.GetIntInRange(robotLevelId, 1, 1, std::max(1, maxLevel - 1));
+  store.SetInt(robotLevelId, robotLevel);
   speedScale = incrementFactor * static_cast<float>(robotLevel);
   if (speedScale < 1)
     speedScale = 1;

@@ -12,6 +12,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "view/GuiLayer.h"
 #include "view/InputBridge.h"
+#include "view/SaveBanner.h"
 #include "view/SceneRenderer.h"
 #include "view/Screenshot.h"
 #include "view/WidgetPainter.h"
@@ -203,6 +204,7 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
     im.gui->BeginFrame(pixels, delta);
     im.painter->Paint(world, pixels);
     input.buttons().Paint(*im.gui, pixels, world.screenSize());
+    DrawSaveBanner(world.store(), pixels, world.time().realTime);
     im.gui->Render();
     if (!options.screenshotPath.empty() && frame + 1 == options.frames) {
       if (!SaveScreenshot(options.screenshotPath, static_cast<int>(pixels.x), static_cast<int>(pixels.y), problem)) {

@@ -162,7 +162,7 @@ TEST_F(MainSimTest, BadDataAndBadScriptsExitWithAOneLineReason) {
   if (EngineOnly(r)) GTEST_SKIP() << r.err;
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "forgeyard: " + badBalance +
-                       ": crusherYard.crusherPrices[1]: expected a number of 0 or more, found number -5\n");
+                       ": crusherYard.crusherPrices[1]: expected a number from 0 to 2000000000, found number -5\n");
 
   r = Forgeyard("sim --seconds 1 --script " + File("s1.sim", "# fine\nat 1 tap CarFactory/Tap\nat 2 wave\n"));
   EXPECT_EQ(r.status, 2);

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -75,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"FractionForCount", "/production/shipDock/queueLength", "2.5",
                    "production.shipDock.queueLength: expected a whole number, found number 2.5"},
         BrokenCase{"NegativePrice", "/crusherYard/crusherPrices/2", "-60000",
-                   "crusherYard.crusherPrices[2]: expected a number of 0 or more, found number -60000"},
+                   "crusherYard.crusherPrices[2]: expected a number from 0 to 2000000000, found number -60000"},
         BrokenCase{"NegativeUnlock", "/production/planeHangar/coinsToUnlock", "-1",
-                   "production.planeHangar.coinsToUnlock: expected a number of 0 or more, found number -1"},
+                   "production.planeHangar.coinsToUnlock: expected a whole number from 0 to 2000000000, found number -1"},
         BrokenCase{"ShortUpgradeList", "/crusherYard/crusherUpgradePrices", "[0, 250, 400]",
                    "crusherYard.crusherUpgradePrices: expected maxSpeedLevel + 1 entries (21), found a list of 3"},
         BrokenCase{"NoCrusherLevels", "/crusherYard/maxCrusherLevel", "0",
@@ -94,6 +102,87 @@ INSTANTIATE_TEST_SUITE_P(
                    "factoryPosition: expected a list of 3 numbers, found array [1,2]"},
         BrokenCase{"BadElement", "/factory/vehicleModels/1/cabin", "1",
                    "factory.vehicleModels[1].cabin: expected true or false, found number 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+/// Replaces the first `from` in `text` by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at == std::string::npos) ADD_FAILURE() << "the shipped file has no " << from;
+  else text.replace(at, from.size(), to);
+  return text;
+}
+
+struct BadFileCase {
+  const char* name;
+  std::function<std::string(const std::string& shipped)> make;
+  const char* reason;  // the line, after "forgeyard: <path>: "
+};
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+
+class BadBalanceFileTest : public ::testing::TestWithParam<BadFileCase> {};
+
+// The game refuses each with exit 2 and one line, before it builds anything.
+TEST_P(BadBalanceFileTest, IsRefusedWithOneLine) {
+  const BadFileCase& c = GetParam();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("fy-balance-" + std::to_string(::getpid()) + "-" + c.name + ".json")).string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << c.make(ShippedText());
+  }
+  std::string output;
+  FILE* p = ::popen((std::string(FY_APP_PATH) + " sim --balance " + path + " --seconds 1 2>&1").c_str(), "r");
+  ASSERT_TRUE(p);
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), buf.size(), p)) output += buf.data();
+  const int rc = ::pclose(p);
+  std::filesystem::remove(path);
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << output;
+  EXPECT_EQ(output, "forgeyard: " + path + ": " + c.reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadBalanceFileTest,
+    ::testing::Values(
+        BadFileCase{"NumberBeyondDouble",
+                    [](const std::string& t) { return Replaced(t, "\"crusherSpeed\": 1.5", "\"crusherSpeed\": 1e400"); },
+                    "not valid JSON (a number beyond the range of a double: '1e400')"},
+        BadFileCase{"DeepNesting",
+                    [](const std::string& t) {
+                      return Replaced(t, "\"crusherSpeed\": 1.5",
+                                      "\"crusherSpeed\": " + std::string(100000, '[') + std::string(100000, ']'));
+                    },
+                    "nested deeper than 16 lists and objects (at line 18)"},
+        BadFileCase{"HugeCount",
+                    [](const std::string& t) { return Replaced(t, "\"worldCoinPool\": 8", "\"worldCoinPool\": 2000000000"); },
+                    "core.worldCoinPool: expected a whole number from 0 to 1000, found number 2000000000"},
+        BadFileCase{"HugeMargin",
+                    [](const std::string& t) { return Replaced(t, "\"routeMargin\": 12.0", "\"routeMargin\": 7e7"); },
+                    "crusherYard.routeMargin: expected a number from 0 to 1000, found number 70000000.0"},
+        BadFileCase{"HugeSpacing",
+                    [](const std::string& t) { return Replaced(t, "\"crusherSpacing\": 10.0", "\"crusherSpacing\": 7e7"); },
+                    "crusherYard.crusherSpacing: expected a number above 0 and at most 1000, found number 70000000.0"},
+        BadFileCase{"ZeroSpeed",
+                    [](const std::string& t) { return Replaced(t, "\"crusherSpeed\": 1.5", "\"crusherSpeed\": 0"); },
+                    "crusherYard.crusherSpeed: expected a number above 0 and at most 10000, found number 0"},
+        BadFileCase{"HugeSpeed",
+                    [](const std::string& t) { return Replaced(t, "\"crusherSpeed\": 1.5", "\"crusherSpeed\": 1e308"); },
+                    "crusherYard.crusherSpeed: expected a number above 0 and at most 10000, found number 1e+308"},
+        BadFileCase{"ZeroInterval",
+                    [](const std::string& t) { return Replaced(t, "\"spawnInterval\": 6.0", "\"spawnInterval\": 0.0"); },
+                    "crusherYard.spawnInterval: expected a number above 0 and at most 3600, found number 0.0"},
+        BadFileCase{"DuplicateKey",
+                    [](const std::string& t) {
+                      return Replaced(t, "\"crusherSpeed\": 1.5", "\"crusherSpeed\": 1.5, \"crusherSpeed\": 9");
+                    },
+                    "crusherYard.crusherSpeed: given twice in one object (a later value would silently win)"},
+        BadFileCase{"TooBig", [](const std::string& t) { return t + std::string(2 << 20, ' '); },
+                    "is 2103305 bytes; a balance file is at most 1048576"},
+        BadFileCase{"BinaryInAString",
+                    [](const std::string& t) {
+                      return Replaced(t, "\"crusherSpeed\": 1.5", "\"crusherSpeed\": \"fa\\u001b[2Jst\"");
+                    },
+                    "crusherYard.crusherSpeed: expected a number, found string \"fa\\x1B[2Jst\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BalanceFileTest, TextThatIsNoJsonSaysWhere) {

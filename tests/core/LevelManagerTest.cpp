@@ -100,11 +100,13 @@ TEST_F(LevelManagerTest, ATestLevelIsStoredWithSaveTest) {
   EXPECT_EQ(store().GetInt("Level", -1), 0);
 }
 
-TEST_F(LevelManagerTest, AStoredLevelWithoutATemplateIsReportedAndPlacesNothing) {
+TEST_F(LevelManagerTest, AStoredLevelBeyondTheTemplatesPlaysTheLastOneWithOneWarning) {
   store().SetInt("Level", 7);
   BuildLevels();
-  EXPECT_EQ(log.errorCount(), 1);
-  for (const char* name : {"Level1", "Level2", "Level3"}) EXPECT_EQ(placedCopies(name), 0);
+  EXPECT_EQ(log.errorCount(), 0);
+  EXPECT_EQ(log.Count("save key 'Level' holds 7, outside its range 0 to 2; 2 is used and stored in its place"), 1);
+  EXPECT_EQ(placedCopies("Level3"), 1);
+  EXPECT_EQ(store().GetInt("Level"), 2);
 }
 
 class UIManagerTest : public LevelManagerTest {

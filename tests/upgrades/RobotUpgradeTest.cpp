@@ -91,7 +91,7 @@ TEST_F(RobotUpgradeTest, ABadStoredLevelIsReportedAndClamped) {
   world().store().SetInt("RobotLevel", 0);
   BuildWith(0);
   EXPECT_EQ(upgrade().robotLevel, 1);
-  EXPECT_EQ(log.CountContaining("\"RobotLevel\""), 1);
+  EXPECT_EQ(log.CountContaining("save key 'RobotLevel' holds 0"), 1);
 }
 
 }  // namespace

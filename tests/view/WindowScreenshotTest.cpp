@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -87,6 +88,32 @@ TEST(WindowScreenshotTest, AnUnwritableScreenshotFailsTheRun) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("cannot write the screenshot '" + png + "'"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(png));
+  std::filesystem::remove_all(dir);
+}
+
+// A save that cannot be made (its folder would sit under a plain file) is played in memory,
+// and the window says so across the top for as long as it lasts.
+TEST(WindowScreenshotTest, ASaveThatIsNotWrittenShowsARedBanner) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("forgeyard_view_banner_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "plain") << "not a folder";
+  const std::string png = (dir / "banner.png").string();
+  const RunResult r = RunCommand(PlayCommand("--frames 30 --screenshot " + png + " --save " + (dir / "plain" / "save.db").string()));
+  if (NoGlContext(r)) GTEST_SKIP() << "this machine gives no GL context: " << r.out;
+  ASSERT_EQ(r.status, 0) << r.out;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(pixels, nullptr) << "not a readable PNG: " << png;
+  // The banner's red where the sky was, above the top fifth of a row of text; the sky below.
+  const auto reddish = [&](int x, int y) {
+    const unsigned char* p = pixels + (y * w + x) * 3;
+    return p[0] > 140 && p[1] < 70 && p[2] < 90;
+  };
+  EXPECT_TRUE(reddish(0, 0) && reddish(w - 1, 2)) << "no banner at the top";
+  EXPECT_FALSE(reddish(0, h / 3)) << "the banner covers the scene";
+  stbi_image_free(pixels);
   std::filesystem::remove_all(dir);
 }
 

@@ -29,10 +29,12 @@ World::World(WorldOptions options)
   if (options.savePath.empty()) {
     store_ = KeyValueStore::OpenInMemory();
   } else {
-    store_ = KeyValueStore::Open(options.savePath);
+    std::string problem;
+    store_ = KeyValueStore::Open(options.savePath, &problem);
     if (!store_) {
       Log::Error("the save store could not be opened at all; progress is kept in memory only");
       store_ = KeyValueStore::OpenInMemory();
+      if (store_) store_->KeepInMemoryOnly(problem);
     }
   }
   FY_ASSERT(store_, "an in-memory SQLite store must always open: check the SQLite build");

@@ -118,7 +118,7 @@ void Input::Sample(double realTime) {
         touchesFed = true;
         std::vector<Touch> next;
         for (auto& [id, pos] : e.fingers) {
-          auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+          auto it = std::find_if(touches_.begin(), touches_.end(), [&, id = id](const Touch& t) { return t.id == id; });
           Touch t;
           t.id = id;
           t.position = pos;

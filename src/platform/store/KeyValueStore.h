@@ -9,21 +9,32 @@
 namespace fy {
 
 /// Persistent integers and strings by key, in a SQLite database (WAL, synchronous=NORMAL,
-/// one table `kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID`), the whole table cached in memory.
+/// one table `kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID` and a checksum of its contents in
+/// `meta`), the whole table cached in memory. A file save is held by one store at a time.
 /// A set is seen at once by every later get; a set that repeats the stored value writes
 /// nothing; the changes of a frame are committed together at EndFrame, at most 4 commits a
 /// second of real time, and at once by Flush (quit, scene load, focus loss).
 class KeyValueStore {
  public:
-  /// Opens (or creates) the save at `path`. A file that cannot be opened, is not a Forgeyard
-  /// save or fails `PRAGMA quick_check` is renamed aside (never overwritten or deleted), a
-  /// one-line error naming the file and the reason is logged and returned in `*problem`, and
-  /// a fresh save is started at `path`. Returns null only when no save can be made at all, or
-  /// when `path` is locked by another program or is not a regular file (then it is left
-  /// alone; the error line is logged and returned in `*problem` just the same).
+  /// Opens (or creates) the save at `path` and holds it (`<path>.lock`) while the store
+  /// lives. A file that cannot be opened, is not a Forgeyard save, fails `PRAGMA quick_check`
+  /// or its checksum is renamed aside (never overwritten or deleted) and the newest backup
+  /// that opens cleanly takes its place, else a fresh save is started at `path`; a one-line
+  /// error naming the file, the reason and what was done is logged and returned in
+  /// `*problem`. A save we may not write is read as it is and its changes stay in memory
+  /// (`writeProblem()`). Returns null only when no save can be made at all, or when `path` is
+  /// held by another game, locked by another program or is not a regular file (then it is
+  /// left alone; the error line is logged and returned in `*problem` just the same).
   static std::unique_ptr<KeyValueStore> Open(const std::string& path, std::string* problem = nullptr);
+  /// The save at `path` as it is on disk, without taking it (also while a game holds it):
+  /// read-only, never moved aside, nothing is ever written. Null with the reason in
+  /// `*problem` when it cannot be read. For tests and tools that look at a save.
+  static std::unique_ptr<KeyValueStore> OpenToRead(const std::string& path, std::string* problem = nullptr);
   /// A store in memory (tests); same behaviour, nothing on disk.
   static std::unique_ptr<KeyValueStore> OpenInMemory();
+  /// One line naming the program that holds the save at `path` open (its lock file
+  /// `<path>.lock` names it), or empty when no program does. A second game refuses with it.
+  static std::string InUseBy(const std::string& path);
   /// `$XDG_DATA_HOME/forgeyard/save.db`, else `~/.local/share/forgeyard/save.db`.
   static std::string DefaultPath();
 
@@ -34,6 +45,12 @@ class KeyValueStore {
   bool HasKey(std::string_view key) const;
   /// The stored integer, or `fallback` when the key is missing or holds text.
   int GetInt(std::string_view key, int fallback = 0) const;
+  /// The stored integer at `key` read against its declared range [min, max] (min <= max):
+  /// a missing key (or one holding neither an integer nor text) gives `fallback`. A number
+  /// outside the range is clamped into it, and text is replaced by `fallback`; either way with
+  /// one warning naming the key, the stored value and the value used, which is stored in its
+  /// place.
+  int GetIntInRange(std::string_view key, int fallback, int min, int max);
   void SetInt(std::string_view key, int value);
   /// The stored text, or `fallback` when the key is missing or holds an integer.
   std::string GetString(std::string_view key, std::string_view fallback = {}) const;
@@ -43,8 +60,21 @@ class KeyValueStore {
   /// End of a frame at `realTime` seconds: commits this frame's changes in one transaction
   /// unless the last commit was less than 0.25 s of real time ago (then they wait).
   void EndFrame(double realTime);
-  /// Commits whatever is pending now.
+  /// Commits whatever is pending now. A busy file is not waited for: the changes stay
+  /// pending and the next EndFrame or Flush tries again.
   void Flush();
+
+  /// Why changes are not reaching the disk at the moment (read-only, busy, disk full, no save
+  /// opened), for a banner; empty while they are.
+  const std::string& writeProblem() const;
+  /// Keys changed since the last commit that landed.
+  size_t unsavedCount() const;
+  /// "N changed value(s) from the last S s of play are not on disk: save file 'p' (why)", or
+  /// empty when everything is on disk.
+  std::string UnsavedReport() const;
+  /// Marks a memory store that stands in for a save that could not be opened: its changes
+  /// stay pending for good and `writeProblem()` is `why`.
+  void KeepInMemoryOnly(std::string why);
 
   /// Number of keys.
   size_t size() const;
@@ -58,12 +88,27 @@ class KeyValueStore {
   /// committed first). On failure `*why` gets SQLite's first complaint.
   bool IntegrityCheck(std::string* why = nullptr) const;
 
+  /// The folder of the backups of the save at `savePath`: `<savePath>.backups`.
+  static std::string BackupFolderFor(const std::string& savePath);
+  /// Writes the save as last committed (pending changes are not in it) to `toPath` with
+  /// SQLite's backup API, through a temporary file renamed into place. False with the reason
+  /// in `*why` when it cannot. Opening a file save keeps its session and daily backups with it.
+  bool BackUp(const std::string& toPath, std::string* why = nullptr) const;
+  /// What the player should be told about how the save opened (a damaged save replaced by
+  /// its newest good backup), for an on-screen notice; empty when nothing happened.
+  const std::string& notice() const;
+
   /// The current world's store.
   static KeyValueStore& current();
 
  private:
   struct Impl;
   explicit KeyValueStore(std::unique_ptr<Impl> impl);
+  /// Copies `<path>.backups/`'s newest backup that opens cleanly to `path` (which is free);
+  /// null when none does.
+  static std::unique_ptr<Impl> RestoreNewestBackup(const std::string& path, std::string* backup, std::string* when);
+  /// Backs the save up as this session opened it and prunes old backups.
+  void KeepSessionBackups();
   std::unique_ptr<Impl> impl_;
 };
 

@@ -46,7 +46,7 @@ TEST_F(WorldStoreTest, FrameChangesCommitTogetherAtTheEndOfTheFrame) {
   EXPECT_EQ(saver.commitsDuringFrame, before);  // nothing written inside the frame
   EXPECT_EQ(world().store().commitCount(), before + 1);
   // A second world on the same file sees both keys: one transaction, already on disk.
-  auto reader = KeyValueStore::Open(SavePath());
+  auto reader = KeyValueStore::OpenToRead(SavePath());
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->GetInt("Coin"), 100);
   EXPECT_EQ(reader->GetInt("CoinLevel"), 2);
@@ -62,7 +62,8 @@ TEST_F(WorldStoreTest, SceneLoadAndTeardownFlushPendingWrites) {
   world().scenes().LoadScene(0);
   StepFrames(1);  // the load forces the commit
   {
-    auto reader = KeyValueStore::Open(SavePath());
+    auto reader = KeyValueStore::OpenToRead(SavePath());
+    ASSERT_TRUE(reader);
     EXPECT_EQ(reader->GetInt("b"), 2);
   }
   world().store().SetInt("c", 3);

@@ -296,38 +296,7 @@ TEST(StoreBadSaves, AFolderAtThePathIsLeftAlone) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"save.db"});
 }
 
-// Another program (here a child process) holding a write lock on the whole save file.
-class LockingProcess {
- public:
-  explicit LockingProcess(const std::string& path) {
-    int ready[2];
-    if (::pipe(ready) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int fd = ::open(path.c_str(), O_RDWR);
-      struct flock lock {};
-      lock.l_type = F_WRLCK;
-      lock.l_whence = SEEK_SET;  // from byte 0 to the end and beyond: SQLite's lock bytes too
-      const char ok = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
-      if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
-      for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char ok = 'n';
-    locked_ = pid_ > 0 && ::read(ready[0], &ok, 1) == 1 && ok == 'y';
-    ::close(ready[0]);
-  }
-  ~LockingProcess() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  bool locked() const { return locked_; }
-
- private:
-  pid_t pid_ = -1;
-  bool locked_ = false;
-};
+using testing::LockingProcess;
 
 TEST(StoreBadSaves, ASaveLockedByAnotherProgramIsLeftAlone) {
   TempDir dir;
