@@ -33,6 +33,8 @@ constexpr const char* kUsage =
     "  --json             sim: print the summary as one JSON object\n"
     "  --frames N         play: run N frames, then exit\n"
     "  --screenshot PATH  play: write the last frame as a PNG (after --frames, default 60)\n"
+    "  --tour DIR         play: with everything unlocked, picture each area from its viewing point\n"
+    "                     and each side scene into DIR, with a contact sheet of them\n"
     "  --help             this text\n"
     "  --version          the version\n";
 
@@ -83,7 +85,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
       continue;
     }
     const bool takesValue = a == "--save" || a == "--seed" || a == "--scene" || a == "--seconds" || a == "--frames" ||
-                            a == "--screenshot" || a == "--balance" || a == "--script";
+                            a == "--screenshot" || a == "--balance" || a == "--script" ||
+                            a == "--tour";
     if (!takesValue) return bad("unknown option '" + a + "'");
     if (i + 1 >= argc) return bad("option " + a + " needs a value");
     const std::string v = argv[++i];
@@ -124,6 +127,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
       if (!play) return bad("--screenshot is for play");
       if (v.empty()) return bad("--screenshot wants a file path, got ''");
       out.screenshotPath = v;
+    } else if (a == "--tour") {
+      if (!play) return bad("--tour is for play");
+      if (v.empty()) return bad("--tour wants a folder, got ''");
+      out.tourDir = v;
     }
   }
   if (!out.screenshotPath.empty() && !framesGiven) out.frames = kScreenshotFrames;

@@ -28,6 +28,8 @@ struct Options {
   int frames = 0;
   /// play: PNG written after the last frame.
   std::string screenshotPath;
+  /// play: folder for the tour's pictures (one per area and side scene, and a contact sheet).
+  std::string tourDir;
 };
 
 /// How parsing ended.

@@ -19,6 +19,7 @@
 namespace fy::app {
 
 int RunPlay(const Options& options) {
+  if (!options.tourDir.empty()) return RunTour(options);
   std::string problem;
 #if !FY_ENGINE_ONLY
   // Read before the window opens: a bad script is an error of its own, window or not.

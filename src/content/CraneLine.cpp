@@ -1,5 +1,6 @@
 #include "content/CraneLine.h"
 
+#include "content/SideSceneKit.h"
 #include <algorithm>
 
 #include "platform/animation/Animator.h"
@@ -31,6 +32,7 @@ constexpr float kQueueGap = 14;
 /// it and how high, its shape and size.
 struct Slot {
   const char* name;
+  const char* model;
   float along;
   float across;
   float height;
@@ -39,21 +41,21 @@ struct Slot {
 };
 
 const Slot kShipSlots[] = {
-    {"BackFunnel", -0.35f, 0, 3.2f, PrimitiveShape::Cylinder, {0.8f, 1.2f, 0.8f}},
-    {"FrontBridge", 0.3f, 0, 2.6f, PrimitiveShape::Cube, {2.4f, 1.8f, 1.6f}},
-    {"BackContainer", -0.15f, 0, 2.0f, PrimitiveShape::Cube, {2.2f, 1.0f, 1.6f}},
-    {"FrontContainer", 0.1f, 0, 2.0f, PrimitiveShape::Cube, {2.2f, 1.0f, 1.6f}},
-    {"MiddleLeftContainer", -0.02f, -0.8f, 2.0f, PrimitiveShape::Cube, {0.9f, 1.0f, 1.4f}},
-    {"MiddleRightContainer", -0.02f, 0.8f, 2.0f, PrimitiveShape::Cube, {0.9f, 1.0f, 1.4f}},
+    {"BackFunnel", "funnel", -0.35f, 0, 3.2f, PrimitiveShape::Cylinder, {0.8f, 1.2f, 0.8f}},
+    {"FrontBridge", "ship_bridge", 0.3f, 0, 2.6f, PrimitiveShape::Cube, {2.4f, 1.8f, 1.6f}},
+    {"BackContainer", "container", -0.15f, 0, 2.0f, PrimitiveShape::Cube, {2.2f, 1.0f, 1.6f}},
+    {"FrontContainer", "container", 0.1f, 0, 2.0f, PrimitiveShape::Cube, {2.2f, 1.0f, 1.6f}},
+    {"MiddleLeftContainer", "container", -0.02f, -0.8f, 2.0f, PrimitiveShape::Cube, {0.9f, 1.0f, 1.4f}},
+    {"MiddleRightContainer", "container", -0.02f, 0.8f, 2.0f, PrimitiveShape::Cube, {0.9f, 1.0f, 1.4f}},
 };
 
 const Slot kPlaneSlots[] = {
-    {"Cockpit", 0.4f, 0, 1.6f, PrimitiveShape::Sphere, {1.2f, 1.0f, 1.6f}},
-    {"LeftWing", 0, -3, 1.0f, PrimitiveShape::Cube, {4.0f, 0.2f, 1.5f}},
-    {"RightWing", 0, 3, 1.0f, PrimitiveShape::Cube, {4.0f, 0.2f, 1.5f}},
-    {"Tail", -0.45f, 0, 2.0f, PrimitiveShape::Cube, {0.2f, 1.8f, 1.2f}},
-    {"LeftEngine", 0.05f, -2, 0.6f, PrimitiveShape::Cylinder, {0.6f, 0.6f, 0.6f}},
-    {"RightEngine", 0.05f, 2, 0.6f, PrimitiveShape::Cylinder, {0.6f, 0.6f, 0.6f}},
+    {"Cockpit", "cockpit", 0.4f, 0, 1.6f, PrimitiveShape::Sphere, {1.2f, 1.0f, 1.6f}},
+    {"LeftWing", "wing", 0, -3, 1.0f, PrimitiveShape::Cube, {4.0f, 0.2f, 1.5f}},
+    {"RightWing", "wing", 0, 3, 1.0f, PrimitiveShape::Cube, {4.0f, 0.2f, 1.5f}},
+    {"Tail", "tail_fin", -0.45f, 0, 2.0f, PrimitiveShape::Cube, {0.2f, 1.8f, 1.2f}},
+    {"LeftEngine", "jet_engine", 0.05f, -2, 0.6f, PrimitiveShape::Cylinder, {0.6f, 0.6f, 0.6f}},
+    {"RightEngine", "jet_engine", 0.05f, 2, 0.6f, PrimitiveShape::Cylinder, {0.6f, 0.6f, 0.6f}},
 };
 
 const Color kHullColours[] = {{0.15f, 0.3f, 0.55f, 1}, {0.55f, 0.15f, 0.15f, 1}, {0.2f, 0.45f, 0.25f, 1}};
@@ -74,8 +76,9 @@ Transform& Item(World& w, const CraneLineBalance& balance, const CraneLineLook& 
     GameObject& body =
         Shape(w, "Fuselage", &it, PrimitiveShape::Cylinder, Vec3(0, 1, 0), Vec3(1.2f, length / 2, 1.2f), hull);
     body.transform().SetLocalEulerAngles(Vec3(90, 0, 0));
+    sidescenekit::WithModel(body, "fuselage");
   } else {
-    Shape(w, "Hull", &it, PrimitiveShape::Cube, Vec3(0, 0.75f, 0), Vec3(3, 1.5f, length), hull);
+    sidescenekit::WithModel(Shape(w, "Hull", &it, PrimitiveShape::Cube, Vec3(0, 0.75f, 0), Vec3(3, 1.5f, length), hull), "ship_hull");
   }
 
   References& refs = item.AddComponent<References>();
@@ -90,6 +93,7 @@ Transform& Item(World& w, const CraneLineBalance& balance, const CraneLineLook& 
                                                  static_cast<float>(balance.partsPerItem - kSlots + 1);
     const std::string partName = k < kSlots ? std::string(s.name) : "Part" + std::to_string(k);
     GameObject& part = Shape(w, partName, &it, s.shape, Vec3(s.across, s.height, along * length), s.size, parts);
+    sidescenekit::WithModel(part, k < kSlots ? s.model : "container");
     part.SetActive(false);
     refs.parts.emplace_back(&part);
   }
@@ -132,8 +136,9 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
 
   // The working content of a bought area: buildings and lights.
   GameObject& gamePlay = Node(w, p + "GamePlay", &rt, Vec3(0));
-  Shape(w, p + "Warehouse", &gamePlay.transform(), PrimitiveShape::Cube, Vec3(-9, 2.5f, -10), Vec3(5, 5, 7),
-        Color{0.7f, 0.65f, 0.5f, 1});
+  sidescenekit::WithModel(Shape(w, p + "Warehouse", &gamePlay.transform(), PrimitiveShape::Cube, Vec3(-9, 2.5f, -10), Vec3(5, 5, 7),
+           Color{0.7f, 0.65f, 0.5f, 1}),
+     look.itemType == References::ItemType::plane ? "hangar" : "warehouse");
   for (int k = 0; k < 2; ++k)
     Shape(w, p + "Light" + std::to_string(k), &gamePlay.transform(), PrimitiveShape::Cylinder,
           Vec3(k == 0 ? -8.0f : 8.0f, 3, 12), Vec3(0.2f, 3, 0.2f), Color{1, 1, 0.8f, 1});

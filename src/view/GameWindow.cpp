@@ -108,11 +108,21 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, options.width), std::max(1, options.height),
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const auto create = [&](bool multisample) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(1, options.width), std::max(1, options.height),
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
+    if (impl->context || !impl->window) return;
+    SDL_DestroyWindow(impl->window);
+    impl->window = nullptr;
+  };
+  // Smooth edges where the driver offers them; without, the plain framebuffer.
+  if (options.multisample) create(true);
+  if (!impl->context) create(false);
   if (!impl->window) return fail("no window");
-  impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) return fail("no OpenGL 3.3 core context");
   if (SDL_GL_MakeCurrent(impl->window, impl->context) != 0) return fail("the OpenGL context cannot be made current");
   SDL_GL_SetSwapInterval(1);  // vsync where the driver has it; the frame cap below still holds
@@ -129,18 +139,26 @@ GameWindow::~GameWindow() = default;
 
 Vec2 GameWindow::drawableSize() const { return impl_->drawableSize(); }
 
+int GameWindow::samples() const {
+  int n = 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &n);
+  return std::max(1, n);
+}
+
 bool GameWindow::Run(World& world, const RunOptions& options, std::string* problem) {
   Impl& im = *impl_;
   world.MakeCurrent();
   InputBridge input(world);
+  SDL_GL_SetSwapInterval(options.uncapped ? 0 : 1);
   const auto ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t previousStart = SDL_GetPerformanceCounter();
 
   for (int frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
     const uint64_t start = SDL_GetPerformanceCounter();
     // The first frame has no previous one to measure from: it counts as one nominal frame.
-    const double delta = frame == 0 ? 1.0 / kMaxFramesPerSecond
-                                    : static_cast<double>(start - previousStart) / ticksPerSecond;
+    const double delta = options.fixedDelta > 0 ? options.fixedDelta
+                         : frame == 0           ? 1.0 / kMaxFramesPerSecond
+                                                : static_cast<double>(start - previousStart) / ticksPerSecond;
     previousStart = start;
 
     Vec2 points = im.windowSize(), pixels = im.drawableSize();
@@ -179,6 +197,7 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
       }
     }
     SDL_GL_SwapWindow(im.window);
+    if (options.uncapped) continue;
 
     const int target = world.time().targetFrameRate;
     const int fps = target > 0 ? std::min(target, kMaxFramesPerSecond) : kMaxFramesPerSecond;

@@ -17,6 +17,8 @@ struct WindowOptions {
   /// Size in screen points; portrait like the phone the game is made for.
   int width = 540;
   int height = 960;
+  /// Multisampling asked of the driver (4x), dropped where the driver cannot give it.
+  bool multisample = true;
 };
 
 /// How long a window run lasts.
@@ -27,6 +29,11 @@ struct RunOptions {
   std::string screenshotPath;
   /// Called before each frame's step, after the window's events became input (scripted input).
   std::function<void(World&)> beforeFrame;
+  /// Above 0: every frame advances the world by exactly this many seconds (pictures and
+  /// measurements that must not depend on the machine's speed).
+  double fixedDelta = 0;
+  /// Draws as fast as the machine allows: no frame cap, no vsync (benchmarks).
+  bool uncapped = false;
 };
 
 /// The game window: an SDL2 window with an OpenGL 3.3 core context that runs a world frame
@@ -43,6 +50,8 @@ class GameWindow {
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
+  /// Samples per pixel of the window's framebuffer (1 where the driver offers no multisampling).
+  int samples() const;
   /// Size of the GL framebuffer in pixels; the world's screen is view::UiScreenFor of it.
   Vec2 drawableSize() const;
 
