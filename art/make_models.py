@@ -532,6 +532,78 @@ def fryer():
     return [Node("Fryer", m)]
 
 
+# ---- the place ----------------------------------------------------------------------------
+
+# The land object stands at this world point; the layout below is written in world
+# coordinates and moved by it. It must match the main scene's numbers (data/balance.json
+# and the area builders): the dock's water runs under the ship line, the trees keep off
+# the trucks' roads and the areas.
+LAND_ORIGIN = (20.0, -0.08, -30.0)
+WATER_X = (14.5, 23.5)       # between the dock's piers
+WATER_Z = (-160.0, -10.5)    # from the sea up to the yard's road
+GRASS = (0.45, 0.62, 0.33)
+GRASS_DARK = (0.40, 0.56, 0.29)
+WATER = (0.18, 0.44, 0.62)
+QUAY = (0.62, 0.60, 0.56)
+
+
+def _keep_clear(x, z):
+    """True where nothing may stand: the trucks' loops and areas, the water, the plane line."""
+    if -40 <= x <= 72 and -98 <= z <= 24:
+        return True
+    if WATER_X[0] - 4 <= x <= WATER_X[1] + 4:
+        return True
+    return False
+
+
+@model
+def land():
+    """The ground under every area: grass, the dock's water with its quays, pads, trees,
+    lamps along the yard's road, a fence behind the yard."""
+    ox, oy, oz = LAND_ORIGIN
+    at = lambda x, y, z: (x - ox, y - oy, z - oz)
+    ground = Mesh()
+    ground.box(at(20, -0.08, -30), (600, 0.04, 600), GRASS)
+    for k in range(24):  # mown stripes far out
+        z = -300 + 25 * k
+        if not (-110 < z < 40):
+            ground.box(at(20, -0.059, z), (600, 0.002, 10), GRASS_DARK)
+    water = Mesh()
+    wx = (WATER_X[0] + WATER_X[1]) / 2
+    wz = (WATER_Z[0] + WATER_Z[1]) / 2
+    water.box(at(wx, -0.045, wz), (WATER_X[1] - WATER_X[0], 0.01, WATER_Z[1] - WATER_Z[0]), WATER)
+    for x in WATER_X:
+        water.box(at(x, -0.04, wz), (0.5, 0.04, WATER_Z[1] - WATER_Z[0]), QUAY)
+    pads = Mesh()
+    pads.box(at(45, -0.05, -50.5), (16, 0.02, 8), CONCRETE)        # power house
+    pads.box(at(33, -0.05, -82), (120, 0.02, 9), (0.50, 0.51, 0.52))  # plane line apron
+    pads.box(at(-22, -0.05, 0), (14, 0.02, 50), CONCRETE)           # car factory
+    props = Mesh()
+    seed = 7
+    placed = 0
+    tries = 0
+    while placed < 24 and tries < 2000:
+        tries += 1
+        seed = (seed * 1103515245 + 12345) % 2147483648
+        x = -110 + (seed % 2600) / 10.0
+        seed = (seed * 1103515245 + 12345) % 2147483648
+        z = -200 + (seed % 2800) / 10.0
+        if _keep_clear(x, z):
+            continue
+        s = 0.8 + (seed % 7) / 10.0
+        props.add(Mesh().add(MODELS["tree"]()[0].mesh), at(x, 1.8 * s, z), scale=(s, s, s))
+        placed += 1
+    for x in range(-8, 64, 12):
+        if WATER_X[0] - 1 <= x <= WATER_X[1] + 1:
+            continue
+        props.add(MODELS["lamp_post"]()[0].mesh, at(x, 2.0, -10.6))
+    for x in range(-14, 67, 4):
+        props.box(at(x, 0.6, 17.5), (0.1, 1.2, 0.1), STEEL_DARK)
+    for y in (0.3, 1.0):
+        props.box(at(26, y, 17.5), (80, 0.06, 0.04), STEEL)
+    return [Node("Ground", ground), Node("Water", water), Node("Pads", pads), Node("Props", props)]
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data", "models")
     os.makedirs(out, exist_ok=True)

@@ -25,7 +25,6 @@ using ShipDevelopment::References;
 // Item positions in the items parent: where an item appears, where it is built, where it leaves to.
 const Vec3 kEntry{0, 0, -45};
 const Vec3 kBerth{0, 0, 0};
-const Vec3 kExit{0, 0, 60};
 constexpr float kQueueGap = 14;
 
 /// One part slot of an item model: where along the item (fraction of its length), across
@@ -113,7 +112,7 @@ Transform& Item(World& w, const CraneLineBalance& balance, const CraneLineLook& 
   Animator& anim = item.AddComponent<Animator>();
   anim.AddState("Waiting", HoldClip("Waiting"));
   anim.AddState(look.inState, MoveClip(look.inState, kEntry, kBerth, look.inSeconds));
-  anim.AddState(look.outState, MoveClip(look.outState, kBerth, kExit, look.outSeconds));
+  anim.AddState(look.outState, MoveClip(look.outState, kBerth, look.exit, look.outSeconds));
   anim.defaultState = "Waiting";
 
   item.SetActive(false);

@@ -73,6 +73,8 @@ struct CraneLineLook {
   /// Yaw of the root in degrees: the item axis (local z) must lie along the world axis the
   /// cranes travel on (z for ships, x for planes).
   float rootYaw = 0;
+  /// Where a finished item leaves to, in the items' parent (its berth is the origin).
+  Vec3 exit{0, 0, 60};
   /// Animator state that brings an item to the berth.
   std::string inState;
   /// Animator state that takes a finished item away.

@@ -23,6 +23,9 @@ ShipDock BuildShipDock(World& world, const ShipDockBalance& balance, const Produ
     look.prefix = "Ship";
     look.itemType = ShipDevelopment::References::ItemType::ship;
     look.rootYaw = 0;  // cranes travel along world z for ships
+    // Out along the dock's water to where it ends at the yard's road; the way in and out
+    // stays on water.
+    look.exit = Vec3(0, 0, 33);
     look.inState = "ShipIn";
     look.outState = "ShipOut";
     look.inSeconds = 4;

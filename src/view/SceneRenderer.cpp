@@ -233,12 +233,6 @@ Mat4 FitInto(const Bounds& box, const Bounds& model) {
   return glm::scale(glm::translate(Mat4(1), box.center), scale) * glm::translate(Mat4(1), -model.center);
 }
 
-// The shipped models, or the folder FY_MODELS_DIR names (an artist's drop-in set).
-std::string ModelFolder() {
-  const char* env = std::getenv("FY_MODELS_DIR");
-  return env && env[0] ? std::string(env) : std::string(FY_MODELS_DIR);
-}
-
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // Ground point in the middle of what the camera sees and the radius around it that the
@@ -279,7 +273,7 @@ SceneRenderer::SceneRenderer(const SceneLook& look, std::string modelFolder)
       depth_("depth", kDepthVertex, kDepthFragment),
       sky_("sky", kSkyVertex, kSkyFragment),
       ids_("ids", kDepthVertex, kIdFragment),
-      library_(modelFolder.empty() ? ModelFolder() : std::move(modelFolder)) {
+      library_(modelFolder.empty() ? ModelLibrary::DefaultFolder() : std::move(modelFolder)) {
   for (int s = 0; s < static_cast<int>(shapes_.size()); ++s)
     shapes_[static_cast<size_t>(s)] = std::make_unique<GlMesh>(BuildPrimitive(static_cast<PrimitiveShape>(s)));
   if (look_.shadowMapSize > 0) shadow_ = std::make_unique<ShadowMap>(look_.shadowMapSize);

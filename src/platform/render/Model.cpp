@@ -3,6 +3,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -283,11 +284,16 @@ Mat4 Model::RestPose(int index) const {
   return m;
 }
 
+std::string ModelLibrary::DefaultFolder() {
+  const char* env = std::getenv("FY_MODELS_DIR");
+  return env && env[0] ? std::string(env) : std::string(FY_MODELS_DIR);
+}
+
 std::shared_ptr<const Model> ModelLibrary::Get(const std::string& name) {
   for (const auto& [n, m] : models_)
     if (n == name) return m;
   std::string problem;
-  std::shared_ptr<const Model> model = Model::Load(folder_ + "/" + name + ".glb", &problem);
+  std::shared_ptr<const Model> model = Model::Load(PathOf(folder_, name), &problem);
   if (!model) Log::Error("ModelLibrary: " + problem + "; the object draws as its plain shape");
   models_.emplace_back(name, model);
   return model;

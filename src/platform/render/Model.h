@@ -64,6 +64,11 @@ class Model {
 class ModelLibrary {
  public:
   explicit ModelLibrary(std::string folder) : folder_(std::move(folder)) {}
+  /// The shipped models' folder, or the one the FY_MODELS_DIR environment variable names
+  /// (an artist's drop-in set).
+  static std::string DefaultFolder();
+  /// Path of the file of model `name` in `folder`.
+  static std::string PathOf(const std::string& folder, const std::string& name) { return folder + "/" + name + ".glb"; }
   /// The model called `name`, read on first use; null when there is none.
   std::shared_ptr<const Model> Get(const std::string& name);
   const std::string& folder() const { return folder_; }
