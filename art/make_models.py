@@ -549,7 +549,7 @@ QUAY = (0.62, 0.60, 0.56)
 
 def _keep_clear(x, z):
     """True where nothing may stand: the trucks' loops and areas, the water, the plane line."""
-    if -40 <= x <= 72 and -98 <= z <= 24:
+    if -40 <= x <= 100 and -98 <= z <= 24:
         return True
     if WATER_X[0] - 4 <= x <= WATER_X[1] + 4:
         return True
@@ -576,7 +576,11 @@ def land():
         water.box(at(x, -0.04, wz), (0.5, 0.04, WATER_Z[1] - WATER_Z[0]), QUAY)
     pads = Mesh()
     pads.box(at(45, -0.05, -50.5), (16, 0.02, 8), CONCRETE)        # power house
-    pads.box(at(33, -0.05, -82), (120, 0.02, 9), (0.50, 0.51, 0.52))  # plane line apron
+    # The plane line stands on a causeway across the dock's water; ships keep north of it
+    # and wait south of it.
+    pads.box(at(33, -0.035, -80.5), (124, 0.03, 21), (0.50, 0.51, 0.52))
+    for z in (-91, -70):
+        pads.box(at(wx, 0.5, z), (WATER_X[1] - WATER_X[0] + 1, 1.0, 0.3), QUAY)
     pads.box(at(-22, -0.05, 0), (14, 0.02, 50), CONCRETE)           # car factory
     props = Mesh()
     seed = 7

@@ -23,9 +23,7 @@ namespace {
 using ShipDevelopment::References;
 
 // Item positions in the items parent: where an item appears, where it is built, where it leaves to.
-const Vec3 kEntry{0, 0, -45};
 const Vec3 kBerth{0, 0, 0};
-constexpr float kQueueGap = 14;
 
 /// One part slot of an item model: where along the item (fraction of its length), across
 /// it and how high, its shape and size.
@@ -111,7 +109,7 @@ Transform& Item(World& w, const CraneLineBalance& balance, const CraneLineLook& 
 
   Animator& anim = item.AddComponent<Animator>();
   anim.AddState("Waiting", HoldClip("Waiting"));
-  anim.AddState(look.inState, MoveClip(look.inState, kEntry, kBerth, look.inSeconds));
+  anim.AddState(look.inState, MoveClip(look.inState, look.entry, kBerth, look.inSeconds));
   anim.AddState(look.outState, MoveClip(look.outState, kBerth, look.exit, look.outSeconds));
   anim.defaultState = "Waiting";
 
@@ -135,12 +133,12 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
 
   // The working content of a bought area: buildings and lights.
   GameObject& gamePlay = Node(w, p + "GamePlay", &rt, Vec3(0));
-  sidescenekit::WithModel(Shape(w, p + "Warehouse", &gamePlay.transform(), PrimitiveShape::Cube, Vec3(-9, 2.5f, -10), Vec3(5, 5, 7),
+  sidescenekit::WithModel(Shape(w, p + "Warehouse", &gamePlay.transform(), PrimitiveShape::Cube, look.warehouse, Vec3(5, 5, 7),
            Color{0.7f, 0.65f, 0.5f, 1}),
      look.itemType == References::ItemType::plane ? "hangar" : "warehouse");
   for (int k = 0; k < 2; ++k)
     Shape(w, p + "Light" + std::to_string(k), &gamePlay.transform(), PrimitiveShape::Cylinder,
-          Vec3(k == 0 ? -8.0f : 8.0f, 3, 12), Vec3(0.2f, 3, 0.2f), Color{1, 1, 0.8f, 1});
+          Vec3(k == 0 ? -8.0f : 8.0f, 3, 9), Vec3(0.2f, 3, 0.2f), Color{1, 1, 0.8f, 1});
   gamePlay.SetActive(false);
   out.gamePlay = &gamePlay;
 
@@ -170,7 +168,7 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
   out.itemsParent = &items.transform();
   for (int k = 0; k < balance.queueLength; ++k)
     out.queue.emplace_back(&Item(w, balance, look, k % balance.modelCount, p + "Waiting" + std::to_string(k),
-                                 &items.transform(), kEntry - Vec3(0, 0, kQueueGap * static_cast<float>(k))));
+                                 &items.transform(), look.entry - Vec3(0, 0, look.queueGap * static_cast<float>(k))));
 
   BoxCollider& trigger = root.AddComponent<BoxCollider>();
   trigger.isTrigger = true;

@@ -23,9 +23,13 @@ ShipDock BuildShipDock(World& world, const ShipDockBalance& balance, const Produ
     look.prefix = "Ship";
     look.itemType = ShipDevelopment::References::ItemType::ship;
     look.rootYaw = 0;  // cranes travel along world z for ships
-    // Out along the dock's water to where it ends at the yard's road; the way in and out
-    // stays on water.
+    // In from the sea north of the plane line's causeway, out along the dock's water to
+    // where it ends at the yard's road: the way in and out stays on water, and the waiting
+    // ships lie off the causeway's far side.
+    look.entry = Vec3(0, 0, -19);
     look.exit = Vec3(0, 0, 33);
+    look.queueGap = 36;
+    look.warehouse = Vec3(-11, 2.5f, -6);  // between the cargo and power house roads
     look.inState = "ShipIn";
     look.outState = "ShipOut";
     look.inSeconds = 4;
