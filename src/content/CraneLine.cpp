@@ -151,12 +151,13 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
   out.furnace = &Furnace(w, p + "Furnace", &rt, Vec3(-9, 0, 8));
   out.sparks = &Effect(w, p + "Sparks", &rt, Vec3(0), false, 0.6f, Color{1, 0.85f, 0.3f, 1}).gameObject();
 
+  // The cranes rest either side of the berth, off the cargo trucks' road through it.
   GameObject& cranes = Node(w, p + "Cranes", &rt, Vec3(0));
   out.cranesGroup = &cranes;
   out.cranes.emplace_back(
-      &Crane(w, p + "FrontCrane", &cranes.transform(), Vec3(6, 0, 2), true, balance.developmentGap));
+      &Crane(w, p + "FrontCrane", &cranes.transform(), Vec3(6, 0, 4), true, balance.developmentGap));
   out.cranes.emplace_back(
-      &Crane(w, p + "BackCrane", &cranes.transform(), Vec3(-6, 0, -2), false, balance.developmentGap));
+      &Crane(w, p + "BackCrane", &cranes.transform(), Vec3(-6, 0, -4), false, balance.developmentGap));
 
   GameObject& templates = Node(w, p + "Templates", &rt, Vec3(0, 0, -80));
   static const char* const kModelNames[] = {"A", "B", "C", "D", "E", "F"};

@@ -27,7 +27,7 @@ ShipDock BuildShipDock(World& world, const ShipDockBalance& balance, const Produ
     // where it ends at the yard's road: the way in and out stays on water, and the waiting
     // ships lie off the causeway's far side.
     look.entry = Vec3(0, 0, -19);
-    look.exit = Vec3(0, 0, 33);
+    look.exit = Vec3(0, 0, 26);
     look.queueGap = 36;
     look.warehouse = Vec3(-11, 2.5f, -6);  // between the cargo and power house roads
     look.inState = "ShipIn";
