@@ -156,9 +156,12 @@ def press_ram():
 
 @model
 def buy_pad():
+    """A square pad (it is tapped on its square collider), bevelled, with a plus sign."""
     m = Mesh()
-    m.prism((0, 0, 0), 0.5, 1.0, YELLOW, sides=20)
-    m.prism((0, 0.3, 0), 0.38, 0.5, (0.98, 0.9, 0.4), sides=20)
+    m.box((0, -0.1, 0), (1.0, 0.8, 1.0), YELLOW, top=(0.94, 0.94))
+    m.box((0, 0.4, 0), (0.7, 0.2, 0.7), (0.98, 0.9, 0.4), top=(0.66, 0.66))
+    m.box((0, 0.52, 0), (0.4, 0.06, 0.1), ORANGE_DARK)
+    m.box((0, 0.52, 0), (0.1, 0.06, 0.4), ORANGE_DARK)
     return [Node("Pad", m)]
 
 

@@ -232,6 +232,10 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
   std::vector<Ref<Transform>> joints;
   GameObject& base = Shape(w, "Base", &r.transform(), PrimitiveShape::Cylinder, Vec3(0, 0.4f, 0),
                            Vec3(0.6f, 0.1f, 0.6f), kindMat);
+  // The base turns the arm: at unit scale, so the joints below keep their shapes; the
+  // model takes the turntable's size from the renderer's bounds.
+  base.transform().SetLocalScale(Vec3(1));
+  base.GetComponent<MeshRenderer>()->SetLocalBounds(Bounds{Vec3(0), Vec3(0.3f, 0.1f, 0.3f)});
   sidescenekit::WithModel(base, "robot_base");
   joints.emplace_back(&base.transform());
   GameObject& shoulder = Node(w, "Shoulder", &base.transform(), Vec3(0, 0.6f, 0));

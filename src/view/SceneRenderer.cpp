@@ -519,7 +519,8 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
   if (previous) previous->MakeCurrent();
 }
 
-std::vector<uint32_t> SceneRenderer::DrawObjectIds(World& world, Vec2 pixels, std::vector<const Renderer*>* legend) {
+std::vector<uint32_t> SceneRenderer::DrawObjectIds(World& world, Vec2 pixels, std::vector<const Renderer*>* legend,
+                                                   const std::function<bool(const Renderer&)>& only) {
   World* previous = World::currentOrNull();
   world.MakeCurrent();
   const int w = static_cast<int>(pixels.x), h = static_cast<int>(pixels.y);
@@ -558,6 +559,7 @@ std::vector<uint32_t> SceneRenderer::DrawObjectIds(World& world, Vec2 pixels, st
   std::vector<const Renderer*> owners;
   const auto draw = [&](const Item& it) {
     if (it.order < 0 && !it.unlit) return;
+    if (only && !only(*it.owner)) return;
     auto at = std::find(owners.begin(), owners.end(), it.owner);
     if (at == owners.end()) at = owners.insert(owners.end(), it.owner);
     const auto id = static_cast<uint32_t>(at - owners.begin()) + 1;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -51,8 +52,10 @@ class SceneRenderer {
 
   /// The object-id picture of what Draw would show: renders into an offscreen target of
   /// `pixels` and returns one entry per pixel (rows bottom to top): 0 for none, else 1 + the
-  /// index in `*legend` of the renderer drawn there.
-  std::vector<uint32_t> DrawObjectIds(World& world, Vec2 pixels, std::vector<const Renderer*>* legend);
+  /// index in `*legend` of the renderer drawn there. With `only`, just the renderers it
+  /// accepts are drawn (what an object would cover with nothing in front of it).
+  std::vector<uint32_t> DrawObjectIds(World& world, Vec2 pixels, std::vector<const Renderer*>* legend,
+                                      const std::function<bool(const Renderer&)>& only = {});
 
  private:
   struct GpuPart {
