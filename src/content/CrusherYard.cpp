@@ -303,7 +303,7 @@ SlotParts BuildSlot(World& w, const Palette& p, const CrusherYardBalance& b, int
   WithModel(Shape(w, "Pad", PrimitiveShape::Cylinder, p.marker, Vec3(0), Vec3(3, 0.05f, 3), &buy.transform()), "buy_pad");
   GameObject& sign = Node(w, "PriceSign", Vec3(0, 2, 0), &buy.transform());
   auto& price = sign.AddComponent<WorldText>();
-  price.characterSize = 0.5f;
+  price.characterSize = 1.0f;  // >= 24 px high on a 1920 px tall screen from the viewing point
   buy.SetActive(false);
   h.buySpot = &buy;
   h.priceSign = &price;

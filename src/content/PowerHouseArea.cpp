@@ -75,7 +75,7 @@ PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balanc
                 Color{1, 0.2f, 0.1f, 1});
       WorldText& mark = pk::Node(w, "AngryMark", &angry.transform(), Vec3(0, 0, -0.7f)).AddComponent<WorldText>();
       mark.text = "!";
-      mark.characterSize = 0.8f;
+      mark.characterSize = 1.0f;
       out.angrySigns.emplace_back(&angry.transform());
     }
     area.SetActive(false);

@@ -52,7 +52,7 @@ WorldText& PriceSign(World& w, std::string name, Transform* parent, Vec3 positio
      "price_board");
   GameObject& label = Node(w, "Price", &sign.transform(), Vec3(0, 3.5f, -0.15f));
   WorldText& text = label.AddComponent<WorldText>();
-  text.characterSize = 0.6f;
+  text.characterSize = 1.1f;  // >= 24 px high on a 1920 px tall screen from the viewing point
   text.SetColor(Color::Black());
   return text;
 }

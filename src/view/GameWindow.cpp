@@ -129,7 +129,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
   PinLibrariesLoadedSince(loadedBefore);
 
   impl->gui = std::make_unique<GuiLayer>();
-  impl->renderer = std::make_unique<SceneRenderer>();
+  impl->renderer = std::make_unique<SceneRenderer>(options.look);
   impl->painter = std::make_unique<WidgetPainter>(*impl->gui);
   return std::unique_ptr<GameWindow>(new GameWindow(std::move(impl)));
 }

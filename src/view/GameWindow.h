@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "view/SceneLook.h"
 
 namespace fy {
 class World;
@@ -19,6 +20,8 @@ struct WindowOptions {
   int height = 960;
   /// Multisampling asked of the driver (4x), dropped where the driver cannot give it.
   bool multisample = true;
+  /// Light and shadows of the 3D scene.
+  SceneLook look;
 };
 
 /// How long a window run lasts.

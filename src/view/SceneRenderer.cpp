@@ -43,7 +43,7 @@ void main() {
 
 // One sun with a shadow map and a sky/ground ambient; the face seen from the camera is
 // always the lit one, so open shapes (planes, quads) and mirrored scales light the same
-// from either side. The shadow test takes nine filtered taps: soft edges, no stairs.
+// from either side. The shadow test takes four filtered taps: soft edges, no stairs.
 constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -67,11 +67,13 @@ float SunVisible(vec3 n) {
   vec4 ls = uLightViewProjection * vec4(vWorld + n * 0.06, 1.0);
   vec3 p = ls.xyz / ls.w * 0.5 + 0.5;
   if (p.z >= 1.0) return 1.0;
+  // Four filtered taps half a texel apart: a 3 x 3 texel penumbra.
   float sum = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.2, p.z - 0.0008));
-  return sum / 9.0;
+  for (int k = 0; k < 4; ++k) {
+    vec2 o = vec2((k & 1) == 0 ? -0.5 : 0.5, (k & 2) == 0 ? -0.5 : 0.5) * uShadowTexel * 1.5;
+    sum += texture(uShadowMap, vec3(p.xy + o, p.z - 0.0008));
+  }
+  return sum * 0.25;
 }
 void main() {
   vec3 n = normalize(vNormal);
@@ -235,6 +237,13 @@ Mat4 FitInto(const Bounds& box, const Bounds& model) {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// True when a box's footprint comes within `radius` of `centre` on the ground.
+bool NearGround(const Bounds& b, const Vec3& centre, float radius) {
+  const float dx = std::max(std::abs(b.center.x - centre.x) - b.extents.x, 0.0f);
+  const float dz = std::max(std::abs(b.center.z - centre.z) - b.extents.z, 0.0f);
+  return dx * dx + dz * dz <= radius * radius;
+}
+
 // Ground point in the middle of what the camera sees and the radius around it that the
 // shadow map must cover: the view's corners meet the ground (or reach kShadowReach).
 void ShadowRegion(const CameraMatrices& m, Vec3& centre, float& radius) {
@@ -318,6 +327,8 @@ void SceneRenderer::Collect(World& world, const Camera& cam, std::vector<Item>& 
     // Shadow casters just outside the view still throw shadows into it: keep what lies
     // within reach of the view, the main pass culls by the frustum again.
     const bool inView = cam.BoxInView(b.center, b.extents);
+    // Off screen, only what stands in the shadow map's ground circle can throw a shadow in.
+    if (!inView && !(shadow_ && advance && NearGround(b, shadowCentre_, shadowRadius_))) continue;
     Item item{};
     item.owner = r;
     item.depth = depthOf(b.center);
@@ -325,8 +336,9 @@ void SceneRenderer::Collect(World& world, const Camera& cam, std::vector<Item>& 
     const std::vector<std::shared_ptr<Material>>& mats = r->sharedMaterials();
     const Vec4 first = !mats.empty() && mats[0] ? ToVec4(mats[0]->color) : Vec4(1);
     const GpuModel* gpu = r->mesh.empty() ? nullptr : ModelNamed(r->mesh);
+    // A shadow-only item carries a negative order: the main pass skips it.
+    item.order = inView ? 0 : -1;
     if (!gpu) {
-      if (!inView) continue;
       item.model = world2;
       if (r->shape == PrimitiveShape::Mesh) {
         const Bounds local = r->localBounds();
@@ -368,8 +380,6 @@ void SceneRenderer::Collect(World& world, const Camera& cam, std::vector<Item>& 
                    : part.tint == 2 && mats.size() > 1 ? ToVec4(mats[1]->color)
                                                        : own;
       item.mesh = part.mesh.get();
-      // A shadow-only item carries a negative order: the main pass skips it.
-      item.order = inView ? 0 : -1;
       (item.color.w < kOpaqueAlpha ? blended : opaque).push_back(item);
     }
   }
@@ -408,6 +418,7 @@ void SceneRenderer::DrawShadows(const std::vector<Item>& opaque, const Mat4& lig
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
 }
 
 void SceneRenderer::Draw(World& world, Vec2 pixels) {
@@ -434,18 +445,15 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
   scroll_ = std::fmod(scroll_ + dt * 0.35f, 0.18f);
 
   const CameraMatrices m = MatricesOf(*cam);
+  const bool shadows = shadow_ != nullptr;
+  Mat4 lightViewProjection(1);
+  if (shadows) {
+    ShadowRegion(m, shadowCentre_, shadowRadius_);
+    lightViewProjection = shadow_->LightViewProjection(kToLight, shadowCentre_, shadowRadius_);
+  }
   std::vector<Item> opaque, blended;
   Collect(world, *cam, opaque, blended, true);
-
-  Mat4 lightViewProjection(1);
-  const bool shadows = shadow_ != nullptr;
-  if (shadows) {
-    Vec3 centre;
-    float radius = 0;
-    ShadowRegion(m, centre, radius);
-    lightViewProjection = shadow_->LightViewProjection(kToLight, centre, radius);
-    DrawShadows(opaque, lightViewProjection);
-  }
+  if (shadows) DrawShadows(opaque, lightViewProjection);
 
   glViewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));
   glClearColor(bg.r, bg.g, bg.b, 1);

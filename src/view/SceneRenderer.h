@@ -12,6 +12,7 @@
 #include "view/BillboardBatch.h"
 #include "view/GlMesh.h"
 #include "view/GlProgram.h"
+#include "view/SceneLook.h"
 #include "view/ShadowMap.h"
 
 namespace fy {
@@ -21,14 +22,6 @@ class World;
 }  // namespace fy
 
 namespace fy::view {
-
-/// How SceneRenderer lights the scene.
-struct SceneLook {
-  /// Sun shadows from a depth map of this many texels a side; 0 turns shadows off.
-  int shadowMapSize = 2048;
-  /// Distance fog towards the horizon colour.
-  bool fog = true;
-};
 
 /// Draws a world's 3D content from its main camera: every enabled MeshRenderer as its
 /// named model (data/models/<mesh>.glb, fitted into the renderer's bounds) or else its
@@ -91,6 +84,8 @@ class SceneRenderer {
   std::unordered_map<std::string, std::unique_ptr<GpuModel>> models_;  // null: no such model
   std::unordered_map<const void*, Spin> spins_;                         // rolling wheels by renderer
   GLuint skyVao_ = 0;
+  Vec3 shadowCentre_{0};  // the ground circle the shadow map covers this frame
+  float shadowRadius_ = 0;
   double lastTime_ = 0;
   float scroll_ = 0;
 };

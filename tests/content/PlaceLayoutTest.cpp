@@ -16,6 +16,8 @@
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
+#include "platform/camera/Camera.h"
+#include "platform/ui/WorldText.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "support/WorldTest.h"
@@ -39,8 +41,11 @@ class PlaceLayoutTest : public testing::WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     PyramidStack::addedFirst = false;
-    for (const char* key : {"TutorialShown", "ShipArea", "PowerHouseArea", "PlaneArea"}) world().store().SetInt(key, 1);
-    world().store().SetInt("UnlockedCrushers", 6);
+    world().store().SetInt("TutorialShown", 1);
+    if (Everything()) {
+      for (const char* key : {"ShipArea", "PowerHouseArea", "PlaneArea"}) world().store().SetInt(key, 1);
+      world().store().SetInt("UnlockedCrushers", 6);
+    }
     auto balance = std::make_shared<GameBalance>();
     ASSERT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
     RegisterMainScene(world().scenes(), balance, [this](const MainScene& s) { scene = s; });
@@ -72,6 +77,8 @@ class PlaceLayoutTest : public testing::WorldTest {
     }
     return {lo.x, lo.z, hi.x, hi.z};
   }
+
+  virtual bool Everything() const { return true; }
 
   std::optional<MainScene> scene;
 };
@@ -121,6 +128,44 @@ TEST_F(PlaceLayoutTest, NoRoadRunsUnderABuilding) {
     for (const MeshRenderer* road : roads)
       EXPECT_EQ(Footprint(road->bounds()).Overlap(Footprint(b->bounds())), 0.0f)
           << road->gameObject().name << " runs under " << b->transform().parent()->name() << "/" << b->gameObject().name;
+}
+
+// Prices and labels in the world read on a phone: at least 24 px high on a 1080 x 1920
+// screen at the default zoom, seen from the viewing point nearest to them.
+class WorldTextSizeTest : public PlaceLayoutTest {
+ protected:
+  bool Everything() const override { return false; }
+};
+
+TEST_F(WorldTextSizeTest, WorldTextIsAtLeast24PixelsHigh) {
+  constexpr float kScreenHeight = 1920;
+  GameObject* rig = world().FindByPath("CameraRig");
+  GameObject* points = world().FindByPath("CameraViewPoints");
+  ASSERT_TRUE(rig && points);
+  const Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  int checked = 0;
+  for (const WorldText* label : world().FindObjectsOfType<WorldText>()) {
+    if (!label->isActiveAndEnabled() || label->text.empty()) continue;
+    const Vec3 at = label->transform().position();
+    // The nearest viewing point on the ground.
+    Vec3 best(0);
+    float bestDistance = 1e9f;
+    for (int k = 0; k < points->transform().childCount(); ++k) {
+      const Vec3 p = points->transform().GetChild(k)->position();
+      const float d = glm::length(Vec2(p.x - at.x, p.z - at.z));
+      if (d < bestDistance) bestDistance = d, best = p;
+    }
+    rig->transform().SetPosition(Vec3(best.x, rig->transform().position().y, best.z));
+    const float depth = cam->WorldToScreenPoint(at).z;
+    ASSERT_GT(depth, 0) << label->gameObject().name;
+    const float em = label->characterSize * std::abs(label->transform().lossyScale().y);
+    const float px = em * kScreenHeight / (2 * depth * std::tan(cam->fieldOfView * 0.5f * math::kDeg2Rad));
+    EXPECT_GE(px, 24.0f) << label->transform().parent()->name() << "/" << label->gameObject().name << " \"" << label->text
+                         << "\" is " << px << " px high";
+    ++checked;
+  }
+  EXPECT_GE(checked, 3);
 }
 
 }  // namespace
