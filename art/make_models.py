@@ -586,20 +586,28 @@ def land():
         pads.box(at(wx, 0.5, z), (WATER_X[1] - WATER_X[0] + 1, 1.0, 0.3), QUAY)
     pads.box(at(-22, -0.05, 0), (14, 0.02, 50), CONCRETE)           # car factory
     props = Mesh()
+    # A small wood beyond the yard's fence (the top of the portrait view) and trees
+    # scattered round the rest; a cheaper tree than the prop model, for the budget.
+    tree = Mesh()
+    tree.prism((0, -1.2, 0), 0.18, 1.6, WOOD, sides=5)
+    tree.prism((0, 0.4, 0), 1.2, 2.2, LEAF, sides=6, radius2=0.0)
+    tree.prism((0, 1.2, 0), 0.8, 1.4, LEAF_DARK, sides=5, radius2=0.0)
+    spots = []
+    for row, z in enumerate((27.0, 36.0, 47.0)):  # the wood: staggered rows behind the fence
+        for k in range(10):
+            spots.append((-26 + 10 * k + (5 if row % 2 else 0) + (k * 7 % 3), z + (k * 5 % 4)))
     seed = 7
-    placed = 0
-    tries = 0
-    while placed < 24 and tries < 2000:
-        tries += 1
+    while len(spots) < 48:
         seed = (seed * 1103515245 + 12345) % 2147483648
-        x = -110 + (seed % 2600) / 10.0
+        x = -110 + (seed >> 8) % 2600 / 10.0
         seed = (seed * 1103515245 + 12345) % 2147483648
-        z = -200 + (seed % 2800) / 10.0
-        if _keep_clear(x, z):
-            continue
+        z = -200 + (seed >> 8) % 2800 / 10.0
+        if not _keep_clear(x, z):
+            spots.append((x, z))
+    for k, (x, z) in enumerate(spots):
+        seed = k * 37 % 11
         s = 0.8 + (seed % 7) / 10.0
-        props.add(Mesh().add(MODELS["tree"]()[0].mesh), at(x, 1.8 * s, z), scale=(s, s, s))
-        placed += 1
+        props.add(tree, at(x, 1.8 * s, z), scale=(s, s, s))
     for x in range(-8, 64, 12):
         if WATER_X[0] - 1 <= x <= WATER_X[1] + 1:
             continue

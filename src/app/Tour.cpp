@@ -118,7 +118,7 @@ int RunTour(const Options& options) {
     std::printf("tour: %s\n", run.screenshotPath.c_str());
   }
   const std::string sheet = (fs::path(options.tourDir) / "contact_sheet.png").string();
-  if (!view::WriteContactSheet(pictures, 4, 270, sheet, &problem)) {
+  if (!view::WriteContactSheet(pictures, 4, 200, sheet, &problem)) {
     std::fprintf(stderr, "forgeyard: %s\n", problem.c_str());
     return 1;
   }
