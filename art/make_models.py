@@ -81,7 +81,12 @@ def belt():
     for k in range(6):
         z = -0.45 + 0.18 * k
         m.prism((0, -0.05, z), 0.05, 0.9, STEEL, sides=6, axis="x")
-    return [Node("Belt", m)]
+    # Cleats across the rubber: the renderer slides "Scroll" nodes along +z, a cleat's gap
+    # each cycle, so the belt reads as running.
+    cleats = Mesh()
+    for k in range(5):
+        cleats.box((0, 0.085, -0.46 + 0.18 * k), (0.8, 0.02, 0.03), (0.3, 0.3, 0.32))
+    return [Node("Belt", m), Node("ScrollCleats", cleats)]
 
 
 @model
