@@ -47,6 +47,8 @@ constexpr const char* kUsage =
     "  --screenshot PATH  play: write the last frame as a PNG (after --frames, default 60)\n"
     "  --verbose          play: the game's log lines on stderr too\n"
     "  --window WxH       play: window size in points (default 540x960)\n"
+    "  --tour DIR         play: with everything unlocked, picture each area from its viewing point\n"
+    "                     and each side scene into DIR, with a contact sheet of them\n"
     "  --help             this text\n"
     "  --version          the version\n";
 
@@ -122,7 +124,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
     }
     const bool takesValue = a == "--save" || a == "--seed" || a == "--scene" || a == "--seconds" || a == "--frames" ||
                             a == "--screenshot" || a == "--balance" || a == "--script" || a == "--events" ||
-                            a == "--player" || a == "--window";
+                            a == "--player" || a == "--window" || a == "--tour";
     if (!takesValue) return bad("unknown option '" + a + "'");
     if (i + 1 >= argc) return bad("option " + a + " needs a value");
     const std::string v = argv[++i];
@@ -183,6 +185,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
         return bad("--window wants WIDTHxHEIGHT, each 100 to 16384, got '" + v + "'");
       out.windowWidth = std::atoi(w.c_str());
       out.windowHeight = std::atoi(h.c_str());
+    } else if (a == "--tour") {
+      if (!play) return bad("--tour is for play");
+      if (v.empty()) return bad("--tour wants a folder, got ''");
+      out.tourDir = v;
     }
   }
   if (!out.screenshotPath.empty() && !framesGiven) out.frames = kScreenshotFrames;

@@ -37,6 +37,8 @@ struct Options {
   /// play: window size in screen points (0 x 0: the default portrait window).
   int windowWidth = 0;
   int windowHeight = 0;
+  /// play: folder for the tour's pictures (one per area and side scene, and a contact sheet).
+  std::string tourDir;
 };
 
 /// How parsing ended.

@@ -106,6 +106,7 @@ WorldEnd PlayOneWorld(view::GameWindow& window, view::AudioMixer& audio, const O
 }  // namespace
 
 int RunPlay(const Options& options) {
+  if (!options.tourDir.empty()) return RunTour(options);
   std::string problem;
   std::vector<ScriptAction> script;
 #if !FY_ENGINE_ONLY
@@ -133,6 +134,7 @@ int RunPlay(const Options& options) {
   // The window outlives the worlds: a world may still be drawn to its last frame.
   view::WindowOptions wo;
   wo.multisampling = settings.multisampling;
+  if (!settings.shadows) wo.look.shadowMapSize = 0;
   if (options.windowWidth > 0) {
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;

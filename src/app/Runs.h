@@ -17,4 +17,10 @@ int RunReport(int argc, char** argv);
 /// the machine gives no window or the screenshot cannot be written.
 int RunPlay(const Options& options);
 
+/// Pictures the game for a look at it: with everything unlocked, each area of the main
+/// scene from its viewing point, then each side scene, at 1080 x 1920, into
+/// options.tourDir with a contact sheet. Exit status as RunPlay, 2 when the folder cannot
+/// be made.
+int RunTour(const Options& options);
+
 }  // namespace fy::app

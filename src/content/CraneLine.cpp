@@ -1,5 +1,6 @@
 #include "content/CraneLine.h"
 
+#include "content/SideSceneKit.h"
 #include <algorithm>
 
 #include "platform/animation/Animator.h"
@@ -22,15 +23,13 @@ namespace {
 using ShipDevelopment::References;
 
 // Item positions in the items parent: where an item appears, where it is built, where it leaves to.
-const Vec3 kEntry{0, 0, -45};
 const Vec3 kBerth{0, 0, 0};
-const Vec3 kExit{0, 0, 60};
-constexpr float kQueueGap = 14;
 
 /// One part slot of an item model: where along the item (fraction of its length), across
 /// it and how high, its shape and size.
 struct Slot {
   const char* name;
+  const char* model;
   float along;
   float across;
   float height;
@@ -39,21 +38,21 @@ struct Slot {
 };
 
 const Slot kShipSlots[] = {
-    {"BackFunnel", -0.35f, 0, 3.2f, PrimitiveShape::Cylinder, {0.8f, 1.2f, 0.8f}},
-    {"FrontBridge", 0.3f, 0, 2.6f, PrimitiveShape::Cube, {2.4f, 1.8f, 1.6f}},
-    {"BackContainer", -0.15f, 0, 2.0f, PrimitiveShape::Cube, {2.2f, 1.0f, 1.6f}},
-    {"FrontContainer", 0.1f, 0, 2.0f, PrimitiveShape::Cube, {2.2f, 1.0f, 1.6f}},
-    {"MiddleLeftContainer", -0.02f, -0.8f, 2.0f, PrimitiveShape::Cube, {0.9f, 1.0f, 1.4f}},
-    {"MiddleRightContainer", -0.02f, 0.8f, 2.0f, PrimitiveShape::Cube, {0.9f, 1.0f, 1.4f}},
+    {"BackFunnel", "funnel", -0.35f, 0, 3.2f, PrimitiveShape::Cylinder, {0.8f, 1.2f, 0.8f}},
+    {"FrontBridge", "ship_bridge", 0.3f, 0, 2.6f, PrimitiveShape::Cube, {2.4f, 1.8f, 1.6f}},
+    {"BackContainer", "container", -0.15f, 0, 2.0f, PrimitiveShape::Cube, {2.2f, 1.0f, 1.6f}},
+    {"FrontContainer", "container", 0.1f, 0, 2.0f, PrimitiveShape::Cube, {2.2f, 1.0f, 1.6f}},
+    {"MiddleLeftContainer", "container", -0.02f, -0.8f, 2.0f, PrimitiveShape::Cube, {0.9f, 1.0f, 1.4f}},
+    {"MiddleRightContainer", "container", -0.02f, 0.8f, 2.0f, PrimitiveShape::Cube, {0.9f, 1.0f, 1.4f}},
 };
 
 const Slot kPlaneSlots[] = {
-    {"Cockpit", 0.4f, 0, 1.6f, PrimitiveShape::Sphere, {1.2f, 1.0f, 1.6f}},
-    {"LeftWing", 0, -3, 1.0f, PrimitiveShape::Cube, {4.0f, 0.2f, 1.5f}},
-    {"RightWing", 0, 3, 1.0f, PrimitiveShape::Cube, {4.0f, 0.2f, 1.5f}},
-    {"Tail", -0.45f, 0, 2.0f, PrimitiveShape::Cube, {0.2f, 1.8f, 1.2f}},
-    {"LeftEngine", 0.05f, -2, 0.6f, PrimitiveShape::Cylinder, {0.6f, 0.6f, 0.6f}},
-    {"RightEngine", 0.05f, 2, 0.6f, PrimitiveShape::Cylinder, {0.6f, 0.6f, 0.6f}},
+    {"Cockpit", "cockpit", 0.4f, 0, 1.6f, PrimitiveShape::Sphere, {1.2f, 1.0f, 1.6f}},
+    {"LeftWing", "wing", 0, -3, 1.0f, PrimitiveShape::Cube, {4.0f, 0.2f, 1.5f}},
+    {"RightWing", "wing", 0, 3, 1.0f, PrimitiveShape::Cube, {4.0f, 0.2f, 1.5f}},
+    {"Tail", "tail_fin", -0.45f, 0, 2.0f, PrimitiveShape::Cube, {0.2f, 1.8f, 1.2f}},
+    {"LeftEngine", "jet_engine", 0.05f, -2, 0.6f, PrimitiveShape::Cylinder, {0.6f, 0.6f, 0.6f}},
+    {"RightEngine", "jet_engine", 0.05f, 2, 0.6f, PrimitiveShape::Cylinder, {0.6f, 0.6f, 0.6f}},
 };
 
 const Color kHullColours[] = {{0.15f, 0.3f, 0.55f, 1}, {0.55f, 0.15f, 0.15f, 1}, {0.2f, 0.45f, 0.25f, 1}};
@@ -74,8 +73,9 @@ Transform& Item(World& w, const CraneLineBalance& balance, const CraneLineLook& 
     GameObject& body =
         Shape(w, "Fuselage", &it, PrimitiveShape::Cylinder, Vec3(0, 1, 0), Vec3(1.2f, length / 2, 1.2f), hull);
     body.transform().SetLocalEulerAngles(Vec3(90, 0, 0));
+    sidescenekit::WithModel(body, "fuselage");
   } else {
-    Shape(w, "Hull", &it, PrimitiveShape::Cube, Vec3(0, 0.75f, 0), Vec3(3, 1.5f, length), hull);
+    sidescenekit::WithModel(Shape(w, "Hull", &it, PrimitiveShape::Cube, Vec3(0, 0.75f, 0), Vec3(3, 1.5f, length), hull), "ship_hull");
   }
 
   References& refs = item.AddComponent<References>();
@@ -90,6 +90,7 @@ Transform& Item(World& w, const CraneLineBalance& balance, const CraneLineLook& 
                                                  static_cast<float>(balance.partsPerItem - kSlots + 1);
     const std::string partName = k < kSlots ? std::string(s.name) : "Part" + std::to_string(k);
     GameObject& part = Shape(w, partName, &it, s.shape, Vec3(s.across, s.height, along * length), s.size, parts);
+    sidescenekit::WithModel(part, k < kSlots ? s.model : "container");
     part.SetActive(false);
     refs.parts.emplace_back(&part);
   }
@@ -108,8 +109,8 @@ Transform& Item(World& w, const CraneLineBalance& balance, const CraneLineLook& 
 
   Animator& anim = item.AddComponent<Animator>();
   anim.AddState("Waiting", HoldClip("Waiting"));
-  anim.AddState(look.inState, MoveClip(look.inState, kEntry, kBerth, look.inSeconds));
-  anim.AddState(look.outState, MoveClip(look.outState, kBerth, kExit, look.outSeconds));
+  anim.AddState(look.inState, MoveClip(look.inState, look.entry, kBerth, look.inSeconds));
+  anim.AddState(look.outState, MoveClip(look.outState, kBerth, look.exit, look.outSeconds));
   anim.defaultState = "Waiting";
 
   item.SetActive(false);
@@ -132,11 +133,12 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
 
   // The working content of a bought area: buildings and lights.
   GameObject& gamePlay = Node(w, p + "GamePlay", &rt, Vec3(0));
-  Shape(w, p + "Warehouse", &gamePlay.transform(), PrimitiveShape::Cube, Vec3(-9, 2.5f, -10), Vec3(5, 5, 7),
-        Color{0.7f, 0.65f, 0.5f, 1});
+  sidescenekit::WithModel(Shape(w, p + "Warehouse", &gamePlay.transform(), PrimitiveShape::Cube, look.warehouse, Vec3(5, 5, 7),
+           Color{0.7f, 0.65f, 0.5f, 1}),
+     look.itemType == References::ItemType::plane ? "hangar" : "warehouse");
   for (int k = 0; k < 2; ++k)
     Shape(w, p + "Light" + std::to_string(k), &gamePlay.transform(), PrimitiveShape::Cylinder,
-          Vec3(k == 0 ? -8.0f : 8.0f, 3, 12), Vec3(0.2f, 3, 0.2f), Color{1, 1, 0.8f, 1});
+          Vec3(k == 0 ? -8.0f : 8.0f, 3, 9), Vec3(0.2f, 3, 0.2f), Color{1, 1, 0.8f, 1});
   gamePlay.SetActive(false);
   out.gamePlay = &gamePlay;
 
@@ -149,12 +151,13 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
   out.furnace = &Furnace(w, p + "Furnace", &rt, Vec3(-9, 0, 8));
   out.sparks = &Effect(w, p + "Sparks", &rt, Vec3(0), false, 0.6f, Color{1, 0.85f, 0.3f, 1}).gameObject();
 
+  // The cranes rest either side of the berth, off the cargo trucks' road through it.
   GameObject& cranes = Node(w, p + "Cranes", &rt, Vec3(0));
   out.cranesGroup = &cranes;
   out.cranes.emplace_back(
-      &Crane(w, p + "FrontCrane", &cranes.transform(), Vec3(6, 0, 2), true, balance.developmentGap));
+      &Crane(w, p + "FrontCrane", &cranes.transform(), Vec3(6, 0, 4), true, balance.developmentGap));
   out.cranes.emplace_back(
-      &Crane(w, p + "BackCrane", &cranes.transform(), Vec3(-6, 0, -2), false, balance.developmentGap));
+      &Crane(w, p + "BackCrane", &cranes.transform(), Vec3(-6, 0, -4), false, balance.developmentGap));
 
   GameObject& templates = Node(w, p + "Templates", &rt, Vec3(0, 0, -80));
   static const char* const kModelNames[] = {"A", "B", "C", "D", "E", "F"};
@@ -166,7 +169,7 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
   out.itemsParent = &items.transform();
   for (int k = 0; k < balance.queueLength; ++k)
     out.queue.emplace_back(&Item(w, balance, look, k % balance.modelCount, p + "Waiting" + std::to_string(k),
-                                 &items.transform(), kEntry - Vec3(0, 0, kQueueGap * static_cast<float>(k))));
+                                 &items.transform(), look.entry - Vec3(0, 0, look.queueGap * static_cast<float>(k))));
 
   BoxCollider& trigger = root.AddComponent<BoxCollider>();
   trigger.isTrigger = true;

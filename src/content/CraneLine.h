@@ -73,6 +73,13 @@ struct CraneLineLook {
   /// Yaw of the root in degrees: the item axis (local z) must lie along the world axis the
   /// cranes travel on (z for ships, x for planes).
   float rootYaw = 0;
+  /// Where an item comes in from, and where a finished one leaves to, in the items' parent
+  /// (its berth is the origin). The waiting items line up behind the entry, queueGap apart.
+  Vec3 entry{0, 0, -45};
+  Vec3 exit{0, 0, 60};
+  float queueGap = 14;
+  /// Where the area's shed stands in the root, off the trucks' roads.
+  Vec3 warehouse{-9, 2.5f, -10};
   /// Animator state that brings an item to the berth.
   std::string inState;
   /// Animator state that takes a finished item away.

@@ -41,6 +41,7 @@ namespace {
 
 using sidescenekit::Node;
 using sidescenekit::Shape;
+using sidescenekit::WithModel;
 using namespace yardlayers;
 
 struct Palette {
@@ -119,7 +120,7 @@ LinearConveyor& Belt(World& w, const Palette& p, const std::string& name, Vec3 c
   auto& rb = g.AddComponent<Rigidbody>();
   rb.isKinematic = true;
   rb.useGravity = false;
-  Shape(w, "Model", PrimitiveShape::Cube, p.belt, Vec3(0), Vec3(width, 0.2f, length), &g.transform());
+  WithModel(Shape(w, "Model", PrimitiveShape::Cube, p.belt, Vec3(0), Vec3(width, 0.2f, length), &g.transform()), "belt");
   return g.AddComponent<LinearConveyor>();
 }
 
@@ -131,7 +132,8 @@ GameObject& JunkTemplate(World& w, const Palette& p, int kind, float size, Trans
   box.size = Vec3(size);
   Layer(box, kJunk, kAllLayers & ~Bit(kJunk) & ~Bit(kChunk) & ~Bit(kBlock));
   g.AddComponent<Rigidbody>().mass = 1;
-  Shape(w, "Model", PrimitiveShape::Cube, p.junk, Vec3(0), Vec3(size), &g.transform());
+  static const char* kJunkModels[] = {"junk_tyre", "junk_barrel", "junk_door", "junk_wheel"};
+  WithModel(Shape(w, "Model", PrimitiveShape::Cube, p.junk, Vec3(0), Vec3(size), &g.transform()), kJunkModels[kind % 4]);
   return g;
 }
 
@@ -141,8 +143,9 @@ GameObject& PileTemplate(World& w, const Palette& p, const CrusherYardBalance& b
   auto& mover = g.AddComponent<MoveSceneObject>();
   const int chunks = std::max(1, b.chunksPerPile[static_cast<size_t>(kind)]);
   for (int i = 0; i < chunks; ++i) {
-    GameObject& c = Shape(w, "Chunk" + std::to_string(i), PrimitiveShape::Cube, p.chunk, Vec3(0),
-                          Vec3(b.chunkSize), &g.transform());
+    GameObject& c = WithModel(Shape(w, "Chunk" + std::to_string(i), PrimitiveShape::Cube, p.chunk, Vec3(0),
+                                    Vec3(b.chunkSize), &g.transform()),
+                              "scrap_chunk");
     c.tag = "scrap";
     auto& id = c.AddComponent<ObjectID>();
     id.objectID = kind;
@@ -163,7 +166,7 @@ GameObject& BlockTemplate(World& w, const Palette& p, int index, float size, Tra
   Layer(box, kBlock, kAllLayers & ~Bit(kBlock) & ~Bit(kJunk) & ~Bit(kChunk));
   g.AddComponent<Rigidbody>();
   g.AddComponent<ScrapItemManager>();
-  Shape(w, "Model", PrimitiveShape::Cube, p.block, Vec3(0), Vec3(size), &g.transform());
+  WithModel(Shape(w, "Model", PrimitiveShape::Cube, p.block, Vec3(0), Vec3(size), &g.transform()), "pressed_block");
   return g;
 }
 
@@ -253,11 +256,13 @@ SlotParts BuildSlot(World& w, const Palette& p, const CrusherYardBalance& b, int
     const float height = 1.4f + 0.4f * static_cast<float>(level);
     GameObject& model = Shape(w, "Level" + std::to_string(level + 1), PrimitiveShape::Cube, p.machine,
                               Vec3(0, 0.6f + height * 0.5f, feed + 1.0f), Vec3(2.2f, height, 1.6f), r);
+    WithModel(model, "crusher");
     h.levelModels.emplace_back(&model);
   }
 
   GameObject& pyramidObj = Node(w, "Pyramid", Vec3(2.6f, 0, pressZ + 1.0f), r);
-  Shape(w, "Base", PrimitiveShape::Cube, p.machine, Vec3(0, -0.05f, 0), Vec3(2, 0.1f, 2), &pyramidObj.transform());
+  WithModel(Shape(w, "Base", PrimitiveShape::Cube, p.machine, Vec3(0, -0.05f, 0), Vec3(2, 0.1f, 2), &pyramidObj.transform()),
+            "pallet");
   auto& pyramid = pyramidObj.AddComponent<PyramidStack>();
   pyramid.stackNumber = k;
   pyramid.scrapMachine = &machine;
@@ -271,7 +276,9 @@ SlotParts BuildSlot(World& w, const Palette& p, const CrusherYardBalance& b, int
   GameObject& pressObj = Node(w, "Press", Vec3(0, 0.9f, pressZ - 0.2f), r);
   Trigger(pressObj, Vec3(b.chunkBeltWidth + 0.4f, 1.0f, 0.8f), Bit(kChunk));
   GameObject& pressModel = Node(w, "PressModel", Vec3(0, 0, 0.6f), &pressObj.transform());
-  Shape(w, "Ram", PrimitiveShape::Cube, p.machine, Vec3(0, 1.2f, 0), Vec3(1.0f, 0.3f, 1.0f), &pressModel.transform());
+  WithModel(Shape(w, "Ram", PrimitiveShape::Cube, p.machine, Vec3(0, 1.2f, 0), Vec3(1.0f, 0.3f, 1.0f),
+                  &pressModel.transform()),
+            "press_ram");
   PressAnimator(pressModel);
   auto& press = pressObj.AddComponent<ScrapDetector>();
   press.pressedTemplates = blocks;
@@ -293,10 +300,10 @@ SlotParts BuildSlot(World& w, const Palette& p, const CrusherYardBalance& b, int
   GameObject& buy = Node(w, "BuySpot" + std::to_string(k + 1), Vec3(x, 0.1f, feed * 0.5f), &yard.transform());
   buy.AddComponent<BoxCollider>().size = Vec3(3, 0.2f, 3);
   buy.AddComponent<BuyCrusher>();
-  Shape(w, "Pad", PrimitiveShape::Cylinder, p.marker, Vec3(0), Vec3(3, 0.05f, 3), &buy.transform());
+  WithModel(Shape(w, "Pad", PrimitiveShape::Cylinder, p.marker, Vec3(0), Vec3(3, 0.05f, 3), &buy.transform()), "buy_pad");
   GameObject& sign = Node(w, "PriceSign", Vec3(0, 2, 0), &buy.transform());
   auto& price = sign.AddComponent<WorldText>();
-  price.characterSize = 0.5f;
+  price.characterSize = 1.0f;  // >= 24 px high on a 1920 px tall screen from the viewing point
   buy.SetActive(false);
   h.buySpot = &buy;
   h.priceSign = &price;
@@ -361,8 +368,12 @@ CrusherYardTruck BuildTruck(World& w, const Palette& p, const CrusherYardBalance
   truck.truckType = static_cast<TransportTruck::TruckType>(type);
 
   // The look-ahead ray starts 2 units up inside this box, so it never sees its own truck.
-  GameObject& body = Shape(w, "Body", PrimitiveShape::Cube, p.truck, Vec3(0, 1.5f, 0), Vec3(2.4f, 3, 6),
-                           &root.transform());
+  // Each kind of truck has its own paint.
+  static const Color kPaints[] = {{0.15f, 0.4f, 0.8f, 1}, {0.9f, 0.45f, 0.1f, 1}, {0.75f, 0.15f, 0.15f, 1},
+                                  {0.2f, 0.6f, 0.35f, 1}};
+  std::shared_ptr<Material> paint = type == 0 ? p.truck : MakeMaterial(std::string("YardTruck") + kNames[type], kPaints[type]);
+  GameObject& body = WithModel(
+      Shape(w, "Body", PrimitiveShape::Cube, std::move(paint), Vec3(0, 1.5f, 0), Vec3(2.4f, 3, 6), &root.transform()), "truck");
   body.tag = "Truck";
   Layer(body.AddComponent<BoxCollider>(), kTruck, kAllLayers);
 

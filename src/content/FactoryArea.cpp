@@ -1,5 +1,6 @@
 #include "content/FactoryArea.h"
 
+#include "content/SideSceneKit.h"
 #include "content/ProductionKit.h"
 
 #include <algorithm>
@@ -147,6 +148,7 @@ GameObject& ConveyorSection(World& w, const std::string& name, Transform& parent
     const float z = -length / 2 + each * (static_cast<float>(k) + 0.5f);
     GameObject& seg = Shape(w, name + "Belt" + std::to_string(k), &section.transform(), PrimitiveShape::Cube,
                             Vec3(0, -0.1f, z), Vec3(2.2f, 0.2f, each * 0.98f), m.belt);
+    sidescenekit::WithModel(seg, "belt");
     ConveyorBelt& belt = seg.AddComponent<ConveyorBelt>();
     belt.scrollSpeedX = b.beltScrollX;
     belt.scrollSpeedY = b.beltScrollY;
@@ -181,6 +183,7 @@ GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::strin
   GameObject& body = Shape(w, "Body", &v.transform(), PrimitiveShape::Cube, Vec3(0, 0.5f, 0), Vec3(1.5f, 0.6f, 3.0f),
                            m.vehiclePaint);
   body.GetComponent<MeshRenderer>()->SetSharedMaterials({m.vehiclePaint, m.vehicleTrim});
+  sidescenekit::WithModel(body, "car_body");
   refs.vehiclePaintInfo.push_back({&body, {0}, false, Color::White()});
   refs.vehiclePaintInfo.push_back({&body, {1}, true, Color{0.12f, 0.12f, 0.12f, 1}});
 
@@ -195,6 +198,7 @@ GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::strin
       const Vec3 size = cabin ? refs.cabinSize : tyre ? Vec3(0.2f, 0.5f, 0.5f) : Vec3(0.08f, 0.45f, 0.7f);
       GameObject& part = Shape(w, partName, &v.transform(), PrimitiveShape::Cube, at, size,
                                tyre ? m.tyre : m.vehiclePaint);
+      sidescenekit::WithModel(part, cabin ? "car_cabin" : tyre ? "car_tyre" : "car_door");
       part.AddComponent<WeldAblePartReferences>().partState = WeldAblePartReferences::PartState::unWelded;
       if (!tyre) refs.vehiclePaintInfo.push_back({&part, {0}, false, Color::White()});
       part.SetActive(false);  // shown once a robot has placed it
@@ -222,7 +226,8 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
   const float z = PairZ(spot);
   GameObject& r = Node(w, "Robot" + std::to_string(kind) + "_" + std::to_string(spot), &parent, Vec3(x, 0, z),
                        Vec3(0, spot % 2 == 0 ? -90.0f : 90.0f, 0));
-  Shape(w, "Pedestal", &r.transform(), PrimitiveShape::Cylinder, Vec3(0, 0.15f, 0), Vec3(1.0f, 0.15f, 1.0f), m.steel);
+  sidescenekit::WithModel(Shape(w, "Pedestal", &r.transform(), PrimitiveShape::Cylinder, Vec3(0, 0.15f, 0), Vec3(1.0f, 0.15f, 1.0f), m.steel),
+     "robot_pedestal");
   SphereCollider& trigger = r.AddComponent<SphereCollider>();
   trigger.isTrigger = true;
   trigger.radius = kTriggerRadius;
@@ -232,10 +237,16 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
   std::vector<Ref<Transform>> joints;
   GameObject& base = Shape(w, "Base", &r.transform(), PrimitiveShape::Cylinder, Vec3(0, 0.4f, 0),
                            Vec3(0.6f, 0.1f, 0.6f), kindMat);
+  // The base turns the arm: at unit scale, so the joints below keep their shapes; the
+  // model takes the turntable's size from the renderer's bounds.
+  base.transform().SetLocalScale(Vec3(1));
+  base.GetComponent<MeshRenderer>()->SetLocalBounds(Bounds{Vec3(0), Vec3(0.3f, 0.1f, 0.3f)});
+  sidescenekit::WithModel(base, "robot_base");
   joints.emplace_back(&base.transform());
   GameObject& shoulder = Node(w, "Shoulder", &base.transform(), Vec3(0, 0.6f, 0));
-  Shape(w, "UpperArm", &shoulder.transform(), PrimitiveShape::Cube, Vec3(0, 0.5f, 0.3f), Vec3(0.25f, 0.25f, 0.9f),
-        kindMat);
+  sidescenekit::WithModel(Shape(w, "UpperArm", &shoulder.transform(), PrimitiveShape::Cube, Vec3(0, 0.5f, 0.3f), Vec3(0.25f, 0.25f, 0.9f),
+           kindMat),
+     "robot_arm");
   joints.emplace_back(&shoulder.transform());
   GameObject& elbow = Node(w, "Elbow", &shoulder.transform(), Vec3(0, 0.5f, 0.8f), Vec3(20, 0, 0));
   joints.emplace_back(&elbow.transform());
@@ -252,6 +263,8 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
                               m.steel);
   GameObject& fingerB = Shape(w, "FingerB", tip, PrimitiveShape::Cube, Vec3(-0.12f, 0, 0.4f),
                               Vec3(0.05f, 0.05f, 0.25f), m.steel);
+  sidescenekit::WithModel(fingerA, "robot_finger");
+  sidescenekit::WithModel(fingerB, "robot_finger");
   GameObject& nozzle = Shape(w, "SprayNozzle", tip, PrimitiveShape::Cylinder, Vec3(0, 0, 0.35f),
                              Vec3(0.1f, 0.15f, 0.1f), m.steel);
   nozzle.SetActive(false);
@@ -393,6 +406,7 @@ void AddMeltingMachine(Hall& h, CFGamePlay& line) {
   World& w = h.w;
   const Materials& m = h.m;
   GameObject& tilt = Shape(w, "MeltingMachine", &h.rt, PrimitiveShape::Cube, kMachine, Vec3(2, 2, 2), m.machine);
+  sidescenekit::WithModel(tilt, "machine");
   h.area.meltingMachine = &tilt;
   line.tiltMachine = &tilt;
   line.lavaMaterial = m.lava;

@@ -29,6 +29,7 @@ namespace {
 
 using sidescenekit::Node;
 using sidescenekit::Shape;
+using sidescenekit::WithModel;
 using sidescenekit::StaticBox;
 
 // Authored numbers of the scene (metres, seconds, kilograms).
@@ -63,7 +64,7 @@ struct Palette {
 };
 
 GameObject& Potato(World& w, const FriesLineSettings& s, const Palette& p, std::string name, Vec3 at) {
-  GameObject& g = Shape(w, std::move(name), PrimitiveShape::Sphere, p.potato, at, Vec3(s.potatoDiameter));
+  GameObject& g = WithModel(Shape(w, std::move(name), PrimitiveShape::Sphere, p.potato, at, Vec3(s.potatoDiameter)), "potato");
   g.AddComponent<SphereCollider>();
   auto& body = g.AddComponent<Rigidbody>();
   body.mass = s.potatoMass;

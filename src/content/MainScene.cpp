@@ -17,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 #include "platform/scene/SceneManager.h"
 
 namespace fy {
@@ -68,8 +69,21 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
 
     // Open land under every area, a little below their own floors so they never flicker
     // against it. Drawn only: nothing rests on it.
-    sidescenekit::Shape(w, "Land", PrimitiveShape::Cube, MakeMaterial("Land", Color{0.47f, 0.63f, 0.36f, 1}),
-                        Vec3(20, -0.08f, -30), Vec3(600, 0.04f, 600));
+    GameObject& land = sidescenekit::Shape(w, "Land", PrimitiveShape::Cube, MakeMaterial("Land", Color{0.47f, 0.63f, 0.36f, 1}),
+                                           Vec3(20, -0.08f, -30), Vec3(600, 0.04f, 600));
+    // Its model (grass, the dock's water, pads, trees) is authored in metres around the
+    // land's point: the renderer takes the model's own bounds, read from the file alone.
+    Bounds landBounds;
+    std::string problem;
+    if (Model::ReadBounds(ModelLibrary::PathOf(ModelLibrary::DefaultFolder(), "land"), landBounds, &problem)) {
+      land.transform().SetLocalScale(Vec3(1));
+      MeshRenderer& r = *land.GetComponent<MeshRenderer>();
+      r.shape = PrimitiveShape::Mesh;
+      r.SetLocalBounds(landBounds);
+      sidescenekit::WithModel(land, "land");
+    } else {
+      Log::Warning("MainScene: " + problem + "; the land is plain grass");
+    }
 
     // The upgrade panels cover the screen widgets of the areas (merge, max speed) while open:
     // drawn last, they also take the presses there.

@@ -1,5 +1,6 @@
 #include "content/ProductionKit.h"
 
+#include "content/SideSceneKit.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -46,11 +47,12 @@ WorldText& PriceSign(World& w, std::string name, Transform* parent, Vec3 positio
   GameObject& sign = Node(w, name, parent, position);
   Shape(w, name + "Post", &sign.transform(), PrimitiveShape::Cylinder, Vec3(0, 1.5f, 0), Vec3(0.2f, 1.5f, 0.2f),
         Color{0.35f, 0.25f, 0.15f, 1});
-  Shape(w, name + "Board", &sign.transform(), PrimitiveShape::Cube, Vec3(0, 3.5f, 0), Vec3(3, 1.5f, 0.2f),
-        Color{0.95f, 0.8f, 0.2f, 1});
+  sidescenekit::WithModel(Shape(w, name + "Board", &sign.transform(), PrimitiveShape::Cube, Vec3(0, 3.5f, 0), Vec3(3, 1.5f, 0.2f),
+           Color{0.95f, 0.8f, 0.2f, 1}),
+     "price_board");
   GameObject& label = Node(w, "Price", &sign.transform(), Vec3(0, 3.5f, -0.15f));
   WorldText& text = label.AddComponent<WorldText>();
-  text.characterSize = 0.6f;
+  text.characterSize = 1.1f;  // >= 24 px high on a 1920 px tall screen from the viewing point
   text.SetColor(Color::Black());
   return text;
 }
@@ -103,9 +105,10 @@ ShipDevelopment::CraneManager& Crane(World& w, std::string name, Transform* pare
                                      float developmentGap) {
   const Color steel{0.9f, 0.75f, 0.1f, 1};
   GameObject& crane = Node(w, name, parent, position);
-  Shape(w, "Tower", &crane.transform(), PrimitiveShape::Cylinder, Vec3(0, 4, 0), Vec3(0.8f, 4, 0.8f), steel);
+  sidescenekit::WithModel(Shape(w, "Tower", &crane.transform(), PrimitiveShape::Cylinder, Vec3(0, 4, 0), Vec3(0.8f, 4, 0.8f), steel),
+     "crane_tower");
   GameObject& arm = Node(w, "Arm", &crane.transform(), Vec3(0, 8, 0));
-  Shape(w, "Beam", &arm.transform(), PrimitiveShape::Cube, Vec3(0, 0, 3), Vec3(0.5f, 0.5f, 6.5f), steel);
+  sidescenekit::WithModel(Shape(w, "Beam", &arm.transform(), PrimitiveShape::Cube, Vec3(0, 0, 3), Vec3(0.5f, 0.5f, 6.5f), steel), "crane_beam");
   GameObject& hook = Node(w, "Hook", &arm.transform(), Vec3(0, -1, 6));
   Shape(w, "HookBlock", &hook.transform(), PrimitiveShape::Cube, Vec3(0, 0.3f, 0), Vec3(0.3f),
         Color{0.2f, 0.2f, 0.2f, 1});

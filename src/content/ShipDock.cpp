@@ -23,6 +23,13 @@ ShipDock BuildShipDock(World& world, const ShipDockBalance& balance, const Produ
     look.prefix = "Ship";
     look.itemType = ShipDevelopment::References::ItemType::ship;
     look.rootYaw = 0;  // cranes travel along world z for ships
+    // In from the sea north of the plane line's causeway, out along the dock's water to
+    // where it ends at the yard's road: the way in and out stays on water, and the waiting
+    // ships lie off the causeway's far side.
+    look.entry = Vec3(0, 0, -19);
+    look.exit = Vec3(0, 0, 26);
+    look.queueGap = 36;
+    look.warehouse = Vec3(-11, 2.5f, -6);  // between the cargo and power house roads
     using Line = ShipDevelopment::SDGamePlay;
     look.inState = Line::kLook.inClip;
     look.outState = Line::kLook.outClip;

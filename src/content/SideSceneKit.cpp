@@ -31,6 +31,11 @@ GameObject& StaticBox(World& w, std::string name, std::shared_ptr<Material> mate
   return g;
 }
 
+GameObject& WithModel(GameObject& g, const char* name) {
+  if (MeshRenderer* r = g.GetComponent<MeshRenderer>()) r->mesh = name;
+  return g;
+}
+
 GameObject& MainCamera(World& w, Vec3 position, Vec3 lookAt) {
   GameObject& g = Node(w, "Main Camera", position);
   g.tag = "MainCamera";

@@ -24,6 +24,9 @@ GameObject& Shape(World& w, std::string name, PrimitiveShape shape, std::shared_
 /// A drawn box with a solid box collider that never moves (ground, walls, models).
 GameObject& StaticBox(World& w, std::string name, std::shared_ptr<Material> material, Vec3 position, Vec3 size,
                       Transform* parent = nullptr, Vec3 angles = Vec3(0));
+/// Gives `g`'s renderer the model `name` (data/models/<name>.glb), drawn fitted into the
+/// renderer's shape bounds; bounds, colliders and the rest stay as they are. Returns `g`.
+GameObject& WithModel(GameObject& g, const char* name);
 /// The main camera at `position` looking at `lookAt`.
 GameObject& MainCamera(World& w, Vec3 position, Vec3 lookAt);
 

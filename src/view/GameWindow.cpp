@@ -110,30 +110,35 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  const auto create = [&] {
-    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            std::max(1, options.width), std::max(1, options.height),
-                            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const auto create = [&](int samples) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(1, options.width), std::max(1, options.height),
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
+    if (impl->context || !impl->window) return;
+    SDL_DestroyWindow(impl->window);
+    impl->window = nullptr;
   };
-  if (options.multisampling > 0) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.multisampling);
-  }
-  impl->window = create();
-  if (!impl->window && options.multisampling > 0) {  // no such visual: a plain one will do
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    impl->window = create();
-  }
+  // Smooth edges where the driver offers them and the settings ask; without, the plain
+  // framebuffer. Never under the leak checker: Mesa's software driver leaks a multisampled
+  // surface's buffers when the context goes, which would read as a leak of ours.
+#if defined(FY_VIEW_LEAK_CHECKED)
+  const int samples = 0;
+#else
+  const int samples = options.multisampling;
+#endif
+  if (samples > 0) create(samples);
+  if (!impl->context) create(0);
   if (!impl->window) return fail("no window");
-  impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) return fail("no OpenGL 3.3 core context");
   if (SDL_GL_MakeCurrent(impl->window, impl->context) != 0) return fail("the OpenGL context cannot be made current");
   SDL_GL_SetSwapInterval(1);  // vsync where the driver has it; the frame cap below still holds
   PinLibrariesLoadedSince(loadedBefore);
 
   impl->gui = std::make_unique<GuiLayer>();
-  impl->renderer = std::make_unique<SceneRenderer>();
+  impl->renderer = std::make_unique<SceneRenderer>(options.look);
   impl->painter = std::make_unique<WidgetPainter>(*impl->gui);
   return std::unique_ptr<GameWindow>(new GameWindow(std::move(impl)));
 }
@@ -145,6 +150,12 @@ Vec2 GameWindow::drawableSize() const { return impl_->drawableSize(); }
 bool GameWindow::resetRequested() const { return impl_->resetRequested; }
 
 const PaintStats& GameWindow::lastPaintStats() const { return impl_->painter->stats(); }
+
+int GameWindow::samples() const {
+  int n = 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &n);
+  return std::max(1, n);
+}
 
 bool GameWindow::Run(World& world, const RunOptions& options, std::string* problem) {
   Impl& im = *impl_;
@@ -158,14 +169,16 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
   }
   if (settings.fullscreen) hooks.setFullscreen(true);
   WindowControls input(world, settings, options.settingsPath, std::move(hooks));
+  SDL_GL_SetSwapInterval(options.uncapped ? 0 : 1);
   const auto ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t previousStart = SDL_GetPerformanceCounter();
 
   for (int frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
     const uint64_t start = SDL_GetPerformanceCounter();
     // The first frame has no previous one to measure from: it counts as one nominal frame.
-    const double delta = frame == 0 ? 1.0 / kMaxFramesPerSecond
-                                    : static_cast<double>(start - previousStart) / ticksPerSecond;
+    const double delta = options.fixedDelta > 0 ? options.fixedDelta
+                         : frame == 0           ? 1.0 / kMaxFramesPerSecond
+                                                : static_cast<double>(start - previousStart) / ticksPerSecond;
     previousStart = start;
 
     Vec2 points = im.windowSize(), pixels = im.drawableSize();
@@ -200,6 +213,7 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
     if (options.afterFrame) options.afterFrame(world, input.paused());
     input.Layout(world.screenSize());
 
+    if (options.settings) im.renderer->SetShadows(settings.shadows);  // the pause menu's choice
     im.renderer->Draw(world, pixels);
     im.gui->BeginFrame(pixels, delta);
     im.painter->Paint(world, pixels);
@@ -213,6 +227,7 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
       }
     }
     SDL_GL_SwapWindow(im.window);
+    if (options.uncapped) continue;
 
     const int target = world.time().targetFrameRate;
     const int fps = target > 0 ? std::min(target, kMaxFramesPerSecond) : kMaxFramesPerSecond;

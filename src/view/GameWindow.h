@@ -7,6 +7,7 @@
 #include "view/WindowControls.h"
 #include "view/WindowSettings.h"
 #include "view/WidgetPainter.h"
+#include "view/SceneLook.h"
 
 namespace fy {
 class World;
@@ -22,6 +23,8 @@ struct WindowOptions {
   int height = 960;
   /// Multisampling samples per pixel (0: none); a driver without them opens without.
   int multisampling = 0;
+  /// Light and shadows of the 3D scene.
+  SceneLook look;
 };
 
 /// How long a window run lasts.
@@ -40,6 +43,11 @@ struct RunOptions {
   std::string settingsPath;
   /// The game's window-only buttons and sounds (see WindowControls).
   WindowHooks hooks;
+  /// Above 0: every frame advances the world by exactly this many seconds (pictures and
+  /// measurements that must not depend on the machine's speed).
+  double fixedDelta = 0;
+  /// Draws as fast as the machine allows: no frame cap, no vsync (benchmarks).
+  bool uncapped = false;
 };
 
 /// The game window: an SDL2 window with an OpenGL 3.3 core context that runs a world frame
@@ -58,6 +66,8 @@ class GameWindow {
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
+  /// Samples per pixel of the window's framebuffer (1 where the driver offers no multisampling).
+  int samples() const;
   /// Size of the GL framebuffer in pixels; the world's screen is view::UiScreenFor of it.
   Vec2 drawableSize() const;
 

@@ -1,15 +1,21 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/render/Model.h"
 #include "view/Gl.h"
 
 namespace fy::view {
 
 struct MeshData;
 
-/// A static indexed mesh on the GPU: positions at attribute 0, normals at attribute 1.
-/// Needs a current GL context for its whole life.
+/// A static indexed mesh on the GPU: positions at attribute 0, normals at attribute 1,
+/// colours at attribute 2. Needs a current GL context for its whole life.
 class GlMesh {
  public:
   explicit GlMesh(const MeshData& data);
+  /// Uploads one part of a model.
+  explicit GlMesh(const ModelPart& part);
   ~GlMesh();
   GlMesh(const GlMesh&) = delete;
   GlMesh& operator=(const GlMesh&) = delete;
@@ -18,6 +24,8 @@ class GlMesh {
   void Draw() const;
 
  private:
+  void Upload(const void* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount);
+
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
   GLsizei indexCount_ = 0;
 };

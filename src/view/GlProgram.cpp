@@ -55,6 +55,7 @@ GLint GlProgram::Location(const char* uniform) {
 }
 
 void GlProgram::Set(const char* u, float v) { glUniform1f(Location(u), v); }
+void GlProgram::SetInt(const char* u, int v) { glUniform1i(Location(u), v); }
 void GlProgram::Set(const char* u, const Vec2& v) { glUniform2fv(Location(u), 1, glm::value_ptr(v)); }
 void GlProgram::Set(const char* u, const Vec3& v) { glUniform3fv(Location(u), 1, glm::value_ptr(v)); }
 void GlProgram::Set(const char* u, const Vec4& v) { glUniform4fv(Location(u), 1, glm::value_ptr(v)); }

@@ -21,6 +21,8 @@ class GlProgram {
   void Use() const { glUseProgram(program_); }
   /// Uniform setters; the program must be in use. Unknown names are ignored (GL's -1).
   void Set(const char* uniform, float v);
+  /// Integers, and which texture unit a sampler reads.
+  void SetInt(const char* uniform, int v);
   void Set(const char* uniform, const Vec2& v);
   void Set(const char* uniform, const Vec3& v);
   void Set(const char* uniform, const Vec4& v);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/camera/Camera.h"
@@ -24,24 +25,29 @@ namespace {
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vColor;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
+  vColor = aColor;
   gl_Position = uViewProjection * world;
 }
 )";
 
-// One sun and a sky/ground ambient; the face seen from the camera is always the lit one,
-// so open shapes (planes, quads) and mirrored scales light the same from either side.
+// One sun with a shadow map and a sky/ground ambient; the face seen from the camera is
+// always the lit one, so open shapes (planes, quads) and mirrored scales light the same
+// from either side. The shadow test takes four filtered taps: soft edges, no stairs.
 constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uToLight;
@@ -51,17 +57,78 @@ uniform vec3 uGroundAmbient;
 uniform float uUnlit;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform float uShadows;
+uniform mat4 uLightViewProjection;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
 out vec4 outColor;
+float SunVisible(vec3 n) {
+  if (uShadows < 0.5) return 1.0;
+  vec4 ls = uLightViewProjection * vec4(vWorld + n * 0.06, 1.0);
+  vec3 p = ls.xyz / ls.w * 0.5 + 0.5;
+  if (p.z >= 1.0) return 1.0;
+  // Four filtered taps half a texel apart: a 3 x 3 texel penumbra.
+  float sum = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    vec2 o = vec2((k & 1) == 0 ? -0.5 : 0.5, (k & 2) == 0 ? -0.5 : 0.5) * uShadowTexel * 1.5;
+    sum += texture(uShadowMap, vec3(p.xy + o, p.z - 0.0008));
+  }
+  return sum * 0.25;
+}
 void main() {
   vec3 n = normalize(vNormal);
   vec3 toEye = normalize(uCameraPosition - vWorld);
   if (dot(n, toEye) < 0.0) n = -n;
-  float diffuse = max(dot(n, uToLight), 0.0);
+  vec4 base = uColor * vColor;
+  float facing = dot(n, uToLight);
+  float sun = max(facing, 0.0) * (facing > 0.0 ? SunVisible(n) : 0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  vec3 lit = uColor.rgb * (ambient + uSunColor * diffuse);
-  vec3 c = mix(lit, uColor.rgb, uUnlit);
+  vec3 lit = base.rgb * (ambient + uSunColor * sun);
+  vec3 c = mix(lit, base.rgb, uUnlit);
   float fog = clamp((length(uCameraPosition - vWorld) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  outColor = vec4(mix(c, uFogColor, fog * 0.7), uColor.a);
+  outColor = vec4(mix(c, uFogColor, fog * 0.8), base.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+constexpr const char* kIdFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 outColor;
+void main() { outColor = uColor; }
+)";
+
+// A screen-filling triangle behind everything: zenith blue down to a pale horizon, placed
+// by the view direction of each pixel so that it turns with the camera.
+constexpr const char* kSkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vDirection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 outColor;
+void main() {
+  float up = normalize(vDirection).y;
+  outColor = vec4(mix(uHorizon, uZenith, clamp(up * 2.5, 0.0, 1.0)), 1.0);
 }
 )";
 
@@ -93,16 +160,6 @@ void main() {
 
 constexpr int kMaxParticlesDrawn = 2000;  // per effect
 constexpr float kOpaqueAlpha = 0.999f;
-
-struct DrawItem {
-  Mat4 model;
-  glm::mat3 normalMatrix;
-  Vec4 color;
-  int shape;
-  float depth;  // along the camera's view axis
-  int order;    // sprites' sortingOrder
-  bool unlit;
-};
 
 Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -160,104 +217,307 @@ void AddParticles(const ParticleEffect& fx, BillboardBatch& batch, const Vec3& r
   }
 }
 
-}  // namespace
+// The sun: where it shines from, and the sky's colours.
+const Vec3 kToLight = glm::normalize(Vec3(-0.45f, 1.0f, -0.6f));
+const Vec3 kSunColor(0.78f, 0.74f, 0.66f);
+const Vec3 kZenith(0.32f, 0.55f, 0.85f);
+const Vec3 kGroundAmbient(0.30f, 0.29f, 0.26f);
+constexpr float kShadowReach = 160;  // the farthest ground point (from the camera) that gets shadows
 
-SceneRenderer::SceneRenderer()
-    : lit_("lit", kLitVertex, kLitFragment), billboard_("billboard", kBillboardVertex, kBillboardFragment) {
-  for (int s = 0; s < static_cast<int>(shapes_.size()); ++s)
-    shapes_[static_cast<size_t>(s)] = std::make_unique<GlMesh>(BuildPrimitive(static_cast<PrimitiveShape>(s)));
+// Fits a model's bounds into a renderer's: the renderer's box is what content sized (and
+// what colliders and visibility use), so what is drawn covers it exactly.
+Mat4 FitInto(const Bounds& box, const Bounds& model) {
+  Vec3 scale;
+  for (int i = 0; i < 3; ++i) {
+    const float want = box.extents[i], have = model.extents[i];
+    scale[i] = have > 1e-6f ? (want > 1e-6f ? want / have : 1e-3f) : 1.0f;
+  }
+  return glm::scale(glm::translate(Mat4(1), box.center), scale) * glm::translate(Mat4(1), -model.center);
 }
 
-SceneRenderer::~SceneRenderer() = default;
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// True when a box's footprint comes within `radius` of `centre` on the ground.
+bool NearGround(const Bounds& b, const Vec3& centre, float radius) {
+  const float dx = std::max(std::abs(b.center.x - centre.x) - b.extents.x, 0.0f);
+  const float dz = std::max(std::abs(b.center.z - centre.z) - b.extents.z, 0.0f);
+  return dx * dx + dz * dz <= radius * radius;
+}
+
+// Ground point in the middle of what the camera sees and the radius around it that the
+// shadow map must cover: the view's corners meet the ground (or reach kShadowReach).
+void ShadowRegion(const CameraMatrices& m, Vec3& centre, float& radius) {
+  const Mat4 inv = glm::inverse(m.viewProjection);
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+    const Vec4 n = inv * Vec4(corner, -1, 1), f = inv * Vec4(corner, 1, 1);
+    const Vec3 a = Vec3(n) / n.w, dir = glm::normalize(Vec3(f) / f.w - a);
+    float t = kShadowReach;
+    if (dir.y < -1e-4f) t = std::min(t, -a.y / dir.y);
+    const Vec3 p = a + dir * t;
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  centre = Vec3((lo.x + hi.x) * 0.5f, 0, (lo.z + hi.z) * 0.5f);
+  radius = glm::length(Vec2(hi.x - lo.x, hi.z - lo.z)) * 0.5f + 4;
+}
+
+}  // namespace
+
+struct SceneRenderer::Item {
+  Mat4 model;
+  glm::mat3 normalMatrix;
+  Vec4 color;
+  const GlMesh* mesh;
+  const Renderer* owner;
+  float depth;  // along the camera's view axis
+  int order;    // sprites' sortingOrder
+  bool unlit;
+};
+
+SceneRenderer::SceneRenderer(const SceneLook& look, std::string modelFolder)
+    : look_(look),
+      lit_("lit", kLitVertex, kLitFragment),
+      billboard_("billboard", kBillboardVertex, kBillboardFragment),
+      depth_("depth", kDepthVertex, kDepthFragment),
+      sky_("sky", kSkyVertex, kSkyFragment),
+      ids_("ids", kDepthVertex, kIdFragment),
+      library_(modelFolder.empty() ? ModelLibrary::DefaultFolder() : std::move(modelFolder)) {
+  for (int s = 0; s < static_cast<int>(shapes_.size()); ++s)
+    shapes_[static_cast<size_t>(s)] = std::make_unique<GlMesh>(BuildPrimitive(static_cast<PrimitiveShape>(s)));
+  if (look_.shadowMapSize > 0) shadow_ = std::make_unique<ShadowMap>(look_.shadowMapSize);
+  glGenVertexArrays(1, &skyVao_);
+}
+
+SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &skyVao_); }
+
+void SceneRenderer::SetShadows(bool on) {
+  if (on == (shadow_ != nullptr)) return;
+  if (!on) {
+    shadow_.reset();
+    return;
+  }
+  if (look_.shadowMapSize <= 0) look_.shadowMapSize = 2048;
+  shadow_ = std::make_unique<ShadowMap>(look_.shadowMapSize);
+}
+
+const SceneRenderer::GpuModel* SceneRenderer::ModelNamed(const std::string& name) {
+  const auto found = models_.find(name);
+  if (found != models_.end()) return found->second.get();
+  std::unique_ptr<GpuModel> gpu;
+  if (std::shared_ptr<const Model> model = library_.Get(name)) {
+    gpu = std::make_unique<GpuModel>();
+    gpu->model = model;
+    for (size_t n = 0; n < model->nodes().size(); ++n) {
+      const ModelNode& node = model->nodes()[n];
+      if (node.part.indices.empty()) continue;
+      GpuPart part;
+      part.mesh = std::make_unique<GlMesh>(node.part);
+      part.node = static_cast<int>(n);
+      part.tint = StartsWith(node.name, "Paint") ? 1 : StartsWith(node.name, "Trim") ? 2 : 0;
+      part.wheel = StartsWith(node.name, "Wheel");
+      part.scroll = StartsWith(node.name, "Scroll");
+      for (const ModelVertex& v : node.part.vertices)
+        part.wheelRadius = std::max(part.wheelRadius, glm::length(Vec2(v.position.y, v.position.z)));
+      gpu->parts.push_back(std::move(part));
+    }
+  }
+  const GpuModel* out = gpu.get();
+  models_.emplace(name, std::move(gpu));
+  return out;
+}
+
+void SceneRenderer::Collect(World& world, const Camera& cam, std::vector<Item>& opaque, std::vector<Item>& blended,
+                            bool advance) {
+  const Vec3 eye = cam.transform().position(), camForward = cam.transform().forward();
+  const auto depthOf = [&](const Vec3& p) { return glm::dot(p - eye, camForward); };
+  for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+    if (!r->isActiveAndEnabled()) continue;
+    const Bounds b = r->bounds();
+    // Shadow casters just outside the view still throw shadows into it: keep what lies
+    // within reach of the view, the main pass culls by the frustum again.
+    const bool inView = cam.BoxInView(b.center, b.extents);
+    // Off screen, only what stands in the shadow map's ground circle can throw a shadow in.
+    if (!inView && !(shadow_ && advance && NearGround(b, shadowCentre_, shadowRadius_))) continue;
+    Item item{};
+    item.owner = r;
+    item.depth = depthOf(b.center);
+    const Mat4 world2 = r->transform().localToWorldMatrix();
+    const std::vector<std::shared_ptr<Material>>& mats = r->sharedMaterials();
+    const Vec4 first = !mats.empty() && mats[0] ? ToVec4(mats[0]->color) : Vec4(1);
+    const GpuModel* gpu = r->mesh.empty() ? nullptr : ModelNamed(r->mesh);
+    // A shadow-only item carries a negative order: the main pass skips it.
+    item.order = inView ? 0 : -1;
+    if (!gpu) {
+      item.model = world2;
+      if (r->shape == PrimitiveShape::Mesh) {
+        const Bounds local = r->localBounds();
+        item.model = glm::scale(glm::translate(item.model, local.center), local.extents * 2.0f);
+      }
+      if (!NormalMatrixOf(item.model, item.normalMatrix)) continue;
+      item.color = first;
+      item.mesh = &ShapeMesh(static_cast<int>(r->shape));
+      (item.color.w < kOpaqueAlpha ? blended : opaque).push_back(item);
+      continue;
+    }
+    const Mat4 fitted = world2 * FitInto(r->localBounds(), gpu->model->bounds());
+    float spin = 0;
+    bool rolling = false;
+    for (const GpuPart& part : gpu->parts) rolling |= part.wheel;
+    if (rolling) {
+      // Wheels turn by the distance the object moved forward since the last frame.
+      Spin& s = spins_[r];
+      const Vec3 here = r->transform().position();
+      if (advance && s.seen) {
+        const float moved = glm::dot(here - s.last, r->transform().forward());
+        const float radius = std::max(1e-3f, glm::length(Vec3(fitted[1])) * 0.45f);
+        s.angle = std::fmod(s.angle + moved / radius, 2 * math::kPi);
+      }
+      if (advance) {
+        s.last = here;
+        s.seen = true;
+      }
+      spin = s.angle;
+    }
+    for (const GpuPart& part : gpu->parts) {
+      Mat4 pose = gpu->model->RestPose(part.node);
+      if (part.wheel) pose = glm::rotate(pose, spin, Vec3(1, 0, 0));
+      if (part.scroll) pose = glm::translate(Mat4(1), Vec3(0, 0, scroll_)) * pose;
+      item.model = fitted * pose;
+      if (!NormalMatrixOf(item.model, item.normalMatrix)) continue;
+      const Vec4 own(1, 1, 1, first.w);
+      item.color = part.tint == 1                     ? first
+                   : part.tint == 2 && mats.size() > 1 ? ToVec4(mats[1]->color)
+                                                       : own;
+      item.mesh = part.mesh.get();
+      (item.color.w < kOpaqueAlpha ? blended : opaque).push_back(item);
+    }
+  }
+  blended.erase(std::remove_if(blended.begin(), blended.end(), [](const Item& it) { return it.order < 0; }),
+                blended.end());
+  for (SpriteRenderer* s : world.FindObjectsOfType<SpriteRenderer>()) {
+    if (!s->isActiveAndEnabled()) continue;
+    const Bounds b = s->bounds();
+    if (!cam.BoxInView(b.center, b.extents)) continue;
+    Item item{};
+    item.model = glm::scale(s->transform().localToWorldMatrix(), Vec3(s->size.x, s->size.y, 1));
+    if (!NormalMatrixOf(item.model, item.normalMatrix)) continue;
+    const std::shared_ptr<Material> mat = s->sharedMaterial();
+    item.color = ToVec4(s->color) * (mat ? ToVec4(mat->color) : Vec4(1));
+    item.mesh = &ShapeMesh(static_cast<int>(PrimitiveShape::Quad));
+    item.owner = s;
+    item.depth = depthOf(b.center);
+    item.order = s->sortingOrder;
+    item.unlit = true;
+    blended.push_back(item);
+  }
+}
+
+void SceneRenderer::DrawShadows(const std::vector<Item>& opaque, const Mat4& lightViewProjection) {
+  shadow_->BeginPass();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  depth_.Use();
+  depth_.Set("uViewProjection", lightViewProjection);
+  for (const Item& it : opaque) {
+    depth_.Set("uModel", it.model);
+    it.mesh->Draw();
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+}
 
 void SceneRenderer::Draw(World& world, Vec2 pixels) {
   // Camera::main and the renderers' bounds read the current world.
   World* previous = World::currentOrNull();
   world.MakeCurrent();
 
-  glViewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));
   const Camera* cam = Camera::main();
-  const Color sky = cam ? cam->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
-  glClearColor(sky.r, sky.g, sky.b, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const Color bg = cam ? cam->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
+  const Vec3 horizon(bg.r, bg.g, bg.b);
   if (!cam || pixels.x <= 0 || pixels.y <= 0) {
+    glViewport(0, 0, static_cast<GLsizei>(std::max(pixels.x, 0.0f)), static_cast<GLsizei>(std::max(pixels.y, 0.0f)));
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (previous) previous->MakeCurrent();
     return;
   }
 
-  const CameraMatrices m = MatricesOf(*cam);
-  const Vec3 camForward = cam->transform().forward();
-  const auto depthOf = [&](const Vec3& p) { return glm::dot(p - m.position, camForward); };
+  // Belts and wheels move with the game's clock, so a paused or fast-forwarded game shows it.
+  const double now = world.time().gameTime;
+  const auto dt = static_cast<float>(std::clamp(now - lastTime_, 0.0, 0.1));
+  lastTime_ = now;
+  scroll_ = std::fmod(scroll_ + dt * 0.35f, 0.18f);
 
-  std::vector<DrawItem> opaque, blended;
-  for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-    if (!r->isActiveAndEnabled()) continue;
-    const Bounds b = r->bounds();
-    if (!cam->BoxInView(b.center, b.extents)) continue;
-    DrawItem item{};
-    item.model = r->transform().localToWorldMatrix();
-    if (r->shape == PrimitiveShape::Mesh) {
-      const Bounds local = r->localBounds();
-      item.model = glm::scale(glm::translate(item.model, local.center), local.extents * 2.0f);
-    }
-    if (!NormalMatrixOf(item.model, item.normalMatrix)) continue;
-    const std::shared_ptr<Material> mat = r->sharedMaterial();
-    item.color = mat ? ToVec4(mat->color) : Vec4(1);
-    item.shape = static_cast<int>(r->shape);
-    item.depth = depthOf(b.center);
-    (item.color.w < kOpaqueAlpha ? blended : opaque).push_back(item);
+  const CameraMatrices m = MatricesOf(*cam);
+  const bool shadows = shadow_ != nullptr;
+  Mat4 lightViewProjection(1);
+  if (shadows) {
+    ShadowRegion(m, shadowCentre_, shadowRadius_);
+    lightViewProjection = shadow_->LightViewProjection(kToLight, shadowCentre_, shadowRadius_);
   }
-  for (SpriteRenderer* s : world.FindObjectsOfType<SpriteRenderer>()) {
-    if (!s->isActiveAndEnabled()) continue;
-    const Bounds b = s->bounds();
-    if (!cam->BoxInView(b.center, b.extents)) continue;
-    DrawItem item{};
-    item.model = glm::scale(s->transform().localToWorldMatrix(), Vec3(s->size.x, s->size.y, 1));
-    if (!NormalMatrixOf(item.model, item.normalMatrix)) continue;
-    const std::shared_ptr<Material> mat = s->sharedMaterial();
-    item.color = ToVec4(s->color) * (mat ? ToVec4(mat->color) : Vec4(1));
-    item.shape = static_cast<int>(PrimitiveShape::Quad);
-    item.depth = depthOf(b.center);
-    item.order = s->sortingOrder;
-    item.unlit = true;
-    blended.push_back(item);
-  }
+  std::vector<Item> opaque, blended;
+  Collect(world, *cam, opaque, blended, true);
+  if (shadows) DrawShadows(opaque, lightViewProjection);
+
+  glViewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  sky_.Use();
+  sky_.Set("uInverseViewProjection", glm::inverse(m.viewProjection));
+  sky_.Set("uZenith", kZenith);
+  sky_.Set("uHorizon", horizon);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // open shapes and mirrored scales show both sides
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_BLEND);
 
   lit_.Use();
   lit_.Set("uViewProjection", m.viewProjection);
   lit_.Set("uCameraPosition", m.position);
-  lit_.Set("uToLight", glm::normalize(Vec3(-0.35f, 1.0f, -0.55f)));
-  lit_.Set("uSunColor", Vec3(0.62f, 0.60f, 0.55f));
-  const Vec3 skyRgb(sky.r, sky.g, sky.b);
-  lit_.Set("uSkyAmbient", glm::mix(Vec3(0.48f), skyRgb, 0.3f));
-  lit_.Set("uGroundAmbient", Vec3(0.27f, 0.26f, 0.25f));
-  lit_.Set("uFogColor", skyRgb);
-  lit_.Set("uFogRange", Vec2(40.0f, std::max(cam->farClipPlane, 41.0f)));
-  const auto draw = [&](const DrawItem& it) {
+  lit_.Set("uToLight", kToLight);
+  lit_.Set("uSunColor", kSunColor);
+  lit_.Set("uSkyAmbient", glm::mix(Vec3(0.5f), kZenith, 0.35f));
+  lit_.Set("uGroundAmbient", kGroundAmbient);
+  lit_.Set("uFogColor", horizon);
+  lit_.Set("uFogRange", look_.fog ? Vec2(60.0f, std::max(cam->farClipPlane * 0.25f, 200.0f)) : Vec2(1e6f, 2e6f));
+  lit_.Set("uShadows", shadows ? 1.0f : 0.0f);
+  lit_.Set("uLightViewProjection", lightViewProjection);
+  lit_.SetInt("uShadowMap", 1);
+  if (shadows) {
+    lit_.Set("uShadowTexel", 1.0f / static_cast<float>(shadow_->size()));
+    shadow_->BindTexture(1);
+  }
+  const auto draw = [&](const Item& it) {
     lit_.Set("uModel", it.model);
     lit_.Set("uNormalMatrix", it.normalMatrix);
     lit_.Set("uColor", it.color);
     lit_.Set("uUnlit", it.unlit ? 1.0f : 0.0f);
-    ShapeMesh(it.shape).Draw();
+    it.mesh->Draw();
   };
-  for (const DrawItem& it : opaque) draw(it);
+  for (const Item& it : opaque)
+    if (it.order >= 0) draw(it);
 
   // See-through things after the solid ones, far to near; sprites by sorting order first.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  std::stable_sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) {
+  std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
     if (a.order != b.order) return a.order < b.order;
     return a.depth > b.depth;
   });
-  for (const DrawItem& it : blended) draw(it);
+  for (const Item& it : blended) draw(it);
 
   const Vec3 right = cam->transform().right(), up = cam->transform().up();
   for (ParticleEffect* fx : world.FindObjectsOfType<ParticleEffect>()) {
@@ -275,6 +535,73 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
   glBindVertexArray(0);
   glUseProgram(0);
   if (previous) previous->MakeCurrent();
+}
+
+std::vector<uint32_t> SceneRenderer::DrawObjectIds(World& world, Vec2 pixels, std::vector<const Renderer*>* legend,
+                                                   const std::function<bool(const Renderer&)>& only) {
+  World* previous = World::currentOrNull();
+  world.MakeCurrent();
+  const int w = static_cast<int>(pixels.x), h = static_cast<int>(pixels.y);
+  std::vector<uint32_t> out(static_cast<size_t>(std::max(0, w) * std::max(0, h)), 0);
+  const Camera* cam = Camera::main();
+  if (legend) legend->clear();
+  if (!cam || w <= 0 || h <= 0) {
+    if (previous) previous->MakeCurrent();
+    return out;
+  }
+  // A target of our own: the window's may be multisampled, which would blend ids at edges.
+  GLuint fbo = 0, colour = 0, depth = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glGenRenderbuffers(1, &colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+
+  glViewport(0, 0, w, h);
+  glClearColor(0, 0, 0, 0);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  std::vector<Item> opaque, blended;
+  Collect(world, *cam, opaque, blended, false);
+  ids_.Use();
+  ids_.Set("uViewProjection", MatricesOf(*cam).viewProjection);
+  std::vector<const Renderer*> owners;
+  const auto draw = [&](const Item& it) {
+    if (it.order < 0 && !it.unlit) return;
+    if (only && !only(*it.owner)) return;
+    auto at = std::find(owners.begin(), owners.end(), it.owner);
+    if (at == owners.end()) at = owners.insert(owners.end(), it.owner);
+    const auto id = static_cast<uint32_t>(at - owners.begin()) + 1;
+    ids_.Set("uModel", it.model);
+    ids_.Set("uColor", Vec4(static_cast<float>(id & 0xff) / 255.0f, static_cast<float>((id >> 8) & 0xff) / 255.0f,
+                            static_cast<float>((id >> 16) & 0xff) / 255.0f, 1));
+    it.mesh->Draw();
+  };
+  for (const Item& it : opaque) draw(it);
+  for (const Item& it : blended) draw(it);
+  std::vector<unsigned char> rgba(out.size() * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = rgba[i * 4] | static_cast<uint32_t>(rgba[i * 4 + 1]) << 8 | static_cast<uint32_t>(rgba[i * 4 + 2]) << 16;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteRenderbuffers(1, &depth);
+  glDeleteRenderbuffers(1, &colour);
+  glDeleteFramebuffers(1, &fbo);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  if (legend) *legend = std::move(owners);
+  if (previous) previous->MakeCurrent();
+  return out;
 }
 
 }  // namespace fy::view

@@ -1,0 +1,638 @@
+#!/usr/bin/env python3
+"""Authors the game's default models into data/models/*.glb (run by `./dev art`).
+
+Each model is built at the size of the box its object occupies in the game's content, so
+that the game fits it into that box without visible stretching and what is drawn covers
+what is tapped. Units are metres; +Z is an object's front, +Y up.
+"""
+
+import math
+import os
+import sys
+
+from glb import Mesh, Node, write_glb
+
+# One palette for the whole game: warm industrial colours over a soft green land.
+ORANGE = (0.93, 0.55, 0.13)
+ORANGE_DARK = (0.72, 0.38, 0.10)
+YELLOW = (0.96, 0.78, 0.18)
+STEEL = (0.62, 0.65, 0.68)
+STEEL_DARK = (0.36, 0.38, 0.42)
+RUBBER = (0.13, 0.13, 0.15)
+RIM = (0.78, 0.79, 0.80)
+GLASS = (0.30, 0.48, 0.62)
+WHITE = (0.95, 0.95, 0.93)
+PAINT = (0.96, 0.96, 0.96)  # tinted by the object's material at run time
+BRICK = (0.66, 0.30, 0.22)
+BRICK_DARK = (0.48, 0.20, 0.16)
+ROOF = (0.34, 0.36, 0.40)
+CONCRETE = (0.70, 0.69, 0.65)
+WOOD = (0.55, 0.38, 0.22)
+RUST = (0.55, 0.30, 0.18)
+RED = (0.80, 0.18, 0.14)
+BLUE = (0.20, 0.42, 0.75)
+LEAF = (0.30, 0.55, 0.25)
+LEAF_DARK = (0.22, 0.42, 0.20)
+LAMP = (1.0, 0.92, 0.65)
+HULL_RED = (0.62, 0.14, 0.12)
+
+MODELS = {}
+
+
+def model(fn):
+    MODELS[fn.__name__] = fn
+    return fn
+
+
+def wheel(name, at, radius, width):
+    m = Mesh()
+    m.ring((0, 0, 0), radius, radius * 0.45, width, RUBBER, sides=12, axis="x")
+    m.prism((0, 0, 0), radius * 0.5, width * 0.8, RIM, sides=8, axis="x")
+    m.box((0, 0, 0), (width * 0.9, radius * 0.18, radius * 0.9), STEEL_DARK)  # spokes read the turn
+    return Node(name, m, at)
+
+
+# ---- crusher yard -----------------------------------------------------------------------
+
+@model
+def crusher():
+    """2.2 x 1.4 x 1.6: a hopper on a machine body with jaws and a motor."""
+    body = Mesh()
+    body.box((0, -0.35, 0), (2.0, 0.7, 1.5), ORANGE)
+    body.box((0, -0.68, 0), (2.2, 0.06, 1.6), STEEL_DARK)
+    body.box((0, 0.35, 0), (2.2, 0.7, 1.6), ORANGE_DARK, top=(2.2, 1.6))
+    body.box((0, 0.45, 0), (1.7, 0.5, 1.2), (0.2, 0.2, 0.22), top=(1.9, 1.4))  # the mouth
+    for x in (-0.45, 0.45):
+        body.box((x, 0.25, 0), (0.25, 0.35, 1.1), STEEL, top=(0.08, 1.1))  # jaws
+    for x in (-1.0, 1.0):
+        body.prism((x * 1.0, -0.2, 0), 0.28, 0.12, STEEL, sides=10, axis="x")  # flywheels
+    body.box((0.7, -0.35, 0.76), (0.4, 0.3, 0.06), YELLOW)
+    body.box((-0.7, -0.35, 0.76), (0.4, 0.3, 0.06), YELLOW)
+    return [Node("Crusher", body)]
+
+
+@model
+def belt():
+    """1 x 0.2 x 1 (stretched along the belt): rubber top, side rails, rollers."""
+    m = Mesh()
+    m.box((0, 0.02, 0), (0.86, 0.12, 1.0), (0.16, 0.16, 0.18))
+    for x in (-0.46, 0.46):
+        m.box((x, 0.0, 0), (0.08, 0.2, 1.0), YELLOW)
+    for k in range(6):
+        z = -0.45 + 0.18 * k
+        m.prism((0, -0.05, z), 0.05, 0.9, STEEL, sides=6, axis="x")
+    # Cleats across the rubber: the renderer slides "Scroll" nodes along +z, a cleat's gap
+    # each cycle, so the belt reads as running.
+    cleats = Mesh()
+    for k in range(5):
+        cleats.box((0, 0.085, -0.46 + 0.18 * k), (0.8, 0.02, 0.03), (0.3, 0.3, 0.32))
+    return [Node("Belt", m), Node("ScrollCleats", cleats)]
+
+
+@model
+def junk_tyre():
+    m = Mesh()
+    m.ring((0, 0, 0), 0.5, 0.25, 0.38, RUBBER, sides=12, axis="y", side_rgb=(0.2, 0.2, 0.22))
+    return [Node("Tyre", m)]
+
+
+@model
+def junk_barrel():
+    m = Mesh()
+    m.prism((0, 0, 0), 0.4, 1.0, BLUE, sides=10)
+    for y in (-0.3, 0.3):
+        m.prism((0, y, 0), 0.42, 0.06, STEEL_DARK, sides=10)
+    return [Node("Barrel", m)]
+
+
+@model
+def junk_door():
+    m = Mesh()
+    m.box((0, -0.05, 0), (1.0, 0.9, 0.18), RED, angles=(0, 0, 8))
+    m.box((0.1, 0.25, 0.1), (0.6, 0.35, 0.05), GLASS, angles=(0, 0, 8))
+    m.box((0, -0.3, -0.25), (0.95, 0.4, 0.4), RUST, angles=(30, 0, 0))
+    return [Node("Door", m)]
+
+
+@model
+def junk_wheel():
+    m = Mesh()
+    m.ring((0, 0, 0), 0.5, 0.22, 0.35, RUBBER, sides=12, axis="x")
+    m.prism((0, 0, 0), 0.26, 0.3, RIM, sides=8, axis="x")
+    return [Node("Wheel", m)]
+
+
+@model
+def scrap_chunk():
+    m = Mesh()
+    m.box((0, 0, 0), (1, 1, 1), (0.55, 0.52, 0.50), top=(0.6, 0.7))
+    m.box((0.1, 0.1, 0.1), (0.6, 0.5, 0.6), RUST, angles=(20, 30, 10))
+    return [Node("Chunk", m)]
+
+
+@model
+def pressed_block():
+    """A cube of pressed scrap: bands of crushed colours with a steel strap."""
+    m = Mesh()
+    colours = [STEEL, RUST, (0.5, 0.52, 0.58), BLUE, STEEL_DARK]
+    for k in range(5):
+        y = -0.4 + 0.2 * k
+        m.box((0.02 * ((k % 2) * 2 - 1), y, 0), (0.98, 0.2, 0.98), colours[k])
+    m.box((0, 0, 0), (1.02, 1.0, 0.12), STEEL_DARK)
+    return [Node("Block", m)]
+
+
+@model
+def pallet():
+    m = Mesh()
+    m.box((0, 0.3, 0), (1.0, 0.4, 1.0), WOOD)
+    for x in (-0.4, 0, 0.4):
+        m.box((x, -0.25, 0), (0.15, 0.5, 1.0), (0.45, 0.3, 0.17))
+    return [Node("Pallet", m)]
+
+
+@model
+def press_ram():
+    m = Mesh()
+    m.box((0, 0, 0), (1, 0.6, 1), STEEL_DARK)
+    m.box((0, 0.35, 0), (0.5, 0.3, 0.5), YELLOW)
+    return [Node("Ram", m)]
+
+
+@model
+def buy_pad():
+    """A square pad (it is tapped on its square collider), bevelled, with a plus sign."""
+    m = Mesh()
+    m.box((0, -0.1, 0), (1.0, 0.8, 1.0), YELLOW, top=(0.94, 0.94))
+    m.box((0, 0.4, 0), (0.7, 0.2, 0.7), (0.98, 0.9, 0.4), top=(0.66, 0.66))
+    m.box((0, 0.52, 0), (0.4, 0.06, 0.1), ORANGE_DARK)
+    m.box((0, 0.52, 0), (0.1, 0.06, 0.4), ORANGE_DARK)
+    return [Node("Pad", m)]
+
+
+@model
+def truck():
+    """2.4 x 3 x 6, cab at +Z: chassis, cab, tipper bed, three axles of wheels."""
+    chassis = Mesh()
+    chassis.box((0, 0.85, 0), (2.0, 0.4, 5.8), STEEL_DARK)
+    chassis.box((0, 0.75, 2.95), (2.3, 0.35, 0.1), STEEL)  # bumper
+    cab = Mesh()
+    cab.box((0, 1.95, 2.0), (2.3, 1.9, 1.8), PAINT)
+    cab.box((0, 2.35, 2.92), (2.0, 0.8, 0.06), GLASS)
+    for x in (-1.16, 1.16):
+        cab.box((x, 2.4, 2.1), (0.04, 0.7, 1.0), GLASS)
+    cab.box((0, 2.95, 1.9), (2.1, 0.1, 1.5), PAINT)
+    trim = Mesh()
+    for x in (-0.85, 0.85):
+        trim.box((x, 1.3, 2.93), (0.35, 0.2, 0.06), LAMP)
+    bed = Mesh()
+    bed.box((0, 1.3, -0.9), (2.4, 0.3, 3.9), PAINT)
+    for x in (-1.12, 1.12):
+        bed.box((x, 2.1, -0.9), (0.16, 1.8, 3.9), PAINT)
+    bed.box((0, 2.1, -2.8), (2.4, 1.8, 0.16), PAINT)
+    bed.box((0, 2.1, 1.0), (2.4, 1.8, 0.12), STEEL_DARK)
+    bed.box((0, 2.9, -0.9), (2.42, 0.12, 3.92), (0.85, 0.85, 0.85))  # rim
+    wheels = [wheel("Wheel%d" % i, (x, 0.6, z), 0.6, 0.45)
+              for i, (x, z) in enumerate((x, z) for z in (2.0, -1.0, -2.3) for x in (-0.98, 0.98))]
+    return [Node("Chassis", chassis), Node("PaintCab", cab), Node("Lights", trim), Node("PaintBed", bed)] + wheels
+
+
+# ---- car factory ------------------------------------------------------------------------
+
+@model
+def car_body():
+    """1.5 x 0.6 x 3: the painted lower body with bumpers, lights and four wheels."""
+    paint = Mesh()
+    paint.box((0, 0.05, 0), (1.5, 0.32, 3.0), PAINT, top=(1.45, 2.9))
+    paint.box((0, 0.23, 1.1), (1.44, 0.06, 0.75), PAINT, top=(1.36, 0.6))
+    trim = Mesh()
+    trim.box((0, -0.12, 1.5), (1.5, 0.14, 0.06), STEEL_DARK)
+    trim.box((0, -0.12, -1.5), (1.5, 0.14, 0.06), STEEL_DARK)
+    lights = Mesh()
+    for x in (-0.55, 0.55):
+        lights.box((x, 0.1, 1.5), (0.3, 0.1, 0.04), LAMP)
+        lights.box((x, 0.1, -1.5), (0.3, 0.1, 0.04), RED)
+    wheels = [wheel("Wheel%d" % i, (x, -0.12, z), 0.18, 0.16)
+              for i, (x, z) in enumerate((x, z) for z in (0.95, -0.95) for x in (-0.68, 0.68))]
+    return [Node("PaintBody", paint), Node("TrimBumpers", trim), Node("Lights", lights)] + wheels
+
+
+@model
+def car_cabin():
+    """1.2 x 0.5 x 1.2: roof and windows."""
+    paint = Mesh()
+    paint.box((0, 0, 0), (1.2, 0.5, 1.2), PAINT, top=(1.0, 0.8))
+    glass = Mesh()
+    glass.box((0, 0.0, 0.5), (1.0, 0.36, 0.12), GLASS, angles=(-25, 0, 0))
+    glass.box((0, 0.0, -0.5), (1.0, 0.34, 0.12), GLASS, angles=(25, 0, 0))
+    for x in (-0.58, 0.58):
+        glass.box((x, 0.0, 0), (0.06, 0.32, 0.9), GLASS)
+    return [Node("PaintCabin", paint), Node("Windows", glass)]
+
+
+@model
+def car_door():
+    """0.08 x 0.45 x 0.7: a door panel with its window and handle."""
+    paint = Mesh()
+    paint.box((0, -0.07, 0), (0.08, 0.3, 0.7), PAINT)
+    glass = Mesh()
+    glass.box((0, 0.15, 0.02), (0.06, 0.15, 0.6), GLASS)
+    glass.box((0.02, -0.02, 0.2), (0.06, 0.03, 0.12), STEEL)
+    return [Node("PaintDoor", paint), Node("Window", glass)]
+
+
+@model
+def car_tyre():
+    """0.2 x 0.5 x 0.5 spare tyre fitted on the side."""
+    return [wheel("Wheel", (0, 0, 0), 0.25, 0.2)]
+
+
+@model
+def robot_base():
+    """1 x 0.2 x 1 (a cylinder's box): the turning base."""
+    m = Mesh()
+    m.prism((0, 0, 0), 0.5, 0.2, PAINT, sides=12)
+    m.box((0, 0.1, 0), (0.5, 0.12, 0.5), STEEL_DARK)
+    return [Node("PaintBase", m)]
+
+
+@model
+def robot_pedestal():
+    m = Mesh()
+    m.prism((0, 0, 0), 0.5, 0.3, STEEL_DARK, sides=10)
+    m.prism((0, 0.1, 0), 0.42, 0.12, YELLOW, sides=10)
+    return [Node("Pedestal", m)]
+
+
+@model
+def robot_arm():
+    """0.25 x 0.25 x 0.9 segment: a painted beam with joint caps at both ends."""
+    paint = Mesh()
+    paint.box((0, 0, 0), (0.22, 0.22, 0.7), PAINT, top=(0.18, 0.7))
+    joints = Mesh()
+    for z in (-0.35, 0.35):
+        joints.prism((0, 0, z), 0.12, 0.25, STEEL_DARK, sides=10, axis="x")
+    return [Node("PaintArm", paint), Node("Joints", joints)]
+
+
+@model
+def robot_finger():
+    m = Mesh()
+    m.box((0, 0, 0), (0.05, 0.05, 0.25), STEEL, top=(0.05, 0.15))
+    return [Node("Finger", m)]
+
+
+@model
+def machine():
+    """2 x 2 x 2: the melting machine with its vents."""
+    m = Mesh()
+    m.box((0, -0.2, 0), (2, 1.6, 2), STEEL_DARK)
+    m.box((0, 0.8, 0), (1.6, 0.4, 1.6), ORANGE, top=(1.1, 1.1))
+    m.box((0, -0.1, 1.0), (1.2, 0.5, 0.04), (0.95, 0.45, 0.1))
+    for x in (-0.6, 0, 0.6):
+        m.box((x, 0.35, -1.0), (0.3, 0.6, 0.04), RUBBER)
+    return [Node("Machine", m)]
+
+
+# ---- power house, docks, hangar ---------------------------------------------------------
+
+@model
+def powerhouse():
+    """10 x 6 x 6: brick hall with tall windows, a roof and a door."""
+    m = Mesh()
+    m.box((0, -0.4, 0), (10, 5.2, 6), BRICK)
+    m.box((0, 2.6, 0), (10.3, 0.8, 6.3), ROOF, top=(9.6, 3.0))
+    m.box((0, -2.9, 0), (10.2, 0.2, 6.2), CONCRETE)
+    for k in range(5):
+        x = -4 + 2 * k
+        for z in (-3.01, 3.01):
+            m.box((x, 0.2, z), (1.0, 2.4, 0.04), GLASS)
+            m.box((x, 1.5, z), (1.2, 0.2, 0.06), BRICK_DARK)
+    m.box((0, -1.9, -3.02), (2.0, 2.2, 0.06), STEEL_DARK)
+    for x in (-5.02, 5.02):
+        m.box((x, 0.2, 0), (0.04, 2.4, 3.0), GLASS)
+    return [Node("PowerHouse", m)]
+
+
+@model
+def chimney():
+    """1 x 4 x 1: a brick stack with white bands."""
+    m = Mesh()
+    m.prism((0, -0.1, 0), 0.5, 3.8, BRICK, sides=10, radius2=0.42)
+    for y in (0.9, 1.5):
+        m.prism((0, y, 0), 0.46, 0.18, WHITE, sides=10)
+    m.prism((0, 1.9, 0), 0.47, 0.2, BRICK_DARK, sides=10)
+    return [Node("Chimney", m)]
+
+
+@model
+def ship_hull():
+    """3 x 1.5 x 1 (stretched to the ship's length): a hull with a bow at +Z."""
+    m = Mesh()
+    m.box((0, 0.2, -0.1), (3.0, 1.1, 0.8), HULL_RED, top=(3.0, 0.8))
+    m.box((0, 0.35, 0.4), (3.0, 0.8, 0.2), HULL_RED, top=(1.4, 0.2))
+    m.box((0, -0.45, -0.05), (2.4, 0.6, 0.86), RUBBER, top=(3.0, 0.9))
+    m.box((0, 0.72, -0.05), (3.02, 0.06, 0.86), WHITE)
+    paint = Mesh()
+    paint.box((0, 0.25, -0.1), (3.02, 0.9, 0.78), PAINT, top=(3.02, 0.78))
+    return [Node("Hull", m), Node("PaintStripe", Mesh().box((0, 0.55, -0.1), (3.04, 0.14, 0.78), PAINT))]
+
+
+@model
+def ship_bridge():
+    m = Mesh()
+    m.box((0, -0.2, 0), (2.4, 1.4, 1.6), WHITE)
+    m.box((0, 0.3, 0.81), (2.2, 0.3, 0.04), GLASS)
+    m.box((0, 0.65, 0), (2.6, 0.15, 1.8), PAINT)
+    return [Node("PaintBridge", m)]
+
+
+@model
+def container():
+    """2.2 x 1 x 1.6 shipping container with ribs."""
+    paint = Mesh()
+    paint.box((0, 0, 0), (2.2, 1.0, 1.6), PAINT)
+    ribs = Mesh()
+    for k in range(7):
+        x = -0.95 + 0.317 * k
+        ribs.box((x, 0, 0), (0.06, 0.96, 1.64), STEEL_DARK)
+    return [Node("PaintContainer", paint), Node("Ribs", ribs)]
+
+
+@model
+def funnel():
+    m = Mesh()
+    m.prism((0, 0, 0), 0.5, 2.0, PAINT, sides=10, radius2=0.45)
+    m.prism((0, 0.85, 0), 0.47, 0.3, RUBBER, sides=10)
+    return [Node("PaintFunnel", m)]
+
+
+@model
+def crane_tower():
+    """0.8 x 8 x 0.8: a lattice tower with a cab at the top."""
+    m = Mesh()
+    for x in (-0.32, 0.32):
+        for z in (-0.32, 0.32):
+            m.box((x, -0.3, z), (0.1, 7.4, 0.1), YELLOW)
+    for k in range(8):
+        y = -3.8 + k * 0.95
+        m.box((0, y, -0.32), (0.7, 0.06, 0.06), YELLOW, angles=(0, 0, 35))
+        m.box((0, y, 0.32), (0.7, 0.06, 0.06), YELLOW, angles=(0, 0, -35))
+        m.box((-0.32, y, 0), (0.06, 0.06, 0.7), YELLOW, angles=(35, 0, 0))
+        m.box((0.32, y, 0), (0.06, 0.06, 0.7), YELLOW, angles=(-35, 0, 0))
+    m.box((0, 3.6, 0), (0.8, 0.8, 0.8), WHITE)
+    m.box((0, 3.7, 0.41), (0.6, 0.35, 0.02), GLASS)
+    m.box((0, -3.95, 0), (0.8, 0.1, 0.8), STEEL_DARK)
+    return [Node("Tower", m)]
+
+
+@model
+def crane_beam():
+    """0.5 x 0.5 x 6.5: a truss jib."""
+    m = Mesh()
+    for x in (-0.2, 0.2):
+        m.box((x, -0.2, 0), (0.08, 0.08, 6.5), YELLOW)
+    m.box((0, 0.2, 0), (0.08, 0.08, 6.5), YELLOW)
+    for k in range(12):
+        z = -3.0 + 0.54 * k
+        m.box((0, 0, z), (0.4, 0.06, 0.06), YELLOW, angles=(0, 0, 45))
+        m.box((0, 0, z), (0.4, 0.06, 0.06), YELLOW, angles=(0, 0, -45))
+    m.box((0, 0, -3.1), (0.5, 0.5, 0.3), STEEL_DARK)
+    return [Node("Beam", m)]
+
+
+@model
+def warehouse():
+    """5 x 5 x 7: a corrugated shed with a big door."""
+    m = Mesh()
+    m.box((0, -0.6, 0), (5, 3.8, 7), (0.72, 0.66, 0.52))
+    m.box((0, 1.9, 0), (5.2, 1.2, 7.2), ROOF, top=(0.4, 7.2))
+    for k in range(8):
+        z = -3.3 + k * 0.94
+        for x in (-2.51, 2.51):
+            m.box((x, -0.6, z), (0.04, 3.6, 0.1), (0.6, 0.55, 0.43))
+    m.box((0, -1.2, 3.51), (3.0, 2.6, 0.04), STEEL_DARK)
+    return [Node("Warehouse", m)]
+
+
+@model
+def fuselage():
+    """1.2 x 2 x 1.2 along Y (the content turns it to lie along Z): nose at +Y."""
+    paint = Mesh()
+    paint.prism((0, -0.05, 0), 0.6, 1.5, PAINT, sides=12)
+    paint.prism((0, 0.8, 0), 0.6, 0.2, PAINT, sides=12, radius2=0.35)
+    paint.prism((0, -0.92, 0), 0.6, 0.24, PAINT, sides=12, radius2=0.25)
+    glass = Mesh()
+    glass.prism((0, 0.96, 0), 0.35, 0.08, RUBBER, sides=12, radius2=0.1)
+    for k in range(7):
+        y = -0.6 + 0.2 * k
+        glass.box((0.59, y, -0.2), (0.04, 0.08, 0.1), GLASS)
+        glass.box((-0.59, y, -0.2), (0.04, 0.08, 0.1), GLASS)
+    glass.box((0, 0.82, -0.45), (0.5, 0.12, 0.12), GLASS)
+    return [Node("PaintFuselage", paint), Node("Windows", glass)]
+
+
+@model
+def wing():
+    m = Mesh()
+    m.box((0, 0, 0), (4, 0.2, 1.5), PAINT, top=(4, 1.0))
+    m.box((0, 0, -0.7), (3.8, 0.1, 0.12), STEEL)
+    return [Node("PaintWing", m)]
+
+
+@model
+def tail_fin():
+    m = Mesh()
+    m.box((0, 0, 0), (0.2, 1.8, 1.2), PAINT, top=(0.12, 0.5))
+    m.box((0, 0.4, 0), (0.22, 0.3, 0.9), RED)
+    return [Node("PaintTail", m)]
+
+
+@model
+def jet_engine():
+    m = Mesh()
+    m.prism((0, 0, 0), 0.5, 2.0, STEEL, sides=12, radius2=0.4)
+    m.prism((0, 0.95, 0), 0.42, 0.1, RUBBER, sides=12)
+    return [Node("Engine", m)]
+
+
+@model
+def cockpit():
+    m = Mesh()
+    m.sphere((0, 0, 0), 0.5, PAINT, rings=6, sides=10)
+    g = Mesh()
+    g.box((0, 0.2, 0.3), (0.6, 0.2, 0.2), GLASS)
+    return [Node("PaintCockpit", m), Node("Glass", g)]
+
+
+@model
+def hangar():
+    """5 x 5 x 7: a round-roofed hangar with a door."""
+    m = Mesh()
+    sides = 10
+    for s in range(sides):
+        a0, a1 = math.pi * s / sides, math.pi * (s + 1) / sides
+        p0 = (2.5 * math.cos(a0), 2.5 * math.sin(a0) - 2.5)
+        p1 = (2.5 * math.cos(a1), 2.5 * math.sin(a1) - 2.5)
+        m.poly([(p0[0], p0[1] + 2.5, -3.5), (p1[0], p1[1] + 2.5, -3.5), (p1[0], p1[1] + 2.5, 3.5),
+                (p0[0], p0[1] + 2.5, 3.5)], (0.74, 0.76, 0.78) if s % 2 else (0.66, 0.68, 0.70))
+        for z in (-3.5, 3.5):
+            m.tri((0, 0, z), (p0[0], p0[1] + 2.5, z), (p1[0], p1[1] + 2.5, z), (0.6, 0.62, 0.65))
+    m.box((0, -0.9, 3.52), (3.0, 3.0, 0.04), STEEL_DARK)
+    m.box((0, -2.45, 0), (5.1, 0.1, 7.1), CONCRETE)
+    return [Node("Hangar", Mesh().add(m, at=(0, 0, 0)))]
+
+
+# ---- props ------------------------------------------------------------------------------
+
+@model
+def tree():
+    m = Mesh()
+    m.prism((0, -1.2, 0), 0.18, 1.6, WOOD, sides=6)
+    m.prism((0, 0.1, 0), 1.2, 1.6, LEAF, sides=8, radius2=0.5)
+    m.prism((0, 1.2, 0), 0.9, 1.2, LEAF_DARK, sides=8, radius2=0.0)
+    return [Node("Tree", m)]
+
+
+@model
+def lamp_post():
+    m = Mesh()
+    m.prism((0, 0, 0), 0.08, 4.0, STEEL_DARK, sides=6)
+    m.box((0.35, 1.95, 0), (0.8, 0.08, 0.12), STEEL_DARK)
+    m.box((0.7, 1.85, 0), (0.3, 0.12, 0.22), LAMP)
+    return [Node("Lamp", m)]
+
+
+@model
+def fence():
+    """4 m of fence along X."""
+    m = Mesh()
+    for x in (-2, -1, 0, 1, 2):
+        m.box((x, 0, 0), (0.08, 1.2, 0.08), STEEL_DARK)
+    for y in (-0.3, 0.4):
+        m.box((0, y, 0), (4.0, 0.06, 0.04), STEEL)
+    return [Node("Fence", m)]
+
+
+@model
+def price_board():
+    """3 x 1.5 x 0.2: a framed sign board."""
+    m = Mesh()
+    m.box((0, 0, 0.02), (2.8, 1.3, 0.16), YELLOW)
+    m.box((0, 0, 0), (3.0, 1.5, 0.12), STEEL_DARK)
+    return [Node("Board", m)]
+
+
+# ---- side scenes ------------------------------------------------------------------------
+
+@model
+def potato():
+    m = Mesh()
+    m.sphere((0, 0, 0), 0.5, (0.76, 0.58, 0.34), rings=5, sides=8, scale=(1.0, 0.8, 1.15))
+    return [Node("Potato", m)]
+
+
+@model
+def fryer():
+    m = Mesh()
+    m.box((0, 0, 0), (1, 1, 1), STEEL)
+    m.box((0, 0.45, 0), (0.85, 0.1, 0.85), (0.85, 0.65, 0.2))
+    return [Node("Fryer", m)]
+
+
+# ---- the place ----------------------------------------------------------------------------
+
+# The land object stands at this world point; the layout below is written in world
+# coordinates and moved by it. It must match the main scene's numbers (data/balance.json
+# and the area builders): the dock's water runs under the ship line, the trees keep off
+# the trucks' roads and the areas.
+LAND_ORIGIN = (20.0, -0.08, -30.0)
+WATER_X = (14.5, 23.5)       # between the dock's piers
+WATER_Z = (-160.0, -10.5)    # from the sea up to the yard's road
+GRASS = (0.45, 0.62, 0.33)
+GRASS_DARK = (0.40, 0.56, 0.29)
+WATER = (0.18, 0.44, 0.62)
+QUAY = (0.62, 0.60, 0.56)
+
+
+def _keep_clear(x, z):
+    """True where nothing may stand: the trucks' loops and areas, the water, the plane line."""
+    if -40 <= x <= 100 and -98 <= z <= 24:
+        return True
+    if WATER_X[0] - 4 <= x <= WATER_X[1] + 4:
+        return True
+    return False
+
+
+@model
+def land():
+    """The ground under every area: grass, the dock's water with its quays, pads, trees,
+    lamps along the yard's road, a fence behind the yard."""
+    ox, oy, oz = LAND_ORIGIN
+    at = lambda x, y, z: (x - ox, y - oy, z - oz)
+    ground = Mesh()
+    ground.box(at(20, -0.08, -30), (600, 0.04, 600), GRASS)
+    for k in range(24):  # mown stripes far out
+        z = -300 + 25 * k
+        if not (-110 < z < 40):
+            ground.box(at(20, -0.059, z), (600, 0.002, 10), GRASS_DARK)
+    water = Mesh()
+    wx = (WATER_X[0] + WATER_X[1]) / 2
+    wz = (WATER_Z[0] + WATER_Z[1]) / 2
+    water.box(at(wx, -0.045, wz), (WATER_X[1] - WATER_X[0], 0.01, WATER_Z[1] - WATER_Z[0]), WATER)
+    for x in WATER_X:
+        water.box(at(x, -0.04, wz), (0.5, 0.04, WATER_Z[1] - WATER_Z[0]), QUAY)
+    pads = Mesh()
+    pads.box(at(45, -0.05, -50.5), (16, 0.02, 8), CONCRETE)        # power house
+    # The plane line stands on a causeway across the dock's water; ships keep north of it
+    # and wait south of it.
+    pads.box(at(33, -0.035, -80.5), (124, 0.03, 21), (0.50, 0.51, 0.52))
+    for z in (-91, -70):
+        pads.box(at(wx, 0.5, z), (WATER_X[1] - WATER_X[0] + 1, 1.0, 0.3), QUAY)
+    pads.box(at(-22, -0.05, 0), (14, 0.02, 50), CONCRETE)           # car factory
+    props = Mesh()
+    # A small wood beyond the yard's fence (the top of the portrait view) and trees
+    # scattered round the rest; a cheaper tree than the prop model, for the budget.
+    tree = Mesh()
+    tree.prism((0, -1.2, 0), 0.18, 1.6, WOOD, sides=5)
+    tree.prism((0, 0.4, 0), 1.2, 2.2, LEAF, sides=6, radius2=0.0)
+    tree.prism((0, 1.2, 0), 0.8, 1.4, LEAF_DARK, sides=5, radius2=0.0)
+    spots = []
+    for row, z in enumerate((27.0, 36.0, 47.0)):  # the wood: staggered rows behind the fence
+        for k in range(10):
+            spots.append((-26 + 10 * k + (5 if row % 2 else 0) + (k * 7 % 3), z + (k * 5 % 4)))
+    seed = 7
+    while len(spots) < 48:
+        seed = (seed * 1103515245 + 12345) % 2147483648
+        x = -110 + (seed >> 8) % 2600 / 10.0
+        seed = (seed * 1103515245 + 12345) % 2147483648
+        z = -200 + (seed >> 8) % 2800 / 10.0
+        if not _keep_clear(x, z):
+            spots.append((x, z))
+    for k, (x, z) in enumerate(spots):
+        seed = k * 37 % 11
+        s = 0.8 + (seed % 7) / 10.0
+        props.add(tree, at(x, 1.8 * s, z), scale=(s, s, s))
+    for x in range(-8, 64, 12):
+        if WATER_X[0] - 1 <= x <= WATER_X[1] + 1:
+            continue
+        props.add(MODELS["lamp_post"]()[0].mesh, at(x, 2.0, -10.6))
+    for x in range(-14, 67, 4):
+        props.box(at(x, 0.6, 17.5), (0.1, 1.2, 0.1), STEEL_DARK)
+    for y in (0.3, 1.0):
+        props.box(at(26, y, 17.5), (80, 0.06, 0.04), STEEL)
+    return [Node("Ground", ground), Node("Water", water), Node("Pads", pads), Node("Props", props)]
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data", "models")
+    os.makedirs(out, exist_ok=True)
+    for name, fn in sorted(MODELS.items()):
+        tris = write_glb(os.path.join(out, name + ".glb"), fn())
+        if tris > 3000:
+            raise SystemExit("%s has %d triangles; the budget is 3000" % (name, tris))
+        print("%-16s %5d triangles" % (name, tris))
+
+
+if __name__ == "__main__":
+    main()

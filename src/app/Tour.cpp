@@ -1,0 +1,130 @@
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Runs.h"
+#include "app/Scenes.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/store/KeyValueStore.h"
+#include "view/ContactSheet.h"
+#include "view/GameWindow.h"
+#include "view/WidgetPainter.h"
+
+#if !FY_ENGINE_ONLY
+#include "content/MainScene.h"
+#include "content/SideScenes.h"
+#include "interaction/SwipeMovement.h"
+#endif
+
+namespace fy::app {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kWarmUpFrames = 1200;  // 20 s: trucks on their way, lines working, ships sailing
+constexpr int kSettleFrames = 3;     // drawn frames before each picture (wheels, belts, smoke)
+
+struct Stop {
+  const char* file;
+  const char* viewPoint;  // under "CameraViewPoints"; null for a side scene
+  int scene;
+};
+
+#if !FY_ENGINE_ONLY
+const Stop kStops[] = {
+    {"yard.png", "CrusherView", kMainSceneIndex},     {"factory.png", "FactoryView", kMainSceneIndex},
+    {"powerhouse.png", "PowerHouseView", kMainSceneIndex}, {"dock.png", "ShipView", kMainSceneIndex},
+    {"hangar.png", "PlaneView", kMainSceneIndex},     {"fries.png", nullptr, kFriesSceneIndex},
+    {"fight.png", nullptr, kFightSceneIndex},         {"trash.png", nullptr, kTrashSceneIndex},
+};
+
+// Puts the camera rig over a viewing point at once and tells the pan to stay there.
+bool StandAt(World& world, const char* viewPoint) {
+  GameObject* rig = world.FindByPath("CameraRig");
+  GameObject* point = world.FindByPath(std::string("CameraViewPoints/") + viewPoint);
+  if (!rig || !point) return false;
+  const Vec3 p = point->transform().position();
+  const Vec3 at(p.x, rig->transform().position().y, p.z);
+  rig->transform().SetPosition(at);
+  if (auto* swipe = rig->GetComponent<SwipeMovement>()) swipe->targetCameraPosition = at;
+  return true;
+}
+#endif
+
+}  // namespace
+
+int RunTour(const Options& options) {
+#if FY_ENGINE_ONLY
+  std::fprintf(stderr, "forgeyard: --tour needs the game scenes\n");
+  (void)options;
+  return 2;
+#else
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(options.tourDir, ec);
+  if (ec || !fs::is_directory(options.tourDir)) {
+    std::fprintf(stderr, "forgeyard: cannot make the tour folder '%s'\n", options.tourDir.c_str());
+    return 2;
+  }
+  view::WindowOptions wo;
+  wo.width = 1080;
+  wo.height = 1920;
+  std::string problem;
+  std::unique_ptr<view::GameWindow> window = view::GameWindow::Open(wo, &problem);
+  if (!window) {
+    std::fprintf(stderr, "forgeyard: %s\n", problem.c_str());
+    return 1;
+  }
+  // A save of the tour's own, opened with everything bought: the player's is never touched.
+  const std::string save = options.savePath.empty() ? (fs::path(options.tourDir) / "tour_save.db").string()
+                                                    : options.savePath;
+  fs::remove(save, ec);
+  WorldOptions world;
+  world.seed = options.seed;
+  world.savePath = save;
+  world.screenSize = view::UiScreenFor(window->drawableSize());
+  World w(std::move(world));
+  for (const char* key : {"TutorialShown", "ShipArea", "PowerHouseArea", "PlaneArea"}) w.store().SetInt(key, 1);
+  w.store().SetInt("UnlockedCrushers", 6);
+  RegisterGameScenes(w.scenes());
+
+  std::vector<std::string> pictures;
+  int loaded = -1;
+  for (const Stop& stop : kStops) {
+    if (stop.scene != loaded) {
+      w.LoadSceneNow(stop.scene);
+      loaded = stop.scene;
+      w.StepFrames(kWarmUpFrames);
+    }
+    if (stop.viewPoint && !StandAt(w, stop.viewPoint)) {
+      std::fprintf(stderr, "forgeyard: the main scene has no viewing point '%s'\n", stop.viewPoint);
+      return 1;
+    }
+    view::RunOptions run;
+    run.frames = kSettleFrames;
+    run.fixedDelta = kFrame;
+    run.uncapped = true;
+    run.screenshotPath = (fs::path(options.tourDir) / stop.file).string();
+    if (!window->Run(w, run, &problem)) {
+      std::fprintf(stderr, "forgeyard: %s\n", problem.c_str());
+      return 1;
+    }
+    pictures.push_back(run.screenshotPath);
+    std::printf("tour: %s\n", run.screenshotPath.c_str());
+  }
+  const std::string sheet = (fs::path(options.tourDir) / "contact_sheet.png").string();
+  if (!view::WriteContactSheet(pictures, 4, 200, sheet, &problem)) {
+    std::fprintf(stderr, "forgeyard: %s\n", problem.c_str());
+    return 1;
+  }
+  std::printf("tour: %s\n", sheet.c_str());
+  return 0;
+#endif
+}
+
+}  // namespace fy::app

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace fy::view {
+
+/// How SceneRenderer lights the scene.
+struct SceneLook {
+  /// Sun shadows from a depth map of this many texels a side; 0 turns shadows off (the
+  /// cheap choice on software rendering, where the shadow pass dominates the frame).
+  int shadowMapSize = 2048;
+  /// Distance fog towards the horizon colour.
+  bool fog = true;
+};
+
+}  // namespace fy::view

@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "view/Gl.h"
+
+namespace fy::view {
+
+/// The sun's depth picture: a square depth texture with hardware depth comparison (read
+/// through a sampler2DShadow, so each tap is already a 2 x 2 filtered test) and the
+/// framebuffer that renders into it. Needs a current GL context for its whole life.
+class ShadowMap {
+ public:
+  explicit ShadowMap(int size);
+  ~ShadowMap();
+  ShadowMap(const ShadowMap&) = delete;
+  ShadowMap& operator=(const ShadowMap&) = delete;
+
+  /// Binds the framebuffer, sets the viewport to the map and clears its depth.
+  void BeginPass() const;
+  /// Binds the depth texture to texture unit `unit`.
+  void BindTexture(int unit) const;
+  int size() const { return size_; }
+
+  /// World to light clip space for a sun shining from `toLight` (unit) over the ground
+  /// circle of `radius` around `centre`. The centre snaps to whole texels, so the edges of
+  /// shadows stay put while the camera pans.
+  Mat4 LightViewProjection(const Vec3& toLight, const Vec3& centre, float radius) const;
+
+ private:
+  int size_;
+  GLuint texture_ = 0, framebuffer_ = 0;
+};
+
+}  // namespace fy::view

@@ -1,0 +1,203 @@
+// What the window draws of the main scene, read back through the object-id pass: at each
+// area's viewing point (everything bought) its key objects show, and what is drawn of a
+// tappable object covers its tap collider. Skips where the machine gives no GL context.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/MainScene.h"
+#include "interaction/ClickDetection.h"
+#include "interaction/SwipeMovement.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/KeyValueStore.h"
+#include "view/GameWindow.h"
+#include "view/SceneRenderer.h"
+#include "view/WidgetPainter.h"
+
+namespace fy {
+namespace {
+
+struct View {
+  const char* point;
+  std::vector<std::string> keyModels;
+};
+
+const View kViews[] = {
+    {"CrusherView", {"crusher", "belt", "truck", "pressed_block"}},
+    {"FactoryView", {"car_body", "robot_arm", "robot_base", "belt", "machine"}},
+    {"PowerHouseView", {"powerhouse", "chimney"}},
+    {"ShipView", {"ship_hull", "crane_tower", "crane_beam", "warehouse"}},
+    {"PlaneView", {"fuselage", "hangar", "crane_tower"}},
+};
+
+class SceneLookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string problem;
+    view::WindowOptions wo;
+    wo.multisampling = 0;
+    window_ = view::GameWindow::Open(wo, &problem);
+    if (!window_) GTEST_SKIP() << problem;
+    renderer_ = std::make_unique<view::SceneRenderer>();
+    pixels_ = window_->drawableSize();
+  }
+
+  /// The main scene with every area bought and `crushers` crushers open, 15 s in.
+  void Load(int crushers) {
+    world_.reset();
+    WorldOptions options;
+    options.screenSize = view::UiScreenFor(pixels_);
+    world_ = std::make_unique<World>(std::move(options));
+    World& w = *world_;
+    for (const char* key : {"TutorialShown", "ShipArea", "PowerHouseArea", "PlaneArea"}) w.store().SetInt(key, 1);
+    w.store().SetInt("UnlockedCrushers", crushers);
+    auto balance = std::make_shared<GameBalance>();
+    ASSERT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
+    RegisterMainScene(w.scenes(), balance, [](const MainScene&) {});
+    w.LoadSceneNow(kMainSceneIndex);
+    w.StepFrames(900);  // 15 s: trucks under way, cars and ships on their lines
+  }
+  void TearDown() override {
+    world_.reset();
+    renderer_.reset();
+    window_.reset();
+  }
+
+  void StandAt(const std::string& point) {
+    World& w = *world_;
+    GameObject* rig = w.FindByPath("CameraRig");
+    GameObject* at = w.FindByPath("CameraViewPoints/" + point);
+    ASSERT_TRUE(rig && at) << point;
+    const Vec3 p = at->transform().position();
+    const Vec3 to(p.x, rig->transform().position().y, p.z);
+    rig->transform().SetPosition(to);
+    rig->GetComponent<SwipeMovement>()->targetCameraPosition = to;
+    w.StepFrames(1);
+  }
+
+  // The id picture and, per pixel, the renderer drawn there (null for none).
+  std::vector<const Renderer*> DrawnRenderers(const std::function<bool(const Renderer&)>& only = {}) {
+    std::vector<const Renderer*> legend;
+    const std::vector<uint32_t> ids = renderer_->DrawObjectIds(*world_, pixels_, &legend, only);
+    std::vector<const Renderer*> out(ids.size(), nullptr);
+    for (size_t i = 0; i < ids.size(); ++i)
+      if (ids[i] > 0 && ids[i] <= legend.size()) out[i] = legend[ids[i] - 1];
+    return out;
+  }
+
+  std::unique_ptr<view::GameWindow> window_;
+  std::unique_ptr<view::SceneRenderer> renderer_;
+  std::unique_ptr<World> world_;
+  Vec2 pixels_{0};
+};
+
+bool Below(const Transform* t, const Transform& root) {
+  for (; t; t = t->parent())
+    if (t == &root) return true;
+  return false;
+}
+
+// Does the ray from the camera through a pixel meet the collider's box?
+bool RayMeetsBox(const Ray& ray, const BoxCollider& box) {
+  const Mat4 toLocal = box.transform().worldToLocalMatrix();
+  const Vec3 o = Vec3(toLocal * Vec4(ray.origin, 1)), d = Vec3(toLocal * Vec4(ray.direction, 0));
+  const Vec3 lo = box.center - box.size * 0.5f, hi = box.center + box.size * 0.5f;
+  float t0 = 0, t1 = 1e9f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-9f) {
+      if (o[i] < lo[i] || o[i] > hi[i]) return false;
+      continue;
+    }
+    float a = (lo[i] - o[i]) / d[i], b = (hi[i] - o[i]) / d[i];
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+int PixelsOfModel(const std::vector<const Renderer*>& drawn, const std::string& model) {
+  int n = 0;
+  for (const Renderer* r : drawn)
+    if (const auto* m = dynamic_cast<const MeshRenderer*>(r); m && m->mesh == model) ++n;
+  return n;
+}
+
+// Each key object is on screen, more than a speck, and mostly in front: of the pixels it
+// covers drawn alone, at least half still show with the whole scene drawn.
+TEST_F(SceneLookTest, EachAreasKeyObjectsShowAtItsViewingPoint) {
+  Load(6);
+  const int w = static_cast<int>(pixels_.x), h = static_cast<int>(pixels_.y);
+  for (const View& v : kViews) {
+    StandAt(v.point);
+    const std::vector<const Renderer*> drawn = DrawnRenderers();
+    ASSERT_EQ(drawn.size(), static_cast<size_t>(w * h));
+    for (const std::string& model : v.keyModels) {
+      const int seen = PixelsOfModel(drawn, model);
+      const int alone = PixelsOfModel(DrawnRenderers([&](const Renderer& r) {
+        const auto* m = dynamic_cast<const MeshRenderer*>(&r);
+        return m && m->mesh == model;
+      }), model);
+      std::printf("%s: %s %d of %d pixels seen\n", v.point, model.c_str(), seen, alone);
+      EXPECT_GE(alone, 40) << v.point << ": " << model << " is off screen or a speck";
+      EXPECT_GE(seen * 2, alone) << v.point << ": " << model << " is mostly hidden (" << seen << " of " << alone << ")";
+    }
+  }
+}
+
+// What you see is what you tap: at its area's viewing point, a tappable object's collider
+// and the pixels drawn of the object overlap both ways. The buy spots are tapped on their
+// pads; the crusher slots and areas have generous boxes around whole machines, whose
+// shares are printed for the record.
+TEST_F(SceneLookTest, TapCollidersMatchWhatIsDrawnOfTheirObjects) {
+  Load(1);  // the second crusher's buy spot is out
+  const int w = static_cast<int>(pixels_.x), h = static_cast<int>(pixels_.y);
+  const Vec2 screen = view::UiScreenFor(pixels_);
+  std::vector<ClickDetection*> taps = world_->FindObjectsOfType<ClickDetection>();
+  int checked = 0;
+  for (ClickDetection* tap : taps) {
+    if (tap->type != ClickDetection::ObjectType::CrusherUnlock) continue;
+    GameObject& spot = tap->gameObject();
+    if (!spot.activeInHierarchy()) continue;
+    const BoxCollider* box = spot.GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    StandAt("CrusherView" + std::to_string(tap->id));
+    const Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const std::vector<const Renderer*> drawn = DrawnRenderers();
+    int inBox = 0, ofObject = 0, both = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const Vec2 at((static_cast<float>(x) + 0.5f) / pixels_.x * screen.x, (static_cast<float>(y) + 0.5f) / pixels_.y * screen.y);
+        const bool c = RayMeetsBox(cam->ScreenPointToRay(at), *box);
+        const Renderer* r = drawn[static_cast<size_t>(y * w + x)];
+        const bool d = r && Below(&r->transform(), spot.transform()) && r->gameObject().name == "Pad";
+        inBox += c;
+        ofObject += d;
+        both += c && d;
+      }
+    }
+    ASSERT_GT(inBox, 0) << spot.name << " is off screen";
+    EXPECT_GE(both * 100, inBox * 80) << spot.name << ": " << both << " of " << inBox << " collider pixels drawn";
+    EXPECT_GE(both * 100, ofObject * 80) << spot.name << ": " << both << " of " << ofObject << " drawn pixels in the collider";
+    ++checked;
+  }
+  EXPECT_GE(checked, 1);
+}
+
+}  // namespace
+}  // namespace fy
