@@ -9,6 +9,7 @@
 #include "core/EnableDisableImage.h"
 #include "core/InGameUIManager.h"
 #include "core/MoneyManager.h"
+#include "core/UpgradePurchase.h"
 #include "feedback/AnalyticsManager.h"
 #include "feedback/FXManager.h"
 #include "interaction/TutorialManager.h"
@@ -179,13 +180,13 @@ void CrusherSceneManager::CrusherSpeedUpgradeButton() {
 void CrusherSceneManager::UpgradeCrusherLevel(int CrusherNO) {
   if (!ValidCrusher(CrusherNO)) return;
   Crusher& c = allCrushers[static_cast<size_t>(CrusherNO)];
-  CoinsManager* wallet = CoinsManager::instance.get();
   // The panel's button is only re-checked next frame: a second press in the same frame must
   // not buy a level the balance no longer covers.
-  if (c.crusherLevel < maxCrusherLevel - 1 && wallet && wallet->GetCoins() >= PriceAt(c.crusherLevel + 1)) {
+  const bool belowTop = c.crusherLevel < maxCrusherLevel - 1;
+  const int price = belowTop ? PriceAt(c.crusherLevel + 1) : 0;
+  if (UpgradePurchase::Pay(world(), &price, belowTop)) {
     ++c.crusherLevel;
     if (crusherVersionLevelTxt) crusherVersionLevelTxt->text = LevelText(c.crusherLevel, maxCrusherLevel);
-    wallet->DecreaseCoins(PriceAt(c.crusherLevel));
     world().store().SetInt("CrusherLevel" + c.crusherId, c.crusherLevel);
     if (c.crusher) {
       if (auto* machine = c.crusher->GetComponent<ScrapMachine>()) machine->PlayUpgradeParticles();
@@ -197,11 +198,11 @@ void CrusherSceneManager::UpgradeCrusherLevel(int CrusherNO) {
 void CrusherSceneManager::UpgradeCrusherSpeedLevel(int CrusherNO) {
   if (!ValidCrusher(CrusherNO)) return;
   Crusher& c = allCrushers[static_cast<size_t>(CrusherNO)];
-  CoinsManager* wallet = CoinsManager::instance.get();
-  if (c.crusherSpeedLevel < maxSpeedLevel - 1 && wallet && wallet->GetCoins() >= PriceAt(c.crusherSpeedLevel + 1)) {
+  const bool belowTop = c.crusherSpeedLevel < maxSpeedLevel - 1;
+  const int price = belowTop ? PriceAt(c.crusherSpeedLevel + 1) : 0;
+  if (UpgradePurchase::Pay(world(), &price, belowTop)) {
     ++c.crusherSpeedLevel;
     if (crusherSpeedLevelTxt) crusherSpeedLevelTxt->text = LevelText(c.crusherSpeedLevel, maxSpeedLevel);
-    wallet->DecreaseCoins(PriceAt(c.crusherSpeedLevel));
     world().store().SetInt("CrusherSpeedLevel" + c.crusherId, c.crusherSpeedLevel);
     if (c.crusher) {
       if (auto* machine = c.crusher->GetComponent<ScrapMachine>()) machine->PlayUpgradeParticles();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/CoinsManager.h"
+#include "core/LockedAreaPurchase.h"
+#include "core/UpgradePurchase.h"
 #include "core/EnableDisableImage.h"
 #include "core/GameManager.h"
 #include "core/InGameUIManager.h"
@@ -88,8 +90,9 @@ const int* PHManager::PriceAt(const std::vector<int>& list, int index, const cha
 void PHManager::CheckAvailability(Button* buttonToEnableDisable, const int* coinsToCheck, int levelHere,
                                   int levelToCheck) {
   if (!buttonToEnableDisable) return;
-  const CoinsManager* wallet = CoinsManager::instance.get();
-  const bool available = levelHere < levelToCheck && coinsToCheck && wallet && wallet->GetCoins() >= *coinsToCheck;
+  // Without a wallet nothing can be paid: the button shows that too.
+  const bool available =
+      CoinsManager::instance && UpgradePurchase::Affordable(world(), coinsToCheck, levelHere < levelToCheck);
   ShowAvailability(*buttonToEnableDisable, available);
 }
 
@@ -103,22 +106,14 @@ void PHManager::OnPointerPressed() { clickTime += kTapWindow; }
 
 void PHManager::OnPointerReleased() {
   if (world().store().HasKey(areaKey) || clickTime <= 0) return;
-  CoinsManager* wallet = CoinsManager::instance.get();
-  if (wallet && wallet->GetCoins() >= coinsToUnlockArea) {
-    clickTime = 0;
-    wallet->DecreaseCoins(coinsToUnlockArea);
-    world().store().SetInt(areaKey, 1);
-    if (FXManager* fx = FXManager::instance.get(); fx && fx->bank && areaToUnlock) {
-      const Vec3 area = areaToUnlock->transform().position();
-      fx->TransferFromWorldToWorld(fx->bank->position(), Vec3(area.x, kPurchaseCoinHeight, area.z));
-    }
-    Invoke("UnlockAfterPurchase", kUnlockDelay, &PHManager::UnlockAfterPurchase, Clock::Real);
-    return;
+  std::optional<Vec3> coinsTo;
+  if (areaToUnlock) {
+    const Vec3 area = areaToUnlock->transform().position();
+    coinsTo = Vec3(area.x, kPurchaseCoinHeight, area.z);
   }
-  if (RecordSink* r = world().records())
-    r->Report("refused", {{"target", areaKey}, {"why", "not enough coins"}, {"price", coinsToUnlockArea},
-                          {"coins", wallet ? wallet->GetCoins() : 0}});
-  if (InGameUIManager* ui = InGameUIManager::Instance()) ui->ShowNotEnoughText();
+  if (!LockedAreaPurchase::TryBuy(world(), areaKey, coinsToUnlockArea, coinsTo)) return;
+  clickTime = 0;
+  Invoke("UnlockAfterPurchase", kUnlockDelay, &PHManager::UnlockAfterPurchase, Clock::Real);
 }
 
 void PHManager::UnlockAfterPurchase() {
@@ -129,15 +124,9 @@ void PHManager::UnlockAfterPurchase() {
 void PHManager::CheckAndUnlock() {
   if (!world().store().HasKey(areaKey)) return;
   if (FXManager* fx = FXManager::instance.get()) fx->PlayPowerhouseUnlockPart();
-  if (Camera* cam = Camera::main())
-    world().module<Tweens>().ShakePosition(cam->transform(), 0.5f, Vec3(3), 10, 90, false, true);
+  LockedAreaPurchase::ShakeCamera(world());
   if (areaToUnlock) areaToUnlock->SetActive(true);
-  if (coinsToUnlockText) {
-    if (Transform* sign = coinsToUnlockText->transform().parent())
-      sign->gameObject().SetActive(false);
-    else
-      Log::Error("PHManager '" + name() + "': the price text has no sign object above it to hide");
-  }
+  LockedAreaPurchase::HideSign(coinsToUnlockText.get(), "PHManager '" + name() + "': ");
 }
 
 // Delivery -------------------------------------------------------------------------------
@@ -219,31 +208,21 @@ void PHManager::SetSpeedCoinsToUpgrade() {
 }
 
 void PHManager::BuyLevel() {
-  CoinsManager* wallet = CoinsManager::instance.get();
-  const int* found = PriceAt(coinsToUnlockChimney, chimneyLevel, "coinsToUnlockChimney");
-  if (!wallet || !found) return;
-  const int price = *found;
-  if (wallet->GetCoins() < price) return;
-  if (chimneyLevel + 1 >= maxChimneyLevel) return;
+  const int* price = PriceAt(coinsToUnlockChimney, chimneyLevel, "coinsToUnlockChimney");
+  if (!UpgradePurchase::Pay(world(), price, chimneyLevel + 1 < maxChimneyLevel)) return;
   ++chimneyLevel;
   world().store().SetInt(chimneyUpgradeKey, chimneyLevel);
   UnlockChimney();
   ChimneyCoinsToUnlock();
-  wallet->DecreaseCoins(price);
 }
 
 void PHManager::BuySpeedLevel() {
-  CoinsManager* wallet = CoinsManager::instance.get();
-  const int* found = PriceAt(coinsToUpgradeSpeed, speedLevel, "coinsToUpgradeSpeed");
-  if (!wallet || !found) return;
-  const int price = *found;
-  if (wallet->GetCoins() < price) return;
-  if (speedLevel >= maxSpeedLevel) return;
+  const int* price = PriceAt(coinsToUpgradeSpeed, speedLevel, "coinsToUpgradeSpeed");
+  if (!UpgradePurchase::Pay(world(), price, speedLevel < maxSpeedLevel)) return;
   ++speedLevel;
   world().store().SetInt(speedUpgradeKey, speedLevel);
   SetSpeedUI();
   SetSpeedCoinsToUpgrade();
-  wallet->DecreaseCoins(price);
 }
 
 // Running --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CoinsManager.h"
+#include "core/UpgradePurchase.h"
 #include "core/EnableDisableImage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -49,12 +50,7 @@ const int* CraneUpgradeManager::Price() {
 }
 
 void CraneUpgradeManager::BuyLevel() {
-  CoinsManager* wallet = CoinsManager::instance.get();
-  const int* price = Price();
-  if (!wallet || !price) return;
-  if (wallet->GetCoins() < *price) return;
-  if (craneLevel + 1 >= maxLevel) return;
-  wallet->DecreaseCoins(*price);
+  if (!UpgradePurchase::Pay(world(), Price(), craneLevel + 1 < maxLevel)) return;
   ++craneLevel;
   Setcrane();
   world().store().SetInt(craneLevelId, craneLevel);
@@ -65,9 +61,8 @@ void CraneUpgradeManager::BuyLevel() {
 void CraneUpgradeManager::CheckAvailability() {
   Button* button = taskSpecificUI.ButtonAt(Panel::kLevelButton);
   if (!button) return;
-  const CoinsManager* wallet = CoinsManager::instance.get();
-  const int* price = Price();
-  const bool available = wallet && price && wallet->GetCoins() >= *price && craneLevel + 1 < maxLevel;
+  // Without a wallet nothing can be paid: the button shows that too.
+  const bool available = CoinsManager::instance && UpgradePurchase::Affordable(world(), Price(), craneLevel + 1 < maxLevel);
   ShowAvailability(*button, available);
 }
 

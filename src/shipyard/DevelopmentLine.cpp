@@ -5,6 +5,7 @@
 #include "core/CoinsManager.h"
 #include "core/GameManager.h"
 #include "core/InGameUIManager.h"
+#include "core/LockedAreaPurchase.h"
 #include "core/MoneyManager.h"
 #include "feedback/FXManager.h"
 #include "logistics/TransportTruck.h"
@@ -113,21 +114,11 @@ void DevelopmentLine::OnPointerPressed() { clickTime += kTapWindow; }
 
 void DevelopmentLine::OnPointerReleased() {
   if (world().store().HasKey(areaKey) || clickTime <= 0) return;
-  CoinsManager* wallet = CoinsManager::instance.get();
-  if (wallet && wallet->GetCoins() >= coinsToUnlock) {
-    clickTime = 0;
-    wallet->DecreaseCoins(coinsToUnlock);
-    world().store().SetInt(areaKey, 1);
-    const Ref<GameObject>& area = queue().area;
-    if (FXManager* fx = FXManager::instance.get(); fx && fx->bank && area)
-      fx->TransferFromWorldToWorld(fx->bank->position(), area->transform().position());
-    Invoke("UnlockAfterPurchase", kUnlockDelay, &DevelopmentLine::UnlockAfterPurchase, Clock::Real);
-    return;
-  }
-  if (RecordSink* r = world().records())
-    r->Report("refused", {{"target", areaKey}, {"why", "not enough coins"}, {"price", coinsToUnlock},
-                          {"coins", wallet ? wallet->GetCoins() : 0}});
-  if (InGameUIManager* ui = InGameUIManager::Instance()) ui->ShowNotEnoughText();
+  std::optional<Vec3> coinsTo;
+  if (const Ref<GameObject>& area = queue().area) coinsTo = area->transform().position();
+  if (!LockedAreaPurchase::TryBuy(world(), areaKey, coinsToUnlock, coinsTo)) return;
+  clickTime = 0;
+  Invoke("UnlockAfterPurchase", kUnlockDelay, &DevelopmentLine::UnlockAfterPurchase, Clock::Real);
 }
 
 void DevelopmentLine::UnlockAfterPurchase() {
@@ -139,14 +130,8 @@ void DevelopmentLine::CheckAndUnlock() {
   if (!world().store().HasKey(areaKey)) return;
   if (FXManager* fx = FXManager::instance.get()) PlayUnlockEffect(*fx);
   if (const Ref<GameObject>& area = queue().area) area->SetActive(true);
-  if (Camera* cam = Camera::main())
-    world().module<Tweens>().ShakePosition(cam->transform(), 0.5f, Vec3(3), 10, 90, false, true);
-  if (coinsToUnlockText) {
-    if (Transform* sign = coinsToUnlockText->transform().parent())
-      sign->gameObject().SetActive(false);
-    else
-      Log::Error(Who() + "the price text has no sign object above it to hide");
-  }
+  LockedAreaPurchase::ShakeCamera(world());
+  LockedAreaPurchase::HideSign(coinsToUnlockText.get(), Who());
 }
 
 void DevelopmentLine::SpawnNew() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CoinsManager.h"
+#include "core/UpgradePurchase.h"
 #include "core/EnableDisableImage.h"
 #include "feedback/AnalyticsManager.h"
 #include "platform/core/GameObject.h"
@@ -49,12 +50,7 @@ const int* SpeedUpgradeManager::Price() {
 }
 
 void SpeedUpgradeManager::BuyLevel() {
-  CoinsManager* wallet = CoinsManager::instance.get();
-  const int* price = Price();
-  if (!wallet || !price) return;
-  if (wallet->GetCoins() < *price) return;
-  if (speedLevel >= maxLevel) return;
-  wallet->DecreaseCoins(*price);
+  if (!UpgradePurchase::Pay(world(), Price(), speedLevel < maxLevel)) return;
   ++speedLevel;
   world().store().SetInt(speedLevelId, speedLevel);
   LoadspeedLevel();
@@ -65,9 +61,8 @@ void SpeedUpgradeManager::BuyLevel() {
 void SpeedUpgradeManager::CheckAvailability() {
   Button* button = taskSpecificUI.ButtonAt(Panel::kSpeedButton);
   if (!button) return;
-  const CoinsManager* wallet = CoinsManager::instance.get();
-  const int* price = Price();
-  const bool available = wallet && price && wallet->GetCoins() >= *price && speedLevel < maxLevel;
+  // Without a wallet nothing can be paid: the button shows that too.
+  const bool available = CoinsManager::instance && UpgradePurchase::Affordable(world(), Price(), speedLevel < maxLevel);
   ShowAvailability(*button, available);
 }
 

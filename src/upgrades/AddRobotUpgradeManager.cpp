@@ -4,6 +4,7 @@
 
 #include "core/CoinsManager.h"
 #include "core/EnableDisableImage.h"
+#include "core/UpgradePurchase.h"
 #include "factory/CFGamePlay.h"
 #include "factory/RoboticArmManager.h"
 #include "factory/SpotReferences.h"
@@ -66,16 +67,11 @@ void AddRobotUpgradeManager::SetCoinsRequired() {
 void AddRobotUpgradeManager::CheckAvailability() {
   Button* button = taskSpecificUI.ButtonAt(Panel::kLevelButton);
   if (!button) return;
-  const int* price = CurrentPrice();
-  const bool available = price && CoinsManager::StoredBalance(world()) >= *price && addRobotLevel < maxLevel;
-  ShowAvailability(*button, available);
+  ShowAvailability(*button, UpgradePurchase::Affordable(world(), CurrentPrice(), addRobotLevel < maxLevel));
 }
 
 void AddRobotUpgradeManager::BuyLevel() {
-  const int* price = CurrentPrice();
-  if (!price || CoinsManager::StoredBalance(world()) < *price) return;
-  if (addRobotLevel >= maxLevel) return;
-  if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->DecreaseCoins(*price);
+  if (!UpgradePurchase::Pay(world(), CurrentPrice(), addRobotLevel < maxLevel)) return;
   ++addRobotLevel;
   AddRobot();
   world().store().SetInt(addRobotLevelId, addRobotLevel);

@@ -4,6 +4,7 @@
 
 #include "core/CoinsManager.h"
 #include "core/EnableDisableImage.h"
+#include "core/UpgradePurchase.h"
 #include "factory/CFGamePlay.h"
 #include "factory/RoboticArmManager.h"
 #include "feedback/AnalyticsManager.h"
@@ -73,16 +74,11 @@ void RobotUpgradeManager::SetCoinsToUnlock() {
 void RobotUpgradeManager::CheckAvailability() {
   Button* button = taskSpecificUI.ButtonAt(Panel::kSpeedButton);
   if (!button) return;
-  const int* price = CurrentPrice();
-  const bool available = price && CoinsManager::StoredBalance(world()) >= *price && robotLevel < maxLevel - 1;
-  ShowAvailability(*button, available);
+  ShowAvailability(*button, UpgradePurchase::Affordable(world(), CurrentPrice(), robotLevel < maxLevel - 1));
 }
 
 void RobotUpgradeManager::BuyLevel() {
-  const int* price = CurrentPrice();
-  if (!price || CoinsManager::StoredBalance(world()) < *price) return;
-  if (robotLevel + 1 >= maxLevel) return;
-  if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->DecreaseCoins(*price);
+  if (!UpgradePurchase::Pay(world(), CurrentPrice(), robotLevel < maxLevel - 1)) return;
   ++robotLevel;
   AddSpeed();
   world().store().SetInt(robotLevelId, robotLevel);

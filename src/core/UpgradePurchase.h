@@ -1,0 +1,18 @@
+#pragma once
+
+namespace fy {
+
+class World;
+
+/// The wallet's side of buying the next level of an upgrade, shared by every upgrade button:
+/// a level is bought when it has a price, the stored balance covers it and it is below the
+/// top. The caller raises its own level, stores it and refreshes its texts.
+struct UpgradePurchase {
+  /// Whether a press would buy now: what the upgrade's button shows as pressable.
+  static bool Affordable(World& world, const int* price, bool belowTop);
+  /// Takes `*price` coins and returns true when Affordable and the scene has a wallet to pay
+  /// from; takes nothing and returns false otherwise.
+  static bool Pay(World& world, const int* price, bool belowTop);
+};
+
+}  // namespace fy
