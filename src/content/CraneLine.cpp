@@ -73,9 +73,10 @@ Transform& Item(World& w, const CraneLineBalance& balance, const CraneLineLook& 
     GameObject& body =
         Shape(w, "Fuselage", &it, PrimitiveShape::Cylinder, Vec3(0, 1, 0), Vec3(1.2f, length / 2, 1.2f), hull);
     body.transform().SetLocalEulerAngles(Vec3(90, 0, 0));
-    sidescenekit::WithModel(body, "fuselage");
+    kit::WithModel(body, "fuselage");
   } else {
-    sidescenekit::WithModel(Shape(w, "Hull", &it, PrimitiveShape::Cube, Vec3(0, 0.75f, 0), Vec3(3, 1.5f, length), hull), "ship_hull");
+    kit::WithModel(Shape(w, "Hull", &it, PrimitiveShape::Cube, Vec3(0, 0.75f, 0), Vec3(3, 1.5f, length), hull),
+                   "ship_hull");
   }
 
   References& refs = item.AddComponent<References>();
@@ -90,7 +91,7 @@ Transform& Item(World& w, const CraneLineBalance& balance, const CraneLineLook& 
                                                  static_cast<float>(balance.partsPerItem - kSlots + 1);
     const std::string partName = k < kSlots ? std::string(s.name) : "Part" + std::to_string(k);
     GameObject& part = Shape(w, partName, &it, s.shape, Vec3(s.across, s.height, along * length), s.size, parts);
-    sidescenekit::WithModel(part, k < kSlots ? s.model : "container");
+    kit::WithModel(part, k < kSlots ? s.model : "container");
     part.SetActive(false);
     refs.parts.emplace_back(&part);
   }
@@ -133,9 +134,9 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
 
   // The working content of a bought area: buildings and lights.
   GameObject& gamePlay = Node(w, p + "GamePlay", &rt, Vec3(0));
-  sidescenekit::WithModel(Shape(w, p + "Warehouse", &gamePlay.transform(), PrimitiveShape::Cube, look.warehouse, Vec3(5, 5, 7),
-           Color{0.7f, 0.65f, 0.5f, 1}),
-     look.itemType == References::ItemType::plane ? "hangar" : "warehouse");
+  kit::WithModel(Shape(w, p + "Warehouse", &gamePlay.transform(), PrimitiveShape::Cube, look.warehouse, Vec3(5, 5, 7),
+                       Color{0.7f, 0.65f, 0.5f, 1}),
+                 look.itemType == References::ItemType::plane ? "hangar" : "warehouse");
   for (int k = 0; k < 2; ++k)
     Shape(w, p + "Light" + std::to_string(k), &gamePlay.transform(), PrimitiveShape::Cylinder,
           Vec3(k == 0 ? -8.0f : 8.0f, 3, 9), Vec3(0.2f, 3, 0.2f), Color{1, 1, 0.8f, 1});

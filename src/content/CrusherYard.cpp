@@ -39,9 +39,9 @@ namespace fy {
 
 namespace {
 
-using sidescenekit::Node;
-using sidescenekit::Shape;
-using sidescenekit::WithModel;
+using kit::Node;
+using kit::Shape;
+using kit::WithModel;
 using namespace yardlayers;
 
 struct Palette {
@@ -62,31 +62,31 @@ struct Palette {
 // that falls off a belt drops into the catch volume below), so they carry no collider and
 // cost the physics nothing.
 void BuildGround(World& w, const Palette& p, const CrusherYardBalance& b, Transform& parent) {
-  GameObject& ground = Node(w, "YardGround", Vec3(0), &parent);
+  GameObject& ground = Node(w, "YardGround", &parent, Vec3(0));
   Transform* g = &ground.transform();
   const float xMin = -b.routeMargin;
   const float xMax = static_cast<float>(b.crusherCount - 1) * b.crusherSpacing + b.routeMargin;
   const float yardFar = b.feedBeltLength + b.chunkBeltLength + 6;
   const float yardNear = b.roadZ + 2;
-  Shape(w, "Pad", PrimitiveShape::Cube, p.concrete, Vec3((xMin + xMax) * 0.5f, -0.02f, (yardNear + yardFar) * 0.5f),
-        Vec3(xMax - xMin + 4, 0.04f, yardFar - yardNear), g);
+  Shape(w, "Pad", g, PrimitiveShape::Cube, Vec3((xMin + xMax) * 0.5f, -0.02f, (yardNear + yardFar) * 0.5f),
+        Vec3(xMax - xMin + 4, 0.04f, yardFar - yardNear), p.concrete);
   constexpr float kRoad = 4;
   float deepest = b.roadZ;
   for (float depth : b.routeDepths) deepest = std::min(deepest, b.roadZ - depth);
   const float length = xMax - xMin + kRoad;
-  Shape(w, "Road", PrimitiveShape::Cube, p.asphalt, Vec3((xMin + xMax) * 0.5f, 0, b.roadZ), Vec3(length, 0.02f, kRoad),
-        g);
+  Shape(w, "Road", g, PrimitiveShape::Cube, Vec3((xMin + xMax) * 0.5f, 0, b.roadZ), Vec3(length, 0.02f, kRoad),
+        p.asphalt);
   for (float x : {xMin, xMax})
-    Shape(w, "SideRoad", PrimitiveShape::Cube, p.asphalt, Vec3(x, 0, (b.roadZ + deepest) * 0.5f),
-          Vec3(kRoad, 0.02f, b.roadZ - deepest + kRoad), g);
+    Shape(w, "SideRoad", g, PrimitiveShape::Cube, Vec3(x, 0, (b.roadZ + deepest) * 0.5f),
+          Vec3(kRoad, 0.02f, b.roadZ - deepest + kRoad), p.asphalt);
   for (size_t k = 0; k < b.routeDepths.size(); ++k) {
     const float z = b.roadZ - b.routeDepths[k];
-    Shape(w, "FarRoad" + std::to_string(k), PrimitiveShape::Cube, p.asphalt, Vec3((xMin + xMax) * 0.5f, 0, z),
-          Vec3(length, 0.02f, kRoad), g);
+    Shape(w, "FarRoad" + std::to_string(k), g, PrimitiveShape::Cube, Vec3((xMin + xMax) * 0.5f, 0, z),
+          Vec3(length, 0.02f, kRoad), p.asphalt);
   }
   // Dashes down the middle of the yard's road.
   for (float x = xMin + 3; x < xMax - 2; x += 4)
-    Shape(w, "Dash", PrimitiveShape::Cube, p.paint, Vec3(x, 0.015f, b.roadZ), Vec3(1.6f, 0.01f, 0.2f), g);
+    Shape(w, "Dash", g, PrimitiveShape::Cube, Vec3(x, 0.015f, b.roadZ), Vec3(1.6f, 0.01f, 0.2f), p.paint);
 }
 
 void Layer(Collider& c, int layer, uint32_t mask) {
@@ -113,19 +113,20 @@ ParticleEffect& Burst(GameObject& g) {
 // A kinematic belt carrying what rests on it along its forward (+z) axis.
 LinearConveyor& Belt(World& w, const Palette& p, const std::string& name, Vec3 center, float width, float length,
                      Transform* parent) {
-  GameObject& g = Node(w, name, center, parent);
+  GameObject& g = Node(w, name, parent, center);
   auto& box = g.AddComponent<BoxCollider>();
   box.size = Vec3(width, 0.2f, length);
   box.friction = 0.8f;
   auto& rb = g.AddComponent<Rigidbody>();
   rb.isKinematic = true;
   rb.useGravity = false;
-  WithModel(Shape(w, "Model", PrimitiveShape::Cube, p.belt, Vec3(0), Vec3(width, 0.2f, length), &g.transform()), "belt");
+  WithModel(Shape(w, "Model", &g.transform(), PrimitiveShape::Cube, Vec3(0), Vec3(width, 0.2f, length), p.belt),
+            "belt");
   return g.AddComponent<LinearConveyor>();
 }
 
 GameObject& JunkTemplate(World& w, const Palette& p, int kind, float size, Transform* parent) {
-  GameObject& g = Node(w, "Junk" + std::to_string(kind), Vec3(0), parent);
+  GameObject& g = Node(w, "Junk" + std::to_string(kind), parent, Vec3(0));
   auto& id = g.AddComponent<ObjectID>();
   id.objectID = kind;
   auto& box = g.AddComponent<BoxCollider>();
@@ -133,18 +134,19 @@ GameObject& JunkTemplate(World& w, const Palette& p, int kind, float size, Trans
   Layer(box, kJunk, kAllLayers & ~Bit(kJunk) & ~Bit(kChunk) & ~Bit(kBlock));
   g.AddComponent<Rigidbody>().mass = 1;
   static const char* kJunkModels[] = {"junk_tyre", "junk_barrel", "junk_door", "junk_wheel"};
-  WithModel(Shape(w, "Model", PrimitiveShape::Cube, p.junk, Vec3(0), Vec3(size), &g.transform()), kJunkModels[kind % 4]);
+  WithModel(Shape(w, "Model", &g.transform(), PrimitiveShape::Cube, Vec3(0), Vec3(size), p.junk),
+            kJunkModels[kind % 4]);
   return g;
 }
 
 GameObject& PileTemplate(World& w, const Palette& p, const CrusherYardBalance& b, int kind, Transform* parent) {
-  GameObject& g = Node(w, "Pile" + std::to_string(kind), Vec3(0), parent);
-  Shape(w, "PileModel", PrimitiveShape::Cube, p.chunk, Vec3(0, -0.2f, 0), Vec3(0.8f, 0.1f, 0.8f), &g.transform());
+  GameObject& g = Node(w, "Pile" + std::to_string(kind), parent, Vec3(0));
+  Shape(w, "PileModel", &g.transform(), PrimitiveShape::Cube, Vec3(0, -0.2f, 0), Vec3(0.8f, 0.1f, 0.8f), p.chunk);
   auto& mover = g.AddComponent<MoveSceneObject>();
   const int chunks = std::max(1, b.chunksPerPile[static_cast<size_t>(kind)]);
   for (int i = 0; i < chunks; ++i) {
-    GameObject& c = WithModel(Shape(w, "Chunk" + std::to_string(i), PrimitiveShape::Cube, p.chunk, Vec3(0),
-                                    Vec3(b.chunkSize), &g.transform()),
+    GameObject& c = WithModel(Shape(w, "Chunk" + std::to_string(i), &g.transform(), PrimitiveShape::Cube, Vec3(0),
+                                    Vec3(b.chunkSize), p.chunk),
                               "scrap_chunk");
     c.tag = "scrap";
     auto& id = c.AddComponent<ObjectID>();
@@ -160,13 +162,13 @@ GameObject& PileTemplate(World& w, const Palette& p, const CrusherYardBalance& b
 }
 
 GameObject& BlockTemplate(World& w, const Palette& p, int index, float size, Transform* parent) {
-  GameObject& g = Node(w, "PressedBlock" + std::to_string(index), Vec3(0), parent);
+  GameObject& g = Node(w, "PressedBlock" + std::to_string(index), parent, Vec3(0));
   auto& box = g.AddComponent<BoxCollider>();
   box.size = Vec3(size);
   Layer(box, kBlock, kAllLayers & ~Bit(kBlock) & ~Bit(kJunk) & ~Bit(kChunk));
   g.AddComponent<Rigidbody>();
   g.AddComponent<ScrapItemManager>();
-  WithModel(Shape(w, "Model", PrimitiveShape::Cube, p.block, Vec3(0), Vec3(size), &g.transform()), "pressed_block");
+  WithModel(Shape(w, "Model", &g.transform(), PrimitiveShape::Cube, Vec3(0), Vec3(size), p.block), "pressed_block");
   return g;
 }
 
@@ -211,7 +213,7 @@ SlotParts BuildSlot(World& w, const Palette& p, const CrusherYardBalance& b, int
   const float chunkStart = feed + 2;
   const float pressZ = chunkStart + b.chunkBeltLength;
 
-  GameObject& root = Node(w, "CrusherSlot" + std::to_string(k + 1), Vec3(x, 0, 0), &yard.transform());
+  GameObject& root = Node(w, "CrusherSlot" + std::to_string(k + 1), &yard.transform(), Vec3(x, 0, 0));
   Transform* r = &root.transform();
   h.root = &root;
 
@@ -222,7 +224,7 @@ SlotParts BuildSlot(World& w, const Palette& p, const CrusherYardBalance& b, int
   h.feedBelt = &feedBelt;
   h.chunkBelt = &chunkBelt;
 
-  GameObject& spawn = Node(w, "JunkSpawn", Vec3(0, 1.8f, 0.8f), r);
+  GameObject& spawn = Node(w, "JunkSpawn", r, Vec3(0, 1.8f, 0.8f));
   h.spawnPoint = &spawn.transform();
 
   auto& machine = root.AddComponent<ScrapMachine>();
@@ -235,34 +237,35 @@ SlotParts BuildSlot(World& w, const Palette& p, const CrusherYardBalance& b, int
   machine.maxAttempts = b.maxAttempts;
   for (int i = 0; i < b.otherSpawnerCount; ++i) {
     const float z = 1.6f + (feed - 2.6f) * static_cast<float>(i + 1) / static_cast<float>(b.otherSpawnerCount + 1);
-    machine.otherSpawners.emplace_back(&Node(w, "OtherSpawner" + std::to_string(i), Vec3(0, 1.2f, z), r).transform());
+    machine.otherSpawners.emplace_back(&Node(w, "OtherSpawner" + std::to_string(i), r, Vec3(0, 1.2f, z)).transform());
   }
-  machine.upgradeParticles = &Burst(Node(w, "UpgradeParticles", Vec3(0, 2, feed * 0.5f), r));
+  machine.upgradeParticles = &Burst(Node(w, "UpgradeParticles", r, Vec3(0, 2, feed * 0.5f)));
   h.machine = &machine;
 
-  GameObject& crushMove = Node(w, "CrushMovePos", Vec3(0, 0.8f, feed + 1.0f), r);
-  GameObject& crushSpawn = Node(w, "CrushSpawnPos", Vec3(0, 1.0f, chunkStart + 0.3f), r);
-  GameObject& mouthObj = Node(w, "Mouth", Vec3(0, 1.2f, feed + 0.3f), r);
+  GameObject& crushMove = Node(w, "CrushMovePos", r, Vec3(0, 0.8f, feed + 1.0f));
+  GameObject& crushSpawn = Node(w, "CrushSpawnPos", r, Vec3(0, 1.0f, chunkStart + 0.3f));
+  GameObject& mouthObj = Node(w, "Mouth", r, Vec3(0, 1.2f, feed + 0.3f));
   Trigger(mouthObj, Vec3(b.feedBeltWidth + 0.4f, 1.8f, 1.0f), Bit(kJunk));
   auto& mouth = mouthObj.AddComponent<Crusher>();
   mouth.scrapItems = piles;
   mouth.crushMovePos = &crushMove.transform();
   mouth.crushSpawnPos = &crushSpawn.transform();
   mouth.initialMovPos = &crushMove.transform();
-  mouth.destroyParticles = &Burst(Node(w, "MouthDust", Vec3(0, 2.2f, feed + 0.3f), r));
+  mouth.destroyParticles = &Burst(Node(w, "MouthDust", r, Vec3(0, 2.2f, feed + 0.3f)));
   h.mouth = &mouth;
 
   for (int level = 0; level < b.maxCrusherLevel; ++level) {
     const float height = 1.4f + 0.4f * static_cast<float>(level);
-    GameObject& model = Shape(w, "Level" + std::to_string(level + 1), PrimitiveShape::Cube, p.machine,
-                              Vec3(0, 0.6f + height * 0.5f, feed + 1.0f), Vec3(2.2f, height, 1.6f), r);
+    GameObject& model = Shape(w, "Level" + std::to_string(level + 1), r, PrimitiveShape::Cube,
+                              Vec3(0, 0.6f + height * 0.5f, feed + 1.0f), Vec3(2.2f, height, 1.6f), p.machine);
     WithModel(model, "crusher");
     h.levelModels.emplace_back(&model);
   }
 
-  GameObject& pyramidObj = Node(w, "Pyramid", Vec3(2.6f, 0, pressZ + 1.0f), r);
-  WithModel(Shape(w, "Base", PrimitiveShape::Cube, p.machine, Vec3(0, -0.05f, 0), Vec3(2, 0.1f, 2), &pyramidObj.transform()),
-            "pallet");
+  GameObject& pyramidObj = Node(w, "Pyramid", r, Vec3(2.6f, 0, pressZ + 1.0f));
+  WithModel(
+      Shape(w, "Base", &pyramidObj.transform(), PrimitiveShape::Cube, Vec3(0, -0.05f, 0), Vec3(2, 0.1f, 2), p.machine),
+      "pallet");
   auto& pyramid = pyramidObj.AddComponent<PyramidStack>();
   pyramid.stackNumber = k;
   pyramid.scrapMachine = &machine;
@@ -270,46 +273,47 @@ SlotParts BuildSlot(World& w, const Palette& p, const CrusherYardBalance& b, int
   const auto slots = PyramidSlots(b.blockSize);
   for (size_t i = 0; i < slots.size(); ++i)
     pyramid.PyramidStackContainer.emplace_back(
-        &Node(w, "Slot" + std::to_string(i), slots[i], &pyramidObj.transform()).transform());
+        &Node(w, "Slot" + std::to_string(i), &pyramidObj.transform(), slots[i]).transform());
   h.pyramid = &pyramid;
 
-  GameObject& pressObj = Node(w, "Press", Vec3(0, 0.9f, pressZ - 0.2f), r);
+  GameObject& pressObj = Node(w, "Press", r, Vec3(0, 0.9f, pressZ - 0.2f));
   Trigger(pressObj, Vec3(b.chunkBeltWidth + 0.4f, 1.0f, 0.8f), Bit(kChunk));
-  GameObject& pressModel = Node(w, "PressModel", Vec3(0, 0, 0.6f), &pressObj.transform());
-  WithModel(Shape(w, "Ram", PrimitiveShape::Cube, p.machine, Vec3(0, 1.2f, 0), Vec3(1.0f, 0.3f, 1.0f),
-                  &pressModel.transform()),
+  GameObject& pressModel = Node(w, "PressModel", &pressObj.transform(), Vec3(0, 0, 0.6f));
+  WithModel(Shape(w, "Ram", &pressModel.transform(), PrimitiveShape::Cube, Vec3(0, 1.2f, 0), Vec3(1.0f, 0.3f, 1.0f),
+                  p.machine),
             "press_ram");
   PressAnimator(pressModel);
   auto& press = pressObj.AddComponent<ScrapDetector>();
   press.pressedTemplates = blocks;
-  press.instantiatePos2 = &Node(w, "BlockSpawn", Vec3(0, 1.4f, pressZ + 0.6f), r).transform();
+  press.instantiatePos2 = &Node(w, "BlockSpawn", r, Vec3(0, 1.4f, pressZ + 0.6f)).transform();
   press.pressingMachineAnimator = &pressModel;
-  press.DustParticle = &Burst(Node(w, "PressDust", Vec3(0, 1.2f, pressZ + 0.4f), r));
+  press.DustParticle = &Burst(Node(w, "PressDust", r, Vec3(0, 1.2f, pressZ + 0.4f)));
   press.RequiredCount = b.requiredCount;
   press.stack = &pyramidObj;
   h.press = &press;
 
-  GameObject& catcher = Node(w, "CatchVolume", Vec3(0, -3, pressZ * 0.5f), r);
+  GameObject& catcher = Node(w, "CatchVolume", r, Vec3(0, -3, pressZ * 0.5f));
   Trigger(catcher, Vec3(b.crusherSpacing * 0.9f, 1, pressZ + 12), Bit(kJunk) | Bit(kChunk));
   catcher.AddComponent<DeactiveFallingObjects>();
 
-  GameObject& loaderObj = Node(w, "TruckLoader", Vec3(0, 1.5f, b.roadZ), r);
+  GameObject& loaderObj = Node(w, "TruckLoader", r, Vec3(0, 1.5f, b.roadZ));
   Trigger(loaderObj, Vec3(4, 3, 3), Bit(kTruck));
   h.loader = &loaderObj.AddComponent<TruckLoader>();
 
-  GameObject& buy = Node(w, "BuySpot" + std::to_string(k + 1), Vec3(x, 0.1f, feed * 0.5f), &yard.transform());
+  GameObject& buy = Node(w, "BuySpot" + std::to_string(k + 1), &yard.transform(), Vec3(x, 0.1f, feed * 0.5f));
   buy.AddComponent<BoxCollider>().size = Vec3(3, 0.2f, 3);
   buy.AddComponent<BuyCrusher>();
-  WithModel(Shape(w, "Pad", PrimitiveShape::Cylinder, p.marker, Vec3(0), Vec3(3, 0.05f, 3), &buy.transform()), "buy_pad");
-  GameObject& sign = Node(w, "PriceSign", Vec3(0, 2, 0), &buy.transform());
+  WithModel(Shape(w, "Pad", &buy.transform(), PrimitiveShape::Cylinder, Vec3(0), Vec3(3, 0.05f, 3), p.marker),
+            "buy_pad");
+  GameObject& sign = Node(w, "PriceSign", &buy.transform(), Vec3(0, 2, 0));
   auto& price = sign.AddComponent<WorldText>();
   price.characterSize = 1.0f;  // >= 24 px high on a 1920 px tall screen from the viewing point
   buy.SetActive(false);
   h.buySpot = &buy;
   h.priceSign = &price;
 
-  GameObject& lockedMarker = Shape(w, "Locked" + std::to_string(k + 1), PrimitiveShape::Cube, p.locked,
-                                   Vec3(x, 1, feed * 0.5f), Vec3(2, 2, 2), &yard.transform());
+  GameObject& lockedMarker = Shape(w, "Locked" + std::to_string(k + 1), &yard.transform(), PrimitiveShape::Cube,
+                                   Vec3(x, 1, feed * 0.5f), Vec3(2, 2, 2), p.locked);
   lockedMarker.SetActive(false);
   h.lockedMarker = &lockedMarker;
 
@@ -352,7 +356,7 @@ CrusherYardTruck BuildTruck(World& w, const Palette& p, const CrusherYardBalance
   const std::vector<Vec3> route{{xMin, 0, b.roadZ}, {xMax, 0, b.roadZ}, {xMax, 0, far}, {xMin, 0, far}};
   out.intakePoint = Vec3((xMin + xMax) * 0.5f, 0, far);
 
-  GameObject& root = Node(w, std::string("Truck_") + kNames[type], Vec3(0), &parent);
+  GameObject& root = Node(w, std::string("Truck_") + kNames[type], &parent, Vec3(0));
   const auto [start, next] = AlongPath(route, b.truckStartFractions[static_cast<size_t>(type)]);
   root.transform().SetPosition(start);
   root.transform().SetForward(route[static_cast<size_t>(next)] - start);
@@ -373,18 +377,19 @@ CrusherYardTruck BuildTruck(World& w, const Palette& p, const CrusherYardBalance
                                   {0.2f, 0.6f, 0.35f, 1}};
   std::shared_ptr<Material> paint = type == 0 ? p.truck : MakeMaterial(std::string("YardTruck") + kNames[type], kPaints[type]);
   GameObject& body = WithModel(
-      Shape(w, "Body", PrimitiveShape::Cube, std::move(paint), Vec3(0, 1.5f, 0), Vec3(2.4f, 3, 6), &root.transform()), "truck");
+      Shape(w, "Body", &root.transform(), PrimitiveShape::Cube, Vec3(0, 1.5f, 0), Vec3(2.4f, 3, 6), std::move(paint)),
+      "truck");
   body.tag = "Truck";
   Layer(body.AddComponent<BoxCollider>(), kTruck, kAllLayers);
 
-  GameObject& bed = Node(w, "Bed", Vec3(0, 3.35f, 0), &root.transform());
+  GameObject& bed = Node(w, "Bed", &root.transform(), Vec3(0, 3.35f, 0));
   FY_ASSERT(b.truckSlots <= TransportTruck::kMaxBlocks, "a truck bed holds at most 32 slots: lower truckSlots");
   const float s = b.blockSize * 1.3f;
   for (int i = 0; i < b.truckSlots; ++i) {
     const int layer = i / 28, cell = i % 28;
     const Vec3 at((static_cast<float>(cell % 4) - 1.5f) * s, static_cast<float>(layer) * s,
                   (static_cast<float>(cell / 4) - 3.0f) * s);
-    truck.PyramidStackContainer.emplace_back(&Node(w, "Slot" + std::to_string(i), at, &bed.transform()).transform());
+    truck.PyramidStackContainer.emplace_back(&Node(w, "Slot" + std::to_string(i), &bed.transform(), at).transform());
   }
   out.root = &root;
   out.truck = &truck;
@@ -401,11 +406,11 @@ CrusherYard BuildCrusherYard(World& world, const CrusherYardBalance& balance, co
   CrusherYard yard;
   world.Build([&](World& w) {
     const Palette p;
-    GameObject& root = Node(w, "CrusherYard", Vec3(0));
+    GameObject& root = Node(w, "CrusherYard", nullptr, Vec3(0));
     yard.root = &root;
 
     // Inactive so that templates never run, collide or show.
-    GameObject& templates = Node(w, "YardTemplates", Vec3(0, -50, 0), &root.transform());
+    GameObject& templates = Node(w, "YardTemplates", &root.transform(), Vec3(0, -50, 0));
     templates.SetActive(false);
     yard.templates = &templates;
     std::vector<Ref<GameObject>> junk, piles, blocks;
@@ -424,13 +429,13 @@ CrusherYard BuildCrusherYard(World& world, const CrusherYardBalance& balance, co
     }
 
     BuildGround(w, p, balance, root.transform());
-    GameObject& trucks = Node(w, "Trucks", Vec3(0), &root.transform());
+    GameObject& trucks = Node(w, "Trucks", &root.transform(), Vec3(0));
     for (int type = 0; type < 4; ++type) {
       yard.trucks.push_back(BuildTruck(w, p, balance, type, trucks.transform()));
       if (links.gameManager) links.gameManager->allTrucks.push_back(yard.trucks.back().root);
     }
 
-    GameObject& managerObj = Node(w, "CrusherSceneManager", Vec3(0), &root.transform());
+    GameObject& managerObj = Node(w, "CrusherSceneManager", &root.transform(), Vec3(0));
     auto& manager = managerObj.AddComponent<CrusherSceneManager>();
     manager.allCrushers = records;
     manager.crusherUpgradePrices = balance.crusherUpgradePrices;

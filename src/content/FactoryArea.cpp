@@ -1,12 +1,11 @@
 #include "content/FactoryArea.h"
 
-#include "content/SideSceneKit.h"
-#include "content/ProductionKit.h"
-
 #include <algorithm>
 #include <memory>
 #include <string>
 
+#include "content/BuilderKit.h"
+#include "content/ProductionKit.h"
 #include "core/GameManager.h"
 #include "factory/CFGamePlay.h"
 #include "factory/ConveyorBelt.h"
@@ -62,23 +61,13 @@ const Vec3 kMachine{7, 1, -4};
 float PairZ(int spot) { return kFirstPairZ + kPairSpacing * static_cast<float>(spot / 2); }
 float SideX(int spot) { return spot % 2 == 0 ? kSideX : -kSideX; }
 
-GameObject& Node(World& w, std::string name, Transform* parent, Vec3 position, Vec3 angles = Vec3(0)) {
-  GameObject& g = w.CreateGameObject(std::move(name), parent);
-  g.transform().SetLocalPosition(position);
-  g.transform().SetLocalEulerAngles(angles);
-  return g;
-}
+using kit::MoveClip;
+using kit::Node;
+using kit::Shape;
 
-GameObject& Shape(World& w, std::string name, Transform* parent, PrimitiveShape shape, Vec3 position, Vec3 scale,
-                  std::shared_ptr<Material> material) {
-  GameObject& g = Node(w, std::move(name), parent, position);
-  g.transform().SetLocalScale(scale);
-  g.AddComponent<MeshRenderer>(shape).SetSharedMaterial(std::move(material));
-  return g;
-}
-
-ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 position, bool loop, float duration,
-                       Color color) {
+/// A robot's own effect (torch, spray, spawn): it never plays by itself, the robot plays it.
+ParticleEffect& RobotEffect(World& w, std::string name, Transform* parent, Vec3 position, bool loop, float duration,
+                            Color color) {
   GameObject& g = Node(w, std::move(name), parent, position);
   ParticleEffect& fx = g.AddComponent<ParticleEffect>();
   fx.playOnAwake = false;
@@ -86,12 +75,6 @@ ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 posit
   fx.duration = duration;
   fx.startColor = color;
   return fx;
-}
-
-std::shared_ptr<const AnimationClip> MoveClip(std::string name, Vec3 from, Vec3 to, float seconds) {
-  auto clip = std::make_shared<AnimationClip>(std::move(name), seconds);
-  clip->AddPosition("", 0, from).AddPosition("", seconds, to);
-  return clip;
 }
 
 /// Two states switched by the bool "EnableMeltingSteel": a still "Off" and a glowing "On".
@@ -148,7 +131,7 @@ GameObject& ConveyorSection(World& w, const std::string& name, Transform& parent
     const float z = -length / 2 + each * (static_cast<float>(k) + 0.5f);
     GameObject& seg = Shape(w, name + "Belt" + std::to_string(k), &section.transform(), PrimitiveShape::Cube,
                             Vec3(0, -0.1f, z), Vec3(2.2f, 0.2f, each * 0.98f), m.belt);
-    sidescenekit::WithModel(seg, "belt");
+    kit::WithModel(seg, "belt");
     ConveyorBelt& belt = seg.AddComponent<ConveyorBelt>();
     belt.scrollSpeedX = b.beltScrollX;
     belt.scrollSpeedY = b.beltScrollY;
@@ -183,7 +166,7 @@ GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::strin
   GameObject& body = Shape(w, "Body", &v.transform(), PrimitiveShape::Cube, Vec3(0, 0.5f, 0), Vec3(1.5f, 0.6f, 3.0f),
                            m.vehiclePaint);
   body.GetComponent<MeshRenderer>()->SetSharedMaterials({m.vehiclePaint, m.vehicleTrim});
-  sidescenekit::WithModel(body, "car_body");
+  kit::WithModel(body, "car_body");
   refs.vehiclePaintInfo.push_back({&body, {0}, false, Color::White()});
   refs.vehiclePaintInfo.push_back({&body, {1}, true, Color{0.12f, 0.12f, 0.12f, 1}});
 
@@ -198,7 +181,7 @@ GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::strin
       const Vec3 size = cabin ? refs.cabinSize : tyre ? Vec3(0.2f, 0.5f, 0.5f) : Vec3(0.08f, 0.45f, 0.7f);
       GameObject& part = Shape(w, partName, &v.transform(), PrimitiveShape::Cube, at, size,
                                tyre ? m.tyre : m.vehiclePaint);
-      sidescenekit::WithModel(part, cabin ? "car_cabin" : tyre ? "car_tyre" : "car_door");
+      kit::WithModel(part, cabin ? "car_cabin" : tyre ? "car_tyre" : "car_door");
       part.AddComponent<WeldAblePartReferences>().partState = WeldAblePartReferences::PartState::unWelded;
       if (!tyre) refs.vehiclePaintInfo.push_back({&part, {0}, false, Color::White()});
       part.SetActive(false);  // shown once a robot has placed it
@@ -226,8 +209,9 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
   const float z = PairZ(spot);
   GameObject& r = Node(w, "Robot" + std::to_string(kind) + "_" + std::to_string(spot), &parent, Vec3(x, 0, z),
                        Vec3(0, spot % 2 == 0 ? -90.0f : 90.0f, 0));
-  sidescenekit::WithModel(Shape(w, "Pedestal", &r.transform(), PrimitiveShape::Cylinder, Vec3(0, 0.15f, 0), Vec3(1.0f, 0.15f, 1.0f), m.steel),
-     "robot_pedestal");
+  kit::WithModel(Shape(w, "Pedestal", &r.transform(), PrimitiveShape::Cylinder, Vec3(0, 0.15f, 0),
+                       Vec3(1.0f, 0.15f, 1.0f), m.steel),
+                 "robot_pedestal");
   SphereCollider& trigger = r.AddComponent<SphereCollider>();
   trigger.isTrigger = true;
   trigger.radius = kTriggerRadius;
@@ -241,12 +225,12 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
   // model takes the turntable's size from the renderer's bounds.
   base.transform().SetLocalScale(Vec3(1));
   base.GetComponent<MeshRenderer>()->SetLocalBounds(Bounds{Vec3(0), Vec3(0.3f, 0.1f, 0.3f)});
-  sidescenekit::WithModel(base, "robot_base");
+  kit::WithModel(base, "robot_base");
   joints.emplace_back(&base.transform());
   GameObject& shoulder = Node(w, "Shoulder", &base.transform(), Vec3(0, 0.6f, 0));
-  sidescenekit::WithModel(Shape(w, "UpperArm", &shoulder.transform(), PrimitiveShape::Cube, Vec3(0, 0.5f, 0.3f), Vec3(0.25f, 0.25f, 0.9f),
-           kindMat),
-     "robot_arm");
+  kit::WithModel(Shape(w, "UpperArm", &shoulder.transform(), PrimitiveShape::Cube, Vec3(0, 0.5f, 0.3f),
+                       Vec3(0.25f, 0.25f, 0.9f), kindMat),
+                 "robot_arm");
   joints.emplace_back(&shoulder.transform());
   GameObject& elbow = Node(w, "Elbow", &shoulder.transform(), Vec3(0, 0.5f, 0.8f), Vec3(20, 0, 0));
   joints.emplace_back(&elbow.transform());
@@ -263,19 +247,20 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
                               m.steel);
   GameObject& fingerB = Shape(w, "FingerB", tip, PrimitiveShape::Cube, Vec3(-0.12f, 0, 0.4f),
                               Vec3(0.05f, 0.05f, 0.25f), m.steel);
-  sidescenekit::WithModel(fingerA, "robot_finger");
-  sidescenekit::WithModel(fingerB, "robot_finger");
+  kit::WithModel(fingerA, "robot_finger");
+  kit::WithModel(fingerB, "robot_finger");
   GameObject& nozzle = Shape(w, "SprayNozzle", tip, PrimitiveShape::Cylinder, Vec3(0, 0, 0.35f),
                              Vec3(0.1f, 0.15f, 0.1f), m.steel);
   nozzle.SetActive(false);
-  ParticleEffect& torch = Effect(w, "Torch", tip, Vec3(0, 0, 0.5f), false, 1, Color{1, 0.85f, 0.4f, 1});
-  ParticleEffect& spray = Effect(w, "Spray", tip, Vec3(0, 0, 0.5f), true, 1, Color::White());
+  ParticleEffect& torch = RobotEffect(w, "Torch", tip, Vec3(0, 0, 0.5f), false, 1, Color{1, 0.85f, 0.4f, 1});
+  ParticleEffect& spray = RobotEffect(w, "Spray", tip, Vec3(0, 0, 0.5f), true, 1, Color::White());
   GameObject& stop = Node(w, "VehicleStop", &r.transform(), Vec3(0));
   stop.transform().SetPosition(parent.TransformPoint(Vec3(0, 0, z - 1)));
   BoxCollider& stopBox = stop.AddComponent<BoxCollider>();
   stopBox.size = Vec3(1.6f, 1, 3.2f);
   stopBox.SetEnabled(false);  // a marker only: it never joins the physics
-  ParticleEffect& spawn = Effect(w, "SpawnFX", &r.transform(), Vec3(0, 0.2f, 0), false, 1, Color{0.6f, 0.9f, 1, 1});
+  ParticleEffect& spawn =
+      RobotEffect(w, "SpawnFX", &r.transform(), Vec3(0, 0.2f, 0), false, 1, Color{0.6f, 0.9f, 1, 1});
 
   References& refs = r.AddComponent<References>();
   refs.itemType = ItemType::robot;
@@ -406,7 +391,7 @@ void AddMeltingMachine(Hall& h, CFGamePlay& line) {
   World& w = h.w;
   const Materials& m = h.m;
   GameObject& tilt = Shape(w, "MeltingMachine", &h.rt, PrimitiveShape::Cube, kMachine, Vec3(2, 2, 2), m.machine);
-  sidescenekit::WithModel(tilt, "machine");
+  kit::WithModel(tilt, "machine");
   h.area.meltingMachine = &tilt;
   line.tiltMachine = &tilt;
   line.lavaMaterial = m.lava;

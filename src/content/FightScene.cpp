@@ -27,8 +27,8 @@ namespace fy {
 
 namespace {
 
-using sidescenekit::Node;
-using sidescenekit::Shape;
+using kit::Node;
+using kit::Shape;
 using sidescenekit::StaticBox;
 
 // Collision layers: fighters' bodies never meet their own limbs.
@@ -148,7 +148,7 @@ void FighterAnimator(GameObject& g, const Clips& c) {
 // One limb: a kinematic body on the joint (hip, shoulder, neck) with its box hanging from it.
 Rigidbody& Limb(World& w, const FightSettings& s, Transform& fighter, const char* name, Vec3 joint, Vec3 size,
                 Vec3 offset, std::shared_ptr<Material> material) {
-  GameObject& limb = Node(w, name, joint, &fighter);
+  GameObject& limb = Node(w, name, &fighter, joint);
   auto& box = limb.AddComponent<BoxCollider>();
   box.size = size;
   box.center = offset;
@@ -157,13 +157,13 @@ Rigidbody& Limb(World& w, const FightSettings& s, Transform& fighter, const char
   auto& body = limb.AddComponent<Rigidbody>();
   body.isKinematic = true;
   body.mass = s.limbMass;
-  Shape(w, "Mesh", PrimitiveShape::Cube, std::move(material), offset, size, &limb.transform());
+  Shape(w, "Mesh", &limb.transform(), PrimitiveShape::Cube, offset, size, std::move(material));
   return body;
 }
 
 GameObject& Fighter(World& w, const FightSettings& s, const Palette& p, const Clips& c, std::string name, Vec3 at,
                     float yaw, Color shirtColor, std::vector<Ref<Rigidbody>>* limbs) {
-  GameObject& g = Node(w, std::move(name), at, nullptr, Vec3(0, yaw, 0));
+  GameObject& g = Node(w, std::move(name), nullptr, at, Vec3(0, yaw, 0));
   auto shirt = MakeMaterial(g.name + "Shirt", shirtColor);
   Transform& t = g.transform();
   Rigidbody* parts[] = {
@@ -181,7 +181,7 @@ GameObject& Fighter(World& w, const FightSettings& s, const Palette& p, const Cl
 }
 
 GameObject& Bystander(World& w, const Palette& p, const Clips& c, int index, const BystanderSetup& b) {
-  GameObject& g = Node(w, "Bystander" + std::to_string(index), b.at);
+  GameObject& g = Node(w, "Bystander" + std::to_string(index), nullptr, b.at);
   auto& capsule = g.AddComponent<CapsuleCollider>();
   capsule.radius = 0.3f;
   capsule.height = 1.8f;
@@ -196,16 +196,15 @@ GameObject& Bystander(World& w, const Palette& p, const Clips& c, int index, con
                                   {0.9f, 0.2f, 0.2f, 1}, {0.6f, 0.9f, 0.5f, 1}, {0.8f, 0.6f, 0.9f, 1}};
   auto& crowd = g.AddComponent<CrowdReatction>();
   for (int f = 0; f < 6; ++f) {
-    GameObject& face = Shape(w, "Face" + std::to_string(f), PrimitiveShape::Sphere,
-                             MakeMaterial("Face" + std::to_string(f), kFaces[f]), Vec3(0, 1.65f, 0.18f), Vec3(0.26f),
-                             &g.transform());
+    GameObject& face = Shape(w, "Face" + std::to_string(f), &g.transform(), PrimitiveShape::Sphere,
+                             Vec3(0, 1.65f, 0.18f), Vec3(0.26f), MakeMaterial("Face" + std::to_string(f), kFaces[f]));
     face.SetActive(false);
     if (f < 3) crowd.objectsToActivate.emplace_back(face);
   }
-  GameObject& arms = Node(w, "Arms", Vec3(0, 1.35f, 0), &g.transform());
-  Shape(w, "Mesh", PrimitiveShape::Cube, p.skin, Vec3(0, 0.25f, 0), Vec3(0.9f, 0.1f, 0.1f), &arms.transform());
-  Shape(w, "Body", PrimitiveShape::Capsule, MakeMaterial(g.name + "Shirt", b.shirt), Vec3(0, 0.9f, 0),
-        Vec3(0.6f, 0.9f, 0.6f), &g.transform());
+  GameObject& arms = Node(w, "Arms", &g.transform(), Vec3(0, 1.35f, 0));
+  Shape(w, "Mesh", &arms.transform(), PrimitiveShape::Cube, Vec3(0, 0.25f, 0), Vec3(0.9f, 0.1f, 0.1f), p.skin);
+  Shape(w, "Body", &g.transform(), PrimitiveShape::Capsule, Vec3(0, 0.9f, 0), Vec3(0.6f, 0.9f, 0.6f),
+        MakeMaterial(g.name + "Shirt", b.shirt));
   crowd.MakeEffect = b.makeEffect;
 
   auto& a = g.AddComponent<Animator>();
@@ -225,15 +224,15 @@ void BuildFightScene(World& w) {
   const Clips c = MakeClips();
 
   sidescenekit::MainCamera(w, Vec3(-2.5f, 6, -6.5f), Vec3(-2.5f, 0.8f, 2));
-  StaticBox(w, "Ground", p.ground, Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
-  StaticBox(w, "Car", p.car, s.car, s.carSize);
+  StaticBox(w, "Ground", nullptr, Vec3(0, -0.5f, 0), Vec3(40, 1, 40), p.ground);
+  StaticBox(w, "Car", nullptr, s.car, s.carSize, p.car);
 
-  GameObject& myPos = Node(w, "MyPos", s.myPos, nullptr, Vec3(0, s.myYaw, 0));
-  GameObject& opponentPos = Node(w, "OpponentPos", s.opponentPos, nullptr, Vec3(0, s.opponentYaw, 0));
-  GameObject& endPos = Node(w, "EndPos", s.endPos);
-  GameObject& lookPos = Node(w, "InitialLookPos", s.initialLook);
-  GameObject& throwTo = Node(w, "TargetThrow", s.car + Vec3(0, 0.5f * s.carSize.y + 0.05f, 0));
-  Node(w, "Target", s.target);
+  GameObject& myPos = Node(w, "MyPos", nullptr, s.myPos, Vec3(0, s.myYaw, 0));
+  GameObject& opponentPos = Node(w, "OpponentPos", nullptr, s.opponentPos, Vec3(0, s.opponentYaw, 0));
+  GameObject& endPos = Node(w, "EndPos", nullptr, s.endPos);
+  GameObject& lookPos = Node(w, "InitialLookPos", nullptr, s.initialLook);
+  GameObject& throwTo = Node(w, "TargetThrow", nullptr, s.car + Vec3(0, 0.5f * s.carSize.y + 0.05f, 0));
+  Node(w, "Target", nullptr, s.target);
 
   // The opponent waits inactive until the fighter's first activation calls it in.
   GameObject& opponent = Fighter(w, s, p, c, "Opponent", s.opponentStart, s.opponentYaw, Color{0.2f, 0.5f, 0.25f, 1}, nullptr);
@@ -268,10 +267,10 @@ void BuildFightScene(World& w) {
   cues.Add("ResetPositionStart2", s.resetPositionStart2At, 0, [r] { if (r) r->ResetPositionStart2(); });
   cues.Add("ThrowCar", s.throwAt, 0, [r] { if (r) r->ThrowCar(); });
 
-  GameObject& range = Node(w, "FightRange", s.rangeCenter);
+  GameObject& range = Node(w, "FightRange", nullptr, s.rangeCenter);
   range.transform().SetLocalScale(s.rangeSize);
   range.AddComponent<BoxCollider>().isTrigger = true;
-  GameObject& firstSpot = Node(w, "FirstCharacterPos", s.firstCharacterPos);
+  GameObject& firstSpot = Node(w, "FirstCharacterPos", nullptr, s.firstCharacterPos);
   range.AddComponent<FightRangeDetector>().FirstCharacterPos = &firstSpot.transform();
 
   for (size_t i = 0; i < s.crowd.size(); ++i) Bystander(w, p, c, static_cast<int>(i), s.crowd[i]);

@@ -27,9 +27,9 @@ namespace fy {
 
 namespace {
 
-using sidescenekit::Node;
-using sidescenekit::Shape;
-using sidescenekit::WithModel;
+using kit::Node;
+using kit::Shape;
+using kit::WithModel;
 using sidescenekit::StaticBox;
 
 // Authored numbers of the scene (metres, seconds, kilograms).
@@ -64,7 +64,8 @@ struct Palette {
 };
 
 GameObject& Potato(World& w, const FriesLineSettings& s, const Palette& p, std::string name, Vec3 at) {
-  GameObject& g = WithModel(Shape(w, std::move(name), PrimitiveShape::Sphere, p.potato, at, Vec3(s.potatoDiameter)), "potato");
+  GameObject& g = WithModel(
+      Shape(w, std::move(name), nullptr, PrimitiveShape::Sphere, at, Vec3(s.potatoDiameter), p.potato), "potato");
   g.AddComponent<SphereCollider>();
   auto& body = g.AddComponent<Rigidbody>();
   body.mass = s.potatoMass;
@@ -75,7 +76,7 @@ GameObject& Potato(World& w, const FriesLineSettings& s, const Palette& p, std::
 
 GameObject& Effect(World& w, std::string name, Transform& templates, Color color, float duration, float lifetime,
                    float size, float rate) {
-  GameObject& g = Node(w, std::move(name), Vec3(0), &templates);
+  GameObject& g = Node(w, std::move(name), &templates, Vec3(0));
   auto& fx = g.AddComponent<ParticleEffect>();
   fx.loop = false;
   fx.duration = duration;
@@ -89,18 +90,18 @@ GameObject& Effect(World& w, std::string name, Transform& templates, Color color
 }
 
 GameObject& FriesBatch(World& w, const FriesLineSettings& s, const Palette& p, Transform& templates) {
-  GameObject& batch = Node(w, "FriesBatch", Vec3(0), &templates);
+  GameObject& batch = Node(w, "FriesBatch", &templates, Vec3(0));
   batch.AddComponent<FriesDestroyer>();
   for (int k = 0; k < s.piecesPerBatch; ++k) {
     const float x = (static_cast<float>(k) - 0.5f * static_cast<float>(s.piecesPerBatch - 1)) * 0.15f;
     const Vec3 at(x, 0.05f * static_cast<float>(k % 2), 0);
-    GameObject& piece = Node(w, "Piece" + std::to_string(k), at, &batch.transform(),
-                             Vec3(0, static_cast<float>(k % 3 - 1) * 8.0f, 0));
+    GameObject& piece =
+        Node(w, "Piece" + std::to_string(k), &batch.transform(), at, Vec3(0, static_cast<float>(k % 3 - 1) * 8.0f, 0));
     piece.tag = "Fries";
     piece.AddComponent<BoxCollider>().size = s.pieceSize;
     piece.AddComponent<Rigidbody>().mass = s.pieceMass;
     piece.AddComponent<CollisionDetector>();
-    Shape(w, "Mesh", PrimitiveShape::Cube, p.rawFries, Vec3(0), s.pieceSize, &piece.transform());
+    Shape(w, "Mesh", &piece.transform(), PrimitiveShape::Cube, Vec3(0), s.pieceSize, p.rawFries);
   }
   return batch;
 }
@@ -112,10 +113,10 @@ void BuildFriesScene(World& w) {
   const Palette p;
 
   sidescenekit::MainCamera(w, Vec3(9, 11, -8), Vec3(-2, 0, 0.5f));
-  StaticBox(w, "Ground", p.ground, Vec3(0, -0.25f, 0), Vec3(24, 0.5f, 10));
+  StaticBox(w, "Ground", nullptr, Vec3(0, -0.25f, 0), Vec3(24, 0.5f, 10), p.ground);
 
   // Copies are made of these; the inactive root keeps the originals asleep.
-  GameObject& templates = Node(w, "Templates", Vec3(0, -20, 0));
+  GameObject& templates = Node(w, "Templates", nullptr, Vec3(0, -20, 0));
   templates.SetActive(false);
   GameObject& bubbles = Effect(w, "BoilingParticle", templates.transform(), Color{1, 0.85f, 0.4f, 1}, 1.0f,
                                s.bubblesLifetime, 0.08f, 40);
@@ -124,24 +125,24 @@ void BuildFriesScene(World& w) {
   GameObject& batchTemplate = FriesBatch(w, s, p, templates.transform());
 
   // Potato line: dispenser, ramp and bin, and the hopper the shuffled potatoes go back to.
-  GameObject& dispenser = Node(w, "PotatoGenerator", s.dispenser);
-  Shape(w, "Body", PrimitiveShape::Cylinder, p.steel, Vec3(0), Vec3(0.6f, 0.3f, 0.6f), &dispenser.transform());
-  GameObject& startPos = Node(w, "StartPos", Vec3(0, -0.6f, 0), &dispenser.transform());
-  GameObject& sign = Shape(w, "PotatoSign", PrimitiveShape::Sphere, p.sign, Vec3(0, 0.8f, 0),
-                           Vec3(0.7f, 0.45f, 0.45f), &dispenser.transform());
+  GameObject& dispenser = Node(w, "PotatoGenerator", nullptr, s.dispenser);
+  Shape(w, "Body", &dispenser.transform(), PrimitiveShape::Cylinder, Vec3(0), Vec3(0.6f, 0.3f, 0.6f), p.steel);
+  GameObject& startPos = Node(w, "StartPos", &dispenser.transform(), Vec3(0, -0.6f, 0));
+  GameObject& sign = Shape(w, "PotatoSign", &dispenser.transform(), PrimitiveShape::Sphere, Vec3(0, 0.8f, 0),
+                           Vec3(0.7f, 0.45f, 0.45f), p.sign);
 
-  StaticBox(w, "Ramp", p.steel, Vec3(-4.6f, 0.6f, 0), Vec3(4, 0.1f, 1.2f), nullptr, Vec3(0, 0, s.rampTilt));
-  StaticBox(w, "BinBack", p.steel, Vec3(-1.4f, 0.3f, 0), Vec3(0.1f, 0.6f, 2.5f));
-  StaticBox(w, "BinFront", p.steel, Vec3(-7.1f, 0.6f, 0), Vec3(0.1f, 1.2f, 2.5f));
-  StaticBox(w, "BinLeft", p.steel, Vec3(-4.25f, 0.3f, -1.2f), Vec3(5.8f, 0.6f, 0.1f));
-  StaticBox(w, "BinRight", p.steel, Vec3(-4.25f, 0.3f, 1.2f), Vec3(5.8f, 0.6f, 0.1f));
+  StaticBox(w, "Ramp", nullptr, Vec3(-4.6f, 0.6f, 0), Vec3(4, 0.1f, 1.2f), p.steel, Vec3(0, 0, s.rampTilt));
+  StaticBox(w, "BinBack", nullptr, Vec3(-1.4f, 0.3f, 0), Vec3(0.1f, 0.6f, 2.5f), p.steel);
+  StaticBox(w, "BinFront", nullptr, Vec3(-7.1f, 0.6f, 0), Vec3(0.1f, 1.2f, 2.5f), p.steel);
+  StaticBox(w, "BinLeft", nullptr, Vec3(-4.25f, 0.3f, -1.2f), Vec3(5.8f, 0.6f, 0.1f), p.steel);
+  StaticBox(w, "BinRight", nullptr, Vec3(-4.25f, 0.3f, 1.2f), Vec3(5.8f, 0.6f, 0.1f), p.steel);
 
   const Vec3 h = s.hopper;
-  StaticBox(w, "HopperWest", p.steel, h + Vec3(-0.6f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.3f));
-  StaticBox(w, "HopperEast", p.steel, h + Vec3(0.6f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.3f));
-  StaticBox(w, "HopperSouth", p.steel, h + Vec3(0, 0.4f, -0.6f), Vec3(1.1f, 0.8f, 0.1f));
-  StaticBox(w, "HopperNorth", p.steel, h + Vec3(0, 0.4f, 0.6f), Vec3(1.1f, 0.8f, 0.1f));
-  GameObject& spawnPos = Node(w, "PotatoSpawnPos", h + Vec3(0, 1.5f, 0));
+  StaticBox(w, "HopperWest", nullptr, h + Vec3(-0.6f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.3f), p.steel);
+  StaticBox(w, "HopperEast", nullptr, h + Vec3(0.6f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.3f), p.steel);
+  StaticBox(w, "HopperSouth", nullptr, h + Vec3(0, 0.4f, -0.6f), Vec3(1.1f, 0.8f, 0.1f), p.steel);
+  StaticBox(w, "HopperNorth", nullptr, h + Vec3(0, 0.4f, 0.6f), Vec3(1.1f, 0.8f, 0.1f), p.steel);
+  GameObject& spawnPos = Node(w, "PotatoSpawnPos", nullptr, h + Vec3(0, 1.5f, 0));
 
   auto& generator = dispenser.AddComponent<PotatoGenerator>();
   generator.startPos = &startPos.transform();
@@ -159,30 +160,31 @@ void BuildFriesScene(World& w) {
 
   // Fries: chute, vat, the oil on top, the fryer below it and the basket at the bottom.
   const Vec3 v = s.vat;
-  StaticBox(w, "VatWest", p.steel, v + Vec3(-0.85f, 0.7f, 0), Vec3(0.1f, 1.4f, 1.8f));
-  StaticBox(w, "VatEast", p.steel, v + Vec3(0.85f, 0.7f, 0), Vec3(0.1f, 1.4f, 1.8f));
-  StaticBox(w, "VatSouth", p.steel, v + Vec3(0, 0.7f, -0.85f), Vec3(1.6f, 1.4f, 0.1f));
-  StaticBox(w, "VatNorth", p.steel, v + Vec3(0, 0.7f, 0.85f), Vec3(1.6f, 1.4f, 0.1f));
+  StaticBox(w, "VatWest", nullptr, v + Vec3(-0.85f, 0.7f, 0), Vec3(0.1f, 1.4f, 1.8f), p.steel);
+  StaticBox(w, "VatEast", nullptr, v + Vec3(0.85f, 0.7f, 0), Vec3(0.1f, 1.4f, 1.8f), p.steel);
+  StaticBox(w, "VatSouth", nullptr, v + Vec3(0, 0.7f, -0.85f), Vec3(1.6f, 1.4f, 0.1f), p.steel);
+  StaticBox(w, "VatNorth", nullptr, v + Vec3(0, 0.7f, 0.85f), Vec3(1.6f, 1.4f, 0.1f), p.steel);
 
   // Made before the fryer: a piece that crosses both in one step meets the oil first.
-  GameObject& oil = Shape(w, "Oil", PrimitiveShape::Cube, p.oil, v + Vec3(0, 1.05f, 0), Vec3(1.6f, 0.4f, 1.6f));
+  GameObject& oil =
+      Shape(w, "Oil", nullptr, PrimitiveShape::Cube, v + Vec3(0, 1.05f, 0), Vec3(1.6f, 0.4f, 1.6f), p.oil);
   oil.AddComponent<BoxCollider>().isTrigger = true;
   auto& detector = oil.AddComponent<ParticleDetector>();
   detector.BoilingParticle = &bubbles;
   detector.particleVapour3 = &vapour;
 
-  GameObject& fryer = Node(w, "Fryer", v + Vec3(0, 0.5f, 0));
+  GameObject& fryer = Node(w, "Fryer", nullptr, v + Vec3(0, 0.5f, 0));
   fryer.transform().SetLocalScale(Vec3(1.6f, 0.7f, 1.6f));
   fryer.AddComponent<BoxCollider>().isTrigger = true;
   fryer.AddComponent<Fryer>().friedPotatoMaterial = p.friedFries;
 
-  GameObject& basket = Node(w, "Basket", v + Vec3(0, 0.15f, 0));
+  GameObject& basket = Node(w, "Basket", nullptr, v + Vec3(0, 0.15f, 0));
   basket.transform().SetLocalScale(Vec3(1.6f, 0.3f, 1.6f));
   basket.AddComponent<BoxCollider>().isTrigger = true;
   basket.AddComponent<FriesBasket>().delay = s.basketDelay;
 
-  GameObject& chute = Shape(w, "FriesChute", PrimitiveShape::Cube, p.steel, v + Vec3(0, s.chuteHeight + 0.3f, 0),
-                            Vec3(1.0f, 0.2f, 0.6f));
+  GameObject& chute = Shape(w, "FriesChute", nullptr, PrimitiveShape::Cube, v + Vec3(0, s.chuteHeight + 0.3f, 0),
+                            Vec3(1.0f, 0.2f, 0.6f), p.steel);
   Ref<GameObject> batchRef(batchTemplate);
   const Vec3 dropAt = v + Vec3(0, s.chuteHeight, 0);
   chute.AddComponent<SideSceneCues>().Add("SpawnBatch", s.firstBatchAt, s.batchEvery, [batchRef, dropAt] {

@@ -69,8 +69,8 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
 
     // Open land under every area, a little below their own floors so they never flicker
     // against it. Drawn only: nothing rests on it.
-    GameObject& land = sidescenekit::Shape(w, "Land", PrimitiveShape::Cube, MakeMaterial("Land", Color{0.47f, 0.63f, 0.36f, 1}),
-                                           Vec3(20, -0.08f, -30), Vec3(600, 0.04f, 600));
+    GameObject& land = kit::Shape(w, "Land", nullptr, PrimitiveShape::Cube, Vec3(20, -0.08f, -30),
+                                  Vec3(600, 0.04f, 600), MakeMaterial("Land", Color{0.47f, 0.63f, 0.36f, 1}));
     // Its model (grass, the dock's water, pads, trees) is authored in metres around the
     // land's point: the renderer takes the model's own bounds, read from the file alone.
     Bounds landBounds;
@@ -80,7 +80,7 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
       MeshRenderer& r = *land.GetComponent<MeshRenderer>();
       r.shape = PrimitiveShape::Mesh;
       r.SetLocalBounds(landBounds);
-      sidescenekit::WithModel(land, "land");
+      kit::WithModel(land, "land");
     } else {
       Log::Warning("MainScene: " + problem + "; the land is plain grass");
     }

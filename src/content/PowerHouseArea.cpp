@@ -32,12 +32,14 @@ PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balanc
     GameObject& area = pk::Node(w, "PowerHouseArea", &rt, Vec3(0));
     out.area = &area;
     Transform& at = area.transform();
-    sidescenekit::WithModel(pk::Shape(w, "PowerHouseBuilding", &at, PrimitiveShape::Cube, Vec3(0, 3, -0.5f), Vec3(10, 6, 6), brick), "powerhouse");
+    kit::WithModel(
+        pk::Shape(w, "PowerHouseBuilding", &at, PrimitiveShape::Cube, Vec3(0, 3, -0.5f), Vec3(10, 6, 6), brick),
+        "powerhouse");
     for (int k = 0; k < balance.maxChimneyLevel; ++k) {
       const float x = -3.75f + 2.5f * static_cast<float>(k);
       GameObject& chimney = pk::Shape(w, "Chimney" + std::to_string(k), &at, PrimitiveShape::Cylinder, Vec3(x, 8, 0),
                                       Vec3(1, 2, 1), Color{0.45f, 0.2f, 0.18f, 1});
-      sidescenekit::WithModel(chimney, "chimney");
+      kit::WithModel(chimney, "chimney");
       chimney.SetActive(false);
       out.chimneys.emplace_back(&chimney);
       // Under its chimney: a chimney not yet bought shows no smoke.

@@ -1,6 +1,5 @@
 #include "content/ProductionKit.h"
 
-#include "content/SideSceneKit.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -13,21 +12,6 @@
 #include "shipyard/CraneManager.h"
 
 namespace fy::productionkit {
-
-GameObject& Node(World& w, std::string name, Transform* parent, Vec3 position, Vec3 angles) {
-  GameObject& obj = w.CreateGameObject(std::move(name), parent);
-  obj.transform().SetLocalPosition(position);
-  obj.transform().SetLocalEulerAngles(angles);
-  return obj;
-}
-
-GameObject& Shape(World& w, std::string name, Transform* parent, PrimitiveShape shape, Vec3 position, Vec3 scale,
-                  Color color) {
-  GameObject& obj = Node(w, name, parent, position);
-  obj.transform().SetLocalScale(scale);
-  obj.AddComponent<MeshRenderer>(shape).SetSharedMaterial(MakeMaterial(name, color));
-  return obj;
-}
 
 ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 position, bool loop, float duration,
                        Color color, bool hidden) {
@@ -47,9 +31,9 @@ WorldText& PriceSign(World& w, std::string name, Transform* parent, Vec3 positio
   GameObject& sign = Node(w, name, parent, position);
   Shape(w, name + "Post", &sign.transform(), PrimitiveShape::Cylinder, Vec3(0, 1.5f, 0), Vec3(0.2f, 1.5f, 0.2f),
         Color{0.35f, 0.25f, 0.15f, 1});
-  sidescenekit::WithModel(Shape(w, name + "Board", &sign.transform(), PrimitiveShape::Cube, Vec3(0, 3.5f, 0), Vec3(3, 1.5f, 0.2f),
-           Color{0.95f, 0.8f, 0.2f, 1}),
-     "price_board");
+  kit::WithModel(Shape(w, name + "Board", &sign.transform(), PrimitiveShape::Cube, Vec3(0, 3.5f, 0),
+                       Vec3(3, 1.5f, 0.2f), Color{0.95f, 0.8f, 0.2f, 1}),
+                 "price_board");
   GameObject& label = Node(w, "Price", &sign.transform(), Vec3(0, 3.5f, -0.15f));
   WorldText& text = label.AddComponent<WorldText>();
   text.characterSize = 1.1f;  // >= 24 px high on a 1920 px tall screen from the viewing point
@@ -105,10 +89,12 @@ ShipDevelopment::CraneManager& Crane(World& w, std::string name, Transform* pare
                                      float developmentGap) {
   const Color steel{0.9f, 0.75f, 0.1f, 1};
   GameObject& crane = Node(w, name, parent, position);
-  sidescenekit::WithModel(Shape(w, "Tower", &crane.transform(), PrimitiveShape::Cylinder, Vec3(0, 4, 0), Vec3(0.8f, 4, 0.8f), steel),
-     "crane_tower");
+  kit::WithModel(
+      Shape(w, "Tower", &crane.transform(), PrimitiveShape::Cylinder, Vec3(0, 4, 0), Vec3(0.8f, 4, 0.8f), steel),
+      "crane_tower");
   GameObject& arm = Node(w, "Arm", &crane.transform(), Vec3(0, 8, 0));
-  sidescenekit::WithModel(Shape(w, "Beam", &arm.transform(), PrimitiveShape::Cube, Vec3(0, 0, 3), Vec3(0.5f, 0.5f, 6.5f), steel), "crane_beam");
+  kit::WithModel(Shape(w, "Beam", &arm.transform(), PrimitiveShape::Cube, Vec3(0, 0, 3), Vec3(0.5f, 0.5f, 6.5f), steel),
+                 "crane_beam");
   GameObject& hook = Node(w, "Hook", &arm.transform(), Vec3(0, -1, 6));
   Shape(w, "HookBlock", &hook.transform(), PrimitiveShape::Cube, Vec3(0, 0.3f, 0), Vec3(0.3f),
         Color{0.2f, 0.2f, 0.2f, 1});
@@ -132,16 +118,6 @@ std::vector<std::shared_ptr<Material>> CraneMaterials(const std::string& prefix,
   std::vector<std::shared_ptr<Material>> out;
   for (int k = 0; k < levels; ++k) out.push_back(MakeMaterial(prefix + std::to_string(k + 1), palette[k % kColours]));
   return out;
-}
-
-std::shared_ptr<const AnimationClip> MoveClip(std::string name, Vec3 from, Vec3 to, float seconds) {
-  auto clip = std::make_shared<AnimationClip>(std::move(name), seconds, false);
-  clip->AddPosition("", 0, from).AddPosition("", seconds, to);
-  return clip;
-}
-
-std::shared_ptr<const AnimationClip> HoldClip(std::string name) {
-  return std::make_shared<AnimationClip>(std::move(name));
 }
 
 }  // namespace fy::productionkit

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/BuilderKit.h"
 #include "core/UIRefs.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -38,11 +39,10 @@ struct ProductionAreaWiring {
 /// are local to `parent` (world ones for roots).
 namespace productionkit {
 
-/// An empty object.
-GameObject& Node(World& w, std::string name, Transform* parent, Vec3 position, Vec3 angles = Vec3(0));
-/// An object that draws `shape` in `color`, scaled to `scale`.
-GameObject& Shape(World& w, std::string name, Transform* parent, PrimitiveShape shape, Vec3 position, Vec3 scale,
-                  Color color);
+using kit::HoldClip;
+using kit::MoveClip;
+using kit::Node;
+using kit::Shape;
 /// A one-shot or looping particle effect that waits to be played, on an object that starts
 /// inactive when `hidden`.
 ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 position, bool loop, float duration,
@@ -60,10 +60,6 @@ ShipDevelopment::CraneManager& Crane(World& w, std::string name, Transform* pare
                                      float developmentGap);
 /// One material per crane level, in level order.
 std::vector<std::shared_ptr<Material>> CraneMaterials(const std::string& prefix, int levels);
-/// An animation clip moving the animated object's local position from `from` to `to`.
-std::shared_ptr<const AnimationClip> MoveClip(std::string name, Vec3 from, Vec3 to, float seconds);
-/// An empty one-shot clip: a state that holds whatever pose the object has.
-std::shared_ptr<const AnimationClip> HoldClip(std::string name);
 
 }  // namespace productionkit
 }  // namespace fy

@@ -23,8 +23,8 @@ namespace fy {
 
 namespace {
 
-using sidescenekit::Node;
-using sidescenekit::Shape;
+using kit::Node;
+using kit::Shape;
 using sidescenekit::StaticBox;
 
 // Authored numbers of the scene (metres, seconds, kilograms, degrees).
@@ -62,18 +62,18 @@ std::shared_ptr<AnimationClip> ArmCycle(float length) {
 }
 
 void Robot(World& w, const TrashSettings& s, const Palette& p) {
-  GameObject& robot = Node(w, "Robot", Vec3(0));
-  Shape(w, "Base", PrimitiveShape::Cylinder, p.robot, Vec3(0, 0.5f, 0), Vec3(1.2f, 0.5f, 1.2f), &robot.transform());
-  Shape(w, "Mast", PrimitiveShape::Cube, p.robot, Vec3(0, 1.7f, 0), Vec3(0.35f, 1.6f, 0.35f), &robot.transform());
-  GameObject& beacon = Shape(w, "Beacon", PrimitiveShape::Cube, p.beacon, Vec3(0, 1.15f, 0.62f),
-                             Vec3(0.15f, 0.15f, 0.15f), &robot.transform());
+  GameObject& robot = Node(w, "Robot", nullptr, Vec3(0));
+  Shape(w, "Base", &robot.transform(), PrimitiveShape::Cylinder, Vec3(0, 0.5f, 0), Vec3(1.2f, 0.5f, 1.2f), p.robot);
+  Shape(w, "Mast", &robot.transform(), PrimitiveShape::Cube, Vec3(0, 1.7f, 0), Vec3(0.35f, 1.6f, 0.35f), p.robot);
+  GameObject& beacon = Shape(w, "Beacon", &robot.transform(), PrimitiveShape::Cube, Vec3(0, 1.15f, 0.62f),
+                             Vec3(0.15f, 0.15f, 0.15f), p.beacon);
   beacon.AddComponent<RotateSample>().dir = s.beaconSpin;
 
-  GameObject& arm = Node(w, "Arm", Vec3(0, s.armHeight, 0), &robot.transform());
-  Shape(w, "Boom", PrimitiveShape::Cube, p.robot, Vec3(0.5f * s.armReach, 0, 0), Vec3(s.armReach + 0.3f, 0.25f, 0.25f),
-        &arm.transform());
-  GameObject& magnet = Node(w, "Magnet", Vec3(s.armReach, -0.4f, 0), &arm.transform());
-  Shape(w, "Mesh", PrimitiveShape::Cylinder, p.magnet, Vec3(0), Vec3(0.7f, 0.1f, 0.7f), &magnet.transform());
+  GameObject& arm = Node(w, "Arm", &robot.transform(), Vec3(0, s.armHeight, 0));
+  Shape(w, "Boom", &arm.transform(), PrimitiveShape::Cube, Vec3(0.5f * s.armReach, 0, 0),
+        Vec3(s.armReach + 0.3f, 0.25f, 0.25f), p.robot);
+  GameObject& magnet = Node(w, "Magnet", &arm.transform(), Vec3(s.armReach, -0.4f, 0));
+  Shape(w, "Mesh", &magnet.transform(), PrimitiveShape::Cylinder, Vec3(0), Vec3(0.7f, 0.1f, 0.7f), p.magnet);
 
   auto& animator = robot.AddComponent<Animator>();
   animator.AddState("Cycle", ArmCycle(s.cycle));
@@ -83,13 +83,13 @@ void Robot(World& w, const TrashSettings& s, const Palette& p) {
   for (int k = 0; k < s.trashCount; ++k) {
     // Where each piece hangs under the magnet's plate.
     const Vec3 hang(0.3f * static_cast<float>(k - 2), -0.22f, 0.15f * static_cast<float>(k % 2 ? 1 : -1));
-    GameObject& point = Node(w, "Hang" + std::to_string(k), hang, &magnet.transform(), Vec3(0, 25.0f * k, 0));
+    GameObject& point = Node(w, "Hang" + std::to_string(k), &magnet.transform(), hang, Vec3(0, 25.0f * k, 0));
     picker.initialTransforms.emplace_back(point.transform());
 
     const Vec3 pile(s.armReach + 0.3f * static_cast<float>(k - 2), 0.12f + 0.25f * static_cast<float>(k % 2),
                     0.2f * static_cast<float>(k % 3 - 1));
-    GameObject& piece = Shape(w, "Trash" + std::to_string(k), PrimitiveShape::Cube, p.trash, pile,
-                              Vec3(0.22f, 0.2f, 0.28f), nullptr, Vec3(0, 40.0f * k, 0));
+    GameObject& piece = Shape(w, "Trash" + std::to_string(k), nullptr, PrimitiveShape::Cube, pile,
+                              Vec3(0.22f, 0.2f, 0.28f), p.trash, Vec3(0, 40.0f * k, 0));
     piece.AddComponent<BoxCollider>();
     piece.AddComponent<Rigidbody>().mass = s.trashMass;
     picker.trashObjects.emplace_back(piece);
@@ -103,27 +103,27 @@ void Robot(World& w, const TrashSettings& s, const Palette& p) {
 
   // The bin on the far side of the swing.
   const Vec3 b(-s.armReach, 0, 0);
-  StaticBox(w, "BinWest", p.bin, b + Vec3(-0.8f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.7f));
-  StaticBox(w, "BinEast", p.bin, b + Vec3(0.8f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.7f));
-  StaticBox(w, "BinSouth", p.bin, b + Vec3(0, 0.4f, -0.8f), Vec3(1.5f, 0.8f, 0.1f));
-  StaticBox(w, "BinNorth", p.bin, b + Vec3(0, 0.4f, 0.8f), Vec3(1.5f, 0.8f, 0.1f));
+  StaticBox(w, "BinWest", nullptr, b + Vec3(-0.8f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.7f), p.bin);
+  StaticBox(w, "BinEast", nullptr, b + Vec3(0.8f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.7f), p.bin);
+  StaticBox(w, "BinSouth", nullptr, b + Vec3(0, 0.4f, -0.8f), Vec3(1.5f, 0.8f, 0.1f), p.bin);
+  StaticBox(w, "BinNorth", nullptr, b + Vec3(0, 0.4f, 0.8f), Vec3(1.5f, 0.8f, 0.1f), p.bin);
 }
 
 void ShapeGrid(World& w, const TrashSettings& s, const Palette& p) {
   // The model to trace: an imported model's root is named "default". A T of two boxes.
-  GameObject& model = Node(w, "default", s.grid + Vec3(0, s.modelHeight, 0));
-  StaticBox(w, "Body", p.model, Vec3(0), Vec3(3, 1, 1), &model.transform());
-  StaticBox(w, "Head", p.model, Vec3(0, 0, 1), Vec3(1, 1, 1), &model.transform());
+  GameObject& model = Node(w, "default", nullptr, s.grid + Vec3(0, s.modelHeight, 0));
+  StaticBox(w, "Body", &model.transform(), Vec3(0), Vec3(3, 1, 1), p.model);
+  StaticBox(w, "Head", &model.transform(), Vec3(0, 0, 1), Vec3(1, 1, 1), p.model);
   // Something else overhead: blocks under it vanish too.
-  StaticBox(w, "Crate", p.model, s.grid + Vec3(-2, s.modelHeight, -2), Vec3(1, 1, 1));
+  StaticBox(w, "Crate", nullptr, s.grid + Vec3(-2, s.modelHeight, -2), Vec3(1, 1, 1), p.model);
 
-  GameObject& grid = Node(w, "ShapeGrid", s.grid);
+  GameObject& grid = Node(w, "ShapeGrid", nullptr, s.grid);
   const int half = s.gridSize / 2;
   for (int x = -half; x <= half; ++x)
     for (int z = -half; z <= half; ++z) {
-      GameObject& block = Shape(w, "Block_" + std::to_string(x) + "_" + std::to_string(z), PrimitiveShape::Cube,
-                                p.block, Vec3(static_cast<float>(x), 0.25f, static_cast<float>(z)), Vec3(0.9f, 0.5f, 0.9f),
-                                &grid.transform());
+      GameObject& block =
+          Shape(w, "Block_" + std::to_string(x) + "_" + std::to_string(z), &grid.transform(), PrimitiveShape::Cube,
+                Vec3(static_cast<float>(x), 0.25f, static_cast<float>(z)), Vec3(0.9f, 0.5f, 0.9f), p.block);
       block.AddComponent<RaycastShapeBuilder>();
     }
 }
@@ -134,7 +134,7 @@ void BuildTrashScene(World& w) {
   const TrashSettings s;
   const Palette p;
   sidescenekit::MainCamera(w, Vec3(20, 21, -15), Vec3(7, 0, 1));
-  StaticBox(w, "Ground", p.ground, Vec3(4, -0.5f, 0), Vec3(30, 1, 20));
+  StaticBox(w, "Ground", nullptr, Vec3(4, -0.5f, 0), Vec3(30, 1, 20), p.ground);
   Robot(w, s, p);
   ShapeGrid(w, s, p);
 }
