@@ -83,12 +83,33 @@ int SaveLanded(const KeyValueStore& store) {
   return 1;
 }
 
-}  // namespace
+/// Counts the warnings and errors logged while it lives and echoes them to stderr; info
+/// lines would drown the summary.
+class CountingLogSink {
+ public:
+  CountingLogSink()
+      : previous_(Log::SetSink([this](LogLevel level, std::string_view line) {
+          if (level == LogLevel::Info) return;
+          if (level == LogLevel::Error) ++errors;
+          if (level == LogLevel::Warning) ++warnings;
+          std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "warning: ",
+                       static_cast<int>(line.size()), line.data());
+        })) {}
+  ~CountingLogSink() { Log::SetSink(std::move(previous_)); }
+  CountingLogSink(const CountingLogSink&) = delete;
+  CountingLogSink& operator=(const CountingLogSink&) = delete;
 
-int RunSim(const Options& options) {
-  [[maybe_unused]] const bool mainScene = options.sceneIndex == 0;
-  TemporarySave temporary;
-  std::string savePath = options.savePath;
+  int errors = 0;
+  int warnings = 0;
+
+ private:
+  Log::Sink previous_;
+};
+
+/// The save the run plays on: the one given, or a fresh temporary one. Returns the exit
+/// status of a refusal, or nothing when the run may go on.
+std::optional<int> ChooseSave(const Options& options, TemporarySave& temporary, std::string& savePath) {
+  savePath = options.savePath;
   if (savePath.empty()) {
     // A fresh save of its own: a sim never touches the player's save.
     savePath = (fs::temp_directory_path() / ("forgeyard-sim-" + std::to_string(::getpid()) + ".db")).string();
@@ -98,107 +119,84 @@ int RunSim(const Options& options) {
     return Bad("--save " + savePath + " exists; pass --continue to play on it, or give a new path");
   }
   if (std::string holder = KeyValueStore::InUseBy(savePath); !holder.empty()) return Bad(holder);
+  return std::nullopt;
+}
+
+/// The summary's first lines, the same for every scene.
+void PrintSummaryHeader(const Options& options, World& world) {
+  std::printf("scene: %s (%s, build index %d)\n", options.sceneName.c_str(),
+              world.scenes().NameOf(options.sceneIndex).c_str(), options.sceneIndex);
+  std::printf("seed: %llu\n", static_cast<unsigned long long>(options.seed));
+  std::printf("game seconds: %.3f\n", world.time().gameTime);
+  std::printf("frames: %llu\n", static_cast<unsigned long long>(world.time().frameCount));
+}
+
+/// The summary's last lines.
+void PrintSummaryFooter(World& world, const CountingLogSink& log) {
+  std::printf("objects alive: %zu\n", world.objectCount());
+  std::printf("warnings logged: %d\n", log.warnings);
+  std::printf("errors logged: %d\n", log.errors);
+}
 
 #if !FY_ENGINE_ONLY
-  std::vector<ScriptAction> script;
-  if (!options.scriptPath.empty()) {
-    if (std::string problem = LoadScript(options.scriptPath, script); !problem.empty()) return Bad(problem);
+/// The main scene: the script and the autoplayer play, the recorder watches, then the summary.
+int RunMainScene(const Options& options, World& world, const MainScene& scene, MemoryAnalyticsSink* analytics,
+                 const std::vector<ScriptAction>& script, const CountingLogSink& log) {
+  if (options.listTargets) {
+    for (const SimTarget& t : ListTargets(world, scene))
+      std::printf("%-6s %-60s %s\n", t.action.c_str(), t.path.c_str(), t.what.c_str());
+    return log.errors == 0 ? 0 : 1;
   }
-#endif
+  if (std::string problem = CheckScriptTargets(world, script, options.scriptPath); !problem.empty())
+    return Bad(problem);
 
-  // Info lines would drown the summary; warnings and errors still go to stderr, counted.
-  int errors = 0, warnings = 0;
-  Log::Sink previous = Log::SetSink([&](LogLevel level, std::string_view line) {
-    if (level == LogLevel::Info) return;
-    if (level == LogLevel::Error) ++errors;
-    if (level == LogLevel::Warning) ++warnings;
-    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "warning: ", static_cast<int>(line.size()),
-                 line.data());
-  });
-  struct RestoreSink {
-    Log::Sink& previous;
-    ~RestoreSink() { Log::SetSink(std::move(previous)); }
-  } restore{previous};
-
-  auto sink = std::make_unique<MemoryAnalyticsSink>();
-  [[maybe_unused]] MemoryAnalyticsSink* analytics = sink.get();
-  WorldOptions wo;
-  wo.seed = options.seed;
-  wo.savePath = savePath;
-  wo.analyticsSink = std::move(sink);
-  World world(std::move(wo));
-
-#if !FY_ENGINE_ONLY
-  std::optional<MainScene> scene;
-  RegisterGameScenes(world.scenes(), [&](const MainScene& built) { scene = built; });
-#else
-  RegisterGameScenes(world.scenes());
-#endif
-  world.LoadSceneNow(options.sceneIndex);
-
-#if !FY_ENGINE_ONLY
-  if (mainScene) {
-    if (!scene) return Bad("the main scene did not build");
-    if (options.listTargets) {
-      for (const SimTarget& t : ListTargets(world, *scene))
-        std::printf("%-6s %-60s %s\n", t.action.c_str(), t.path.c_str(), t.what.c_str());
-      return errors == 0 ? 0 : 1;
-    }
-    if (std::string problem = CheckScriptTargets(world, script, options.scriptPath); !problem.empty())
-      return Bad(problem);
-
-    SimRecorder recorder(world, *scene, analytics);
-    if (std::string problem; !options.eventsPath.empty() && !recorder.StreamEventsTo(options.eventsPath, &problem))
-      return Bad(problem);
-    ScriptPlayer player(script, world.time().gameTime);
-    std::unique_ptr<Autoplayer> autoplayer;
-    if (!options.player.empty()) {
-      PlayerSpec spec;
-      if (std::string problem = ParsePlayerSpec(options.player, spec); !problem.empty()) return Bad(problem);
-      autoplayer = std::make_unique<Autoplayer>(world, *scene, spec, options.seed);
-    }
-    const double start = world.time().gameTime;
-    double nextProgress = 60;
-    while (world.time().gameTime - start + 1e-9 < options.seconds) {
-      player.BeforeFrame(world);
-      if (autoplayer) autoplayer->BeforeFrame();
-      world.StepFrames(1);
-      recorder.AfterFrame();
-      if (autoplayer) autoplayer->AfterFrame();
-      if (autoplayer && autoplayer->finished()) break;
-      const double t = world.time().gameTime - start;
-      if (t >= nextProgress) {
-        std::fprintf(stderr, "sim: %.0f / %.0f s, coins %lld, vehicles %d, ships %d, planes %d, power cycles %d\n", t,
-                     options.seconds, recorder.coins, recorder.vehicles, recorder.ships, recorder.planes,
-                     recorder.powerCycles);
-        nextProgress += 60;
-      }
-    }
-    world.store().Flush();
-
-    if (options.json) {
-      PrintJson(options, world, errors, warnings, recorder.Json(),
-                autoplayer ? autoplayer->Json() : std::string());
-    } else {
-      std::printf("scene: %s (%s, build index %d)\n", options.sceneName.c_str(),
-                  world.scenes().NameOf(options.sceneIndex).c_str(), options.sceneIndex);
-      std::printf("seed: %llu\n", static_cast<unsigned long long>(options.seed));
-      std::printf("game seconds: %.3f\n", world.time().gameTime);
-      std::printf("frames: %llu\n", static_cast<unsigned long long>(world.time().frameCount));
-      std::fputs(recorder.Summary().c_str(), stdout);
-      if (autoplayer) std::fputs(autoplayer->Summary().c_str(), stdout);
-      std::printf("objects alive: %zu\n", world.objectCount());
-      std::printf("warnings logged: %d\n", warnings);
-      std::printf("errors logged: %d\n", errors);
-    }
-    return SaveLanded(world.store());
+  SimRecorder recorder(world, scene, analytics);
+  if (std::string problem; !options.eventsPath.empty() && !recorder.StreamEventsTo(options.eventsPath, &problem))
+    return Bad(problem);
+  ScriptPlayer player(script, world.time().gameTime);
+  std::unique_ptr<Autoplayer> autoplayer;
+  if (!options.player.empty()) {
+    PlayerSpec spec;
+    if (std::string problem = ParsePlayerSpec(options.player, spec); !problem.empty()) return Bad(problem);
+    autoplayer = std::make_unique<Autoplayer>(world, scene, spec, options.seed);
   }
+  const double start = world.time().gameTime;
+  double nextProgress = 60;
+  while (world.time().gameTime - start + 1e-9 < options.seconds) {
+    player.BeforeFrame(world);
+    if (autoplayer) autoplayer->BeforeFrame();
+    world.StepFrames(1);
+    recorder.AfterFrame();
+    if (autoplayer) autoplayer->AfterFrame();
+    if (autoplayer && autoplayer->finished()) break;
+    const double t = world.time().gameTime - start;
+    if (t >= nextProgress) {
+      std::fprintf(stderr, "sim: %.0f / %.0f s, coins %lld, vehicles %d, ships %d, planes %d, power cycles %d\n", t,
+                   options.seconds, recorder.coins, recorder.vehicles, recorder.ships, recorder.planes,
+                   recorder.powerCycles);
+      nextProgress += 60;
+    }
+  }
+  world.store().Flush();
+
+  if (options.json) {
+    PrintJson(options, world, log.errors, log.warnings, recorder.Json(),
+              autoplayer ? autoplayer->Json() : std::string());
+  } else {
+    PrintSummaryHeader(options, world);
+    std::fputs(recorder.Summary().c_str(), stdout);
+    if (autoplayer) std::fputs(autoplayer->Summary().c_str(), stdout);
+    PrintSummaryFooter(world, log);
+  }
+  return SaveLanded(world.store());
+}
 #endif
 
+/// A side scene, in game time like the main one (the fries line runs its clock at 1.5).
+int RunSideScene(const Options& options, World& world, const CountingLogSink& log) {
 #if FY_ENGINE_ONLY
   world.RunSeconds(options.seconds);
 #else
-  // Side scenes run game time like the main one (the fries line runs its clock at 1.5).
   SideSceneRecorder recorder(world);
   if (std::string problem; !options.eventsPath.empty() && !recorder.StreamEventsTo(options.eventsPath, &problem))
     return Bad(problem);
@@ -210,20 +208,52 @@ int RunSim(const Options& options) {
   }
   if (options.json) {
     world.store().Flush();
-    PrintJson(options, world, errors, warnings, recorder.Json());
-    return 0;
+    PrintJson(options, world, log.errors, log.warnings, recorder.Json());
+    return SaveLanded(world.store());
   }
 #endif
   world.store().Flush();
-  std::printf("scene: %s (%s, build index %d)\n", options.sceneName.c_str(),
-              world.scenes().NameOf(options.sceneIndex).c_str(), options.sceneIndex);
-  std::printf("seed: %llu\n", static_cast<unsigned long long>(options.seed));
-  std::printf("game seconds: %.3f\n", world.time().gameTime);
-  std::printf("frames: %llu\n", static_cast<unsigned long long>(world.time().frameCount));
-  std::printf("objects alive: %zu\n", world.objectCount());
-  std::printf("warnings logged: %d\n", warnings);
-  std::printf("errors logged: %d\n", errors);
+  PrintSummaryHeader(options, world);
+  PrintSummaryFooter(world, log);
   return SaveLanded(world.store());
+}
+
+}  // namespace
+
+int RunSim(const Options& options) {
+  TemporarySave temporary;
+  std::string savePath;
+  if (std::optional<int> refused = ChooseSave(options, temporary, savePath)) return *refused;
+
+#if !FY_ENGINE_ONLY
+  std::vector<ScriptAction> script;
+  if (!options.scriptPath.empty()) {
+    if (std::string problem = LoadScript(options.scriptPath, script); !problem.empty()) return Bad(problem);
+  }
+#endif
+
+  CountingLogSink log;
+  auto sink = std::make_unique<MemoryAnalyticsSink>();
+  [[maybe_unused]] MemoryAnalyticsSink* analytics = sink.get();
+  WorldOptions wo;
+  wo.seed = options.seed;
+  wo.savePath = savePath;
+  wo.analyticsSink = std::move(sink);
+  World world(std::move(wo));
+
+#if !FY_ENGINE_ONLY
+  std::optional<MainScene> scene;
+  RegisterGameScenes(world.scenes(), [&](const MainScene& built) { scene = built; });
+  world.LoadSceneNow(options.sceneIndex);
+  if (options.sceneIndex == 0) {
+    if (!scene) return Bad("the main scene did not build");
+    return RunMainScene(options, world, *scene, analytics, script, log);
+  }
+#else
+  RegisterGameScenes(world.scenes());
+  world.LoadSceneNow(options.sceneIndex);
+#endif
+  return RunSideScene(options, world, log);
 }
 
 }  // namespace fy::app
