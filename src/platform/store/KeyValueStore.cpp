@@ -488,6 +488,44 @@ bool KeyValueStore::Impl::Commit() {
   return true;
 }
 
+namespace {
+
+// Why an existing database is no save this build may use, or "" when it is one; sets
+// `checkFailed` (and returns "") when its integrity could not even be checked.
+std::string WhyNotOurs(sqlite3* db, int64_t appId, int64_t userVersion, int64_t kvTables, bool* checkFailed) {
+  char text[160];
+  if (appId != kApplicationId) {
+    if (appId != 0) {
+      std::snprintf(text, sizeof text, "it is not a Forgeyard save: its application id is 0x%08" PRIX32,
+                    static_cast<uint32_t>(appId));
+      return text;
+    }
+    std::string table;
+    QueryText(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name LIMIT 1", &table);
+    return "it is not a Forgeyard save: it has no Forgeyard application id" +
+           (table.empty() ? std::string() : " and holds table " + Quoted(table));
+  }
+  if (userVersion > kFormatVersion) {
+    std::snprintf(text, sizeof text,
+                  "it was written by a newer Forgeyard: save format %" PRId64 ", this build reads up to %d",
+                  userVersion, kFormatVersion);
+    return text;
+  }
+  if (kvTables == 0) return "it is marked as a Forgeyard save but has no kv table";
+  std::string check;
+  if (!QueryText(db, "PRAGMA quick_check", &check)) {
+    *checkFailed = true;
+    return "";
+  }
+  if (check == "ok") return "";
+  // The report opens with a "*** in database main ***" heading line; name the first fault.
+  std::string fault = check;
+  if (fault.rfind("***", 0) == 0 && fault.find('\n') != std::string::npos) fault.erase(0, fault.find('\n') + 1);
+  return "it is damaged: " + fault.substr(0, fault.find('\n'));
+}
+
+}  // namespace
+
 std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::string& fileName,
                                                                 const std::string& path, std::string* reason,
                                                                 bool* inUse, bool readOnly) {
@@ -530,38 +568,11 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
 
   const bool fresh = appId == 0 && tables == 0;
   if (!fresh) {
-    char text[160];
-    if (appId != kApplicationId) {
-      if (appId != 0) {
-        std::snprintf(text, sizeof text, "it is not a Forgeyard save: its application id is 0x%08" PRIX32,
-                      static_cast<uint32_t>(appId));
-        *reason = text;
-      } else {
-        std::string table;
-        QueryText(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name LIMIT 1", &table);
-        *reason = "it is not a Forgeyard save: it has no Forgeyard application id" +
-                  (table.empty() ? std::string() : " and holds table " + Quoted(table));
-      }
-      return nullptr;
-    }
-    if (userVersion > kFormatVersion) {
-      std::snprintf(text, sizeof text,
-                    "it was written by a newer Forgeyard: save format %" PRId64 ", this build reads up to %d",
-                    userVersion, kFormatVersion);
-      *reason = text;
-      return nullptr;
-    }
-    if (kvTables == 0) {
-      *reason = "it is marked as a Forgeyard save but has no kv table";
-      return nullptr;
-    }
-    std::string check;
-    if (!QueryText(db, "PRAGMA quick_check", &check)) return fail("it could not be checked");
-    if (check != "ok") {
-      // The report opens with a "*** in database main ***" heading line; name the first fault.
-      std::string fault = check;
-      if (fault.rfind("***", 0) == 0 && fault.find('\n') != std::string::npos) fault.erase(0, fault.find('\n') + 1);
-      *reason = "it is damaged: " + fault.substr(0, fault.find('\n'));
+    bool checkFailed = false;
+    const std::string why = WhyNotOurs(db, appId, userVersion, kvTables, &checkFailed);
+    if (checkFailed) return fail("it could not be checked");
+    if (!why.empty()) {
+      *reason = why;
       return nullptr;
     }
   }
