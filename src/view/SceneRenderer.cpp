@@ -438,12 +438,8 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
 
   const Camera* cam = Camera::main();
   const Color bg = cam ? cam->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
-  const Vec3 horizon(bg.r, bg.g, bg.b);
   if (!cam || pixels.x <= 0 || pixels.y <= 0) {
-    glViewport(0, 0, static_cast<GLsizei>(std::max(pixels.x, 0.0f)), static_cast<GLsizei>(std::max(pixels.y, 0.0f)));
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Clear(Vec2(std::max(pixels.x, 0.0f), std::max(pixels.y, 0.0f)), bg);
     if (previous) previous->MakeCurrent();
     return;
   }
@@ -455,20 +451,38 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
   scroll_ = std::fmod(scroll_ + dt * 0.35f, 0.18f);
 
   const CameraMatrices m = MatricesOf(*cam);
-  const bool shadows = shadow_ != nullptr;
   Mat4 lightViewProjection(1);
-  if (shadows) {
+  if (shadow_) {
     ShadowRegion(m, shadowCentre_, shadowRadius_);
     lightViewProjection = shadow_->LightViewProjection(kToLight, shadowCentre_, shadowRadius_);
   }
   std::vector<Item> opaque, blended;
   Collect(world, *cam, opaque, blended, true);
-  if (shadows) DrawShadows(opaque, lightViewProjection);
+  if (shadow_) DrawShadows(opaque, lightViewProjection);
 
+  const Vec3 horizon(bg.r, bg.g, bg.b);
+  Clear(pixels, bg);
+  DrawSky(m, horizon);
+  UseLit(m, *cam, horizon, lightViewProjection);
+  for (const Item& it : opaque)
+    if (it.order >= 0) DrawItem(it);
+  DrawSeeThrough(world, *cam, m, blended);
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  if (previous) previous->MakeCurrent();
+}
+
+void SceneRenderer::Clear(Vec2 pixels, Color background) {
   glViewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));
-  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClearColor(background.r, background.g, background.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SceneRenderer::DrawSky(const CameraMatrices& m, const Vec3& horizon) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
@@ -478,11 +492,15 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
   sky_.Set("uHorizon", horizon);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+}
 
+void SceneRenderer::UseLit(const CameraMatrices& m, const Camera& cam, const Vec3& horizon,
+                           const Mat4& lightViewProjection) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // open shapes and mirrored scales show both sides
 
+  const bool shadows = shadow_ != nullptr;
   lit_.Use();
   lit_.Set("uViewProjection", m.viewProjection);
   lit_.Set("uCameraPosition", m.position);
@@ -491,7 +509,7 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
   lit_.Set("uSkyAmbient", glm::mix(Vec3(0.5f), kZenith, 0.35f));
   lit_.Set("uGroundAmbient", kGroundAmbient);
   lit_.Set("uFogColor", horizon);
-  lit_.Set("uFogRange", look_.fog ? Vec2(60.0f, std::max(cam->farClipPlane * 0.25f, 200.0f)) : Vec2(1e6f, 2e6f));
+  lit_.Set("uFogRange", look_.fog ? Vec2(60.0f, std::max(cam.farClipPlane * 0.25f, 200.0f)) : Vec2(1e6f, 2e6f));
   lit_.Set("uShadows", shadows ? 1.0f : 0.0f);
   lit_.Set("uLightViewProjection", lightViewProjection);
   lit_.SetInt("uShadowMap", 1);
@@ -499,16 +517,18 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
     lit_.Set("uShadowTexel", 1.0f / static_cast<float>(shadow_->size()));
     shadow_->BindTexture(1);
   }
-  const auto draw = [&](const Item& it) {
-    lit_.Set("uModel", it.model);
-    lit_.Set("uNormalMatrix", it.normalMatrix);
-    lit_.Set("uColor", it.color);
-    lit_.Set("uUnlit", it.unlit ? 1.0f : 0.0f);
-    it.mesh->Draw();
-  };
-  for (const Item& it : opaque)
-    if (it.order >= 0) draw(it);
+}
 
+void SceneRenderer::DrawItem(const Item& it) {
+  lit_.Set("uModel", it.model);
+  lit_.Set("uNormalMatrix", it.normalMatrix);
+  lit_.Set("uColor", it.color);
+  lit_.Set("uUnlit", it.unlit ? 1.0f : 0.0f);
+  it.mesh->Draw();
+}
+
+void SceneRenderer::DrawSeeThrough(World& world, const Camera& cam, const CameraMatrices& m,
+                                   std::vector<Item>& blended) {
   // See-through things after the solid ones, far to near; sprites by sorting order first.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -517,9 +537,9 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
     if (a.order != b.order) return a.order < b.order;
     return a.depth > b.depth;
   });
-  for (const Item& it : blended) draw(it);
+  for (const Item& it : blended) DrawItem(it);
 
-  const Vec3 right = cam->transform().right(), up = cam->transform().up();
+  const Vec3 right = cam.transform().right(), up = cam.transform().up();
   for (ParticleEffect* fx : world.FindObjectsOfType<ParticleEffect>()) {
     if (!fx->isActiveAndEnabled() || !(fx->isPlaying() || fx->isPaused())) continue;
     AddParticles(*fx, particles_, right, up);
@@ -529,12 +549,6 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
     billboard_.Set("uViewProjection", m.viewProjection);
     particles_.Flush();
   }
-
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glBindVertexArray(0);
-  glUseProgram(0);
-  if (previous) previous->MakeCurrent();
 }
 
 std::vector<uint32_t> SceneRenderer::DrawObjectIds(World& world, Vec2 pixels, std::vector<const Renderer*>* legend,

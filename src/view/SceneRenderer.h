@@ -23,6 +23,8 @@ class World;
 
 namespace fy::view {
 
+struct CameraMatrices;
+
 /// Draws a world's 3D content from its main camera: every enabled MeshRenderer as its
 /// named model (data/models/<mesh>.glb, fitted into the renderer's bounds) or else its
 /// primitive shape, flat SpriteRenderers, and ParticleEffects while they play; under a sky,
@@ -77,6 +79,12 @@ class SceneRenderer {
   const GpuModel* ModelNamed(const std::string& name);
   void Collect(World& world, const Camera& cam, std::vector<Item>& opaque, std::vector<Item>& blended, bool advance);
   void DrawShadows(const std::vector<Item>& opaque, const Mat4& lightViewProjection);
+  /// The steps of Draw after the shadow pass.
+  void Clear(Vec2 pixels, Color background);
+  void DrawSky(const CameraMatrices& m, const Vec3& horizon);
+  void UseLit(const CameraMatrices& m, const Camera& cam, const Vec3& horizon, const Mat4& lightViewProjection);
+  void DrawItem(const Item& it);
+  void DrawSeeThrough(World& world, const Camera& cam, const CameraMatrices& m, std::vector<Item>& blended);
 
   SceneLook look_;
   GlProgram lit_, billboard_, depth_, sky_, ids_;
