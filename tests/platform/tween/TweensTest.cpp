@@ -497,6 +497,17 @@ TEST_F(TweensTest, DelayCountsOnTheTweensClockAndTheStartIsReadAfterIt) {
   EXPECT_EQ(t.position(), Vec3(4, 0, 0));
 }
 
+TEST_F(TweensTest, TheFrameThatEndsTheDelayAlsoRunsTheTimePastIt) {
+  // 0.26 s ends inside the 16th frame (0.2667 s): that frame moves the tween by 0.0067 s
+  // of its 1 s, not by nothing, so a delayed tween keeps the schedule its delay gives it.
+  Transform& t = Obj("t");
+  tw().Move(t, Vec3(4, 0, 0), 1).SetEase(Ease::Linear).SetDelay(0.26f);
+  StepFrames(15);
+  EXPECT_EQ(t.position().x, 0) << "still waiting";
+  StepFrames(1);
+  EXPECT_NEAR(t.position().x, 4 * (16 / 60.0f - 0.26f), 1e-4f);
+}
+
 TEST_F(TweensTest, TimeScaleTweenRunsOnRealTimeAndReachesZeroOnSchedule) {
   Tween h = tw().TimeScale(0, 1).SetEase(Ease::Linear);
   StepFrames(30);
