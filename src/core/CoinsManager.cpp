@@ -75,10 +75,11 @@ void CoinsManager::BuyBonus() {
 
 void CoinsManager::CheckAvailability() {
   const bool available = GetCoins() >= coinsRequired && coinsLevel < maxLevel;
+  const char* why = coinsLevel >= maxLevel ? "at the top level" : "not enough coins";
   for (const Panel& panel : taskSpecificUIs) {
     Button* button = panel.ButtonAt(Panel::kCoinButton);
     if (!button) continue;
-    ShowAvailability(*button, available);
+    ShowAvailability(*button, available, why);
   }
 }
 

@@ -64,8 +64,9 @@ void EnableDisableImage(Button& button, bool valueToSet) {
     if (Image* image = images[k].get()) image->SetColor(tint);
 }
 
-void ShowAvailability(Button& button, bool available) {
+void ShowAvailability(Button& button, bool available, const char* why) {
   button.interactable = available;
+  button.refusedWhy = available ? nullptr : why;
   EnableDisableImage(button, available);
   if (!available)
     if (auto* pulse = button.gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);

@@ -11,6 +11,6 @@ class Button;
 void EnableDisableImage(Button& button, bool valueToSet);
 /// Shows whether an upgrade can be bought now: the button's pressable flag, its tint
 /// (EnableDisableImage) and, when it cannot, its attention pulse switched off.
-void ShowAvailability(Button& button, bool available);
+void ShowAvailability(Button& button, bool available, const char* why = nullptr);
 
 }  // namespace fy

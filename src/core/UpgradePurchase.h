@@ -2,6 +2,7 @@
 
 namespace fy {
 
+class Button;
 class World;
 
 /// The wallet's side of buying the next level of an upgrade, shared by every upgrade button:
@@ -10,6 +11,11 @@ class World;
 struct UpgradePurchase {
   /// Whether a press would buy now: what the upgrade's button shows as pressable.
   static bool Affordable(World& world, const int* price, bool belowTop);
+  /// Why a press would not buy now ("at the top level", "not enough coins", "no price for
+  /// this level"), or null when it would. A string literal.
+  static const char* WhyNot(World& world, const int* price, bool belowTop);
+  /// Shows `button` pressable or not as Affordable says, with WhyNot for a refused press.
+  static void Show(Button& button, World& world, const int* price, bool belowTop);
   /// Takes `*price` coins and returns true when Affordable and the scene has a wallet to pay
   /// from; takes nothing and returns false otherwise.
   static bool Pay(World& world, const int* price, bool belowTop);

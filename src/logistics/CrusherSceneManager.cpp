@@ -149,7 +149,7 @@ void CrusherSceneManager::CheckAvailability(Button& buttonToEnableDisable, int p
                                             int maxLevel) {
   const int balance = CoinsManager::instance ? CoinsManager::instance->GetCoins() : 0;
   const bool available = balance >= priceToUpgrade && levelHere < maxLevel;
-  ShowAvailability(buttonToEnableDisable, available);
+  ShowAvailability(buttonToEnableDisable, available, levelHere >= maxLevel ? "at the top level" : "not enough coins");
 }
 
 void CrusherSceneManager::EnableDisableImage(Button& buttonHere, bool valueToSet) {

@@ -90,10 +90,7 @@ const int* PHManager::PriceAt(const std::vector<int>& list, int index, const cha
 void PHManager::CheckAvailability(Button* buttonToEnableDisable, const int* coinsToCheck, int levelHere,
                                   int levelToCheck) {
   if (!buttonToEnableDisable) return;
-  // Without a wallet nothing can be paid: the button shows that too.
-  const bool available =
-      CoinsManager::instance && UpgradePurchase::Affordable(world(), coinsToCheck, levelHere < levelToCheck);
-  ShowAvailability(*buttonToEnableDisable, available);
+  UpgradePurchase::Show(*buttonToEnableDisable, world(), coinsToCheck, levelHere < levelToCheck);
 }
 
 void PHManager::EnableDisableImage(Button& buttonHere, bool valueToSet) {

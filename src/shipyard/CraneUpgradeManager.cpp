@@ -61,9 +61,7 @@ void CraneUpgradeManager::BuyLevel() {
 void CraneUpgradeManager::CheckAvailability() {
   Button* button = taskSpecificUI.ButtonAt(Panel::kLevelButton);
   if (!button) return;
-  // Without a wallet nothing can be paid: the button shows that too.
-  const bool available = CoinsManager::instance && UpgradePurchase::Affordable(world(), Price(), craneLevel + 1 < maxLevel);
-  ShowAvailability(*button, available);
+  UpgradePurchase::Show(*button, world(), Price(), craneLevel + 1 < maxLevel);
 }
 
 void CraneUpgradeManager::Setcrane() {

@@ -61,9 +61,7 @@ void SpeedUpgradeManager::BuyLevel() {
 void SpeedUpgradeManager::CheckAvailability() {
   Button* button = taskSpecificUI.ButtonAt(Panel::kSpeedButton);
   if (!button) return;
-  // Without a wallet nothing can be paid: the button shows that too.
-  const bool available = CoinsManager::instance && UpgradePurchase::Affordable(world(), Price(), speedLevel < maxLevel);
-  ShowAvailability(*button, available);
+  UpgradePurchase::Show(*button, world(), Price(), speedLevel < maxLevel);
 }
 
 void SpeedUpgradeManager::LoadspeedLevel() {

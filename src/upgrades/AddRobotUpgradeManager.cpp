@@ -67,7 +67,7 @@ void AddRobotUpgradeManager::SetCoinsRequired() {
 void AddRobotUpgradeManager::CheckAvailability() {
   Button* button = taskSpecificUI.ButtonAt(Panel::kLevelButton);
   if (!button) return;
-  ShowAvailability(*button, UpgradePurchase::Affordable(world(), CurrentPrice(), addRobotLevel < maxLevel));
+  UpgradePurchase::Show(*button, world(), CurrentPrice(), addRobotLevel < maxLevel);
 }
 
 void AddRobotUpgradeManager::BuyLevel() {

@@ -74,7 +74,7 @@ void RobotUpgradeManager::SetCoinsToUnlock() {
 void RobotUpgradeManager::CheckAvailability() {
   Button* button = taskSpecificUI.ButtonAt(Panel::kSpeedButton);
   if (!button) return;
-  ShowAvailability(*button, UpgradePurchase::Affordable(world(), CurrentPrice(), robotLevel < maxLevel - 1));
+  UpgradePurchase::Show(*button, world(), CurrentPrice(), robotLevel < maxLevel - 1);
 }
 
 void RobotUpgradeManager::BuyLevel() {

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/MoneyManager.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/AttentionPulse.h"
@@ -194,6 +195,16 @@ TEST_F(CoinsManagerTest, TwoPressesInOneFrameNeverBuyPastTheTopLevel) {
 
 /// Every panel object the scene shows, in InGameUIManager's order, so that a panel the
 /// wallet does not know would show here.
+/// The "why" of the last refused press recorded, or "" when none was.
+std::string RefusedWhy(const RecordSink& records) {
+  for (auto it = records.records.rbegin(); it != records.records.rend(); ++it) {
+    if (it->kind != "refused") continue;
+    for (const RecordField& f : it->fields)
+      if (f.name == "why") return std::get<std::string>(f.value);
+  }
+  return "";
+}
+
 class MultiplierOnEveryPanelTest : public CoinsManagerTest, public ::testing::WithParamInterface<int> {
  protected:
   const Panel& panel() { return scene.panels.at(static_cast<size_t>(GetParam())).ui; }
@@ -209,12 +220,16 @@ class MultiplierOnEveryPanelTest : public CoinsManagerTest, public ::testing::Wi
 
 TEST_P(MultiplierOnEveryPanelTest, BelowThePriceShowsTextsAndRefuses) {
   BuildWith(24999, 1, Shown());
+  RecordSink records(world().time());
+  world().SetRecordSink(&records);
   EXPECT_EQ(levelText(), "Lvl: 1 / 3");
   EXPECT_EQ(priceText(), "25000$");
   EXPECT_FALSE(button().interactable);
   EXPECT_FALSE(button().Press());
   EXPECT_EQ(wallet().GetCoins(), 24999);
   EXPECT_EQ(store().GetInt("CoinLevel"), 1);
+  EXPECT_EQ(RefusedWhy(records), "not enough coins") << "the refusal says why, as on every panel";
+  world().SetRecordSink(nullptr);
 }
 
 TEST_P(MultiplierOnEveryPanelTest, AffordableItBuysOneLevelAndRelabelsEveryPanel) {
@@ -231,9 +246,13 @@ TEST_P(MultiplierOnEveryPanelTest, AffordableItBuysOneLevelAndRelabelsEveryPanel
 
 TEST_P(MultiplierOnEveryPanelTest, AtTheTopLevelItIsDisabledWhateverTheBalance) {
   BuildWith(100000, 3, Shown());
+  RecordSink records(world().time());
+  world().SetRecordSink(&records);
   EXPECT_EQ(levelText(), "Lvl: 3 / 3");
   EXPECT_FALSE(button().interactable);
   EXPECT_FALSE(button().Press());
+  EXPECT_EQ(RefusedWhy(records), "at the top level");
+  world().SetRecordSink(nullptr);
   wallet().BuyBonus();
   EXPECT_EQ(wallet().GetCoins(), 100000);
   EXPECT_EQ(store().GetInt("CoinLevel"), 3);

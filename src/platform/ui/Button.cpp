@@ -14,7 +14,7 @@ bool Button::Press() {
   }
   if (!interactable) {
     if (RecordSink* r = world().records())
-      r->Report("refused", {{"target", PathOf(gameObject())}, {"why", "not interactable"}});
+      r->Report("refused", {{"target", PathOf(gameObject())}, {"why", refusedWhy ? refusedWhy : "not interactable"}});
     onRefused.Invoke();
     return false;
   }

@@ -12,6 +12,9 @@ class Button final : public Behaviour<Button> {
   /// Pressable flag: a button that is not interactable ignores presses (it still blocks
   /// presses to what lies behind it).
   bool interactable = true;
+  /// Why the button is not pressable, in the game's words ("not enough coins"), for the
+  /// record of a refused press; null: "not interactable". Points at a string literal.
+  const char* refusedWhy = nullptr;
   /// Called on each accepted press.
   UiEvent onClick;
   /// Called on each press refused because the button is not interactable (an upgrade the
