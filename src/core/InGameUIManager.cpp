@@ -52,18 +52,24 @@ void InGameUIManager::EnablePanels(ObjectType objectType) { SetPanel(objectType,
 
 void InGameUIManager::DisablePanels(ObjectType objectType) { SetPanel(objectType, PanelToHide(objectType), false); }
 
-void InGameUIManager::ShowNotEnoughText() {
+Text* InGameUIManager::MessageToShow() {
   if (!notEnoughCashTxt) {
     Log::Error("InGameUIManager: notEnoughCashTxt is not set");
-    return;
+    return nullptr;
   }
-  Text& text = *notEnoughCashTxt;
-  GameObject& obj = text.gameObject();
-  if (obj.activeSelf()) return;
+  if (notEnoughCashTxt->gameObject().activeSelf()) return nullptr;  // one message at a time
   // Hidden from outside while a message was still running: its tweens would hide the
   // new one early.
   message_->rise.Kill();
   message_->fade.Kill();
+  return notEnoughCashTxt.get();
+}
+
+void InGameUIManager::ShowNotEnoughText() {
+  Text* shown = MessageToShow();
+  if (!shown) return;
+  Text& text = *shown;
+  GameObject& obj = text.gameObject();
   RestoreMessageHome();
 
   obj.SetActive(true);
@@ -102,15 +108,10 @@ void InGameUIManager::RestoreMessageHome() {
 }
 
 void InGameUIManager::ShowNotEnoughTextNear(const Rect& widget) {
-  if (!notEnoughCashTxt) {
-    Log::Error("InGameUIManager: notEnoughCashTxt is not set");
-    return;
-  }
-  Text& text = *notEnoughCashTxt;
+  Text* shown = MessageToShow();
+  if (!shown) return;
+  Text& text = *shown;
   GameObject& obj = text.gameObject();
-  if (obj.activeSelf()) return;
-  message_->rise.Kill();
-  message_->fade.Kill();
   RectTransform& rect = RectTransform::Of(obj);
   if (!message_->moved) {
     message_->homeAnchor = rect.anchor();

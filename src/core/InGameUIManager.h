@@ -42,6 +42,9 @@ class InGameUIManager : public Singleton<InGameUIManager> {
 
  private:
   void RestoreMessageHome();
+  /// The message, with its running tweens stopped, when it may be shown now; null when it
+  /// is already showing or the scene has none (logged).
+  Text* MessageToShow();
   void SetPanel(ObjectType objectType, int index, bool active);
   struct Message {
     Tween rise;
