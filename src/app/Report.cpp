@@ -373,7 +373,8 @@ int RunReport(int argc, char** argv) {
 #if FY_ENGINE_ONLY
   (void)argc;
   (void)argv;
-  return Bad("this build has no game scenes to report on");
+  std::fprintf(stderr, "forgeyard: this build has no game scenes to report on\n");
+  return 2;
 #else
   ReportOptions o;
   if (std::string why = ParseReportOptions(argc, argv, o); !why.empty()) {

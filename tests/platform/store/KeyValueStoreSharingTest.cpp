@@ -30,7 +30,7 @@ struct RunResult {
 };
 
 /// Runs the game with `args`; as root, as the user nobody, so that file modes hold.
-RunResult Forgeyard(const std::string& args) {
+[[maybe_unused]] RunResult Forgeyard(const std::string& args) {
   const std::string asOther = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   const std::string cmd = asOther + FY_APP_PATH + " " + args + " 2>&1";
   RunResult r;
