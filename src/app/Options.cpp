@@ -93,6 +93,76 @@ std::string UsageText() {
          "\n  (with --save PATH, the settings and log sit beside PATH)\n";
 }
 
+namespace {
+
+// One option with its value: stored in `out`, or the reason it was refused.
+std::string TakeValue(const std::string& a, const std::string& v, bool play, Options& out, bool& framesGiven) {
+  if (a == "--save") {
+    if (v.empty()) return "--save wants a file path, got ''";
+    out.savePath = v;
+  } else if (a == "--seed") {
+    if (!IsWholeNumber(v)) return "--seed wants a whole number, got '" + v + "'";
+    out.seed = std::strtoull(v.c_str(), nullptr, 10);
+  } else if (a == "--scene") {
+    out.sceneIndex = -1;
+    for (const SceneName& s : kScenes)
+      if (v == s.name) out.sceneIndex = s.buildIndex;
+    if (out.sceneIndex < 0) return "unknown scene '" + v + "' (main, fries, fight or trash)";
+    out.sceneName = v;
+  } else if (a == "--seconds") {
+    if (play) return "--seconds is for sim; play runs until closed or for --frames N";
+    errno = 0;
+    char* end = nullptr;
+    const double s = std::strtod(v.c_str(), &end);
+    if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(s) || s <= 0 || s > kMaxSimSeconds)
+      return "--seconds wants a number of seconds above 0 and up to a week, got '" + v + "'";
+    out.seconds = s;
+  } else if (a == "--balance") {
+    if (v.empty()) return "--balance wants a file path, got ''";
+    out.balancePath = v;
+  } else if (a == "--script") {
+    if (v.empty()) return "--script wants a file path, got ''";
+    out.scriptPath = v;
+  } else if (a == "--events") {
+    if (play) return "--events is for sim";
+    if (v.empty()) return "--events wants a file path, got ''";
+    out.eventsPath = v;
+  } else if (a == "--player") {
+    if (play) return "--player is for sim";
+#if !FY_ENGINE_ONLY
+    PlayerSpec spec;
+    if (std::string problem = ParsePlayerSpec(v, spec); !problem.empty()) return "--player: " + problem;
+#endif
+    out.player = v;
+  } else if (a == "--frames") {
+    if (!play) return "--frames is for play; sim runs --seconds N";
+    if (!IsWholeNumber(v) || v.size() > 9 || std::atoi(v.c_str()) <= 0)
+      return "--frames wants a whole number above 0, got '" + v + "'";
+    out.frames = std::atoi(v.c_str());
+    framesGiven = true;
+  } else if (a == "--screenshot") {
+    if (!play) return "--screenshot is for play";
+    if (v.empty()) return "--screenshot wants a file path, got ''";
+    out.screenshotPath = v;
+  } else if (a == "--window") {
+    if (!play) return "--window is for play";
+    const size_t x = v.find('x');
+    const std::string w = x == std::string::npos ? "" : v.substr(0, x), h = x == std::string::npos ? "" : v.substr(x + 1);
+    if (!IsWholeNumber(w) || !IsWholeNumber(h) || w.size() > 5 || h.size() > 5 || std::atoi(w.c_str()) < 100 ||
+        std::atoi(h.c_str()) < 100 || std::atoi(w.c_str()) > 16384 || std::atoi(h.c_str()) > 16384)
+      return "--window wants WIDTHxHEIGHT, each 100 to 16384, got '" + v + "'";
+    out.windowWidth = std::atoi(w.c_str());
+    out.windowHeight = std::atoi(h.c_str());
+  } else if (a == "--tour") {
+    if (!play) return "--tour is for play";
+    if (v.empty()) return "--tour wants a folder, got ''";
+    out.tourDir = v;
+  }
+  return "";
+}
+
+}  // namespace
+
 ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error) {
   const auto bad = [&](const std::string& why) {
     if (error) *error = why;
@@ -129,67 +199,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
     if (i + 1 >= argc) return bad("option " + a + " needs a value");
     const std::string v = argv[++i];
 
-    if (a == "--save") {
-      if (v.empty()) return bad("--save wants a file path, got ''");
-      out.savePath = v;
-    } else if (a == "--seed") {
-      if (!IsWholeNumber(v)) return bad("--seed wants a whole number, got '" + v + "'");
-      out.seed = std::strtoull(v.c_str(), nullptr, 10);
-    } else if (a == "--scene") {
-      out.sceneIndex = -1;
-      for (const SceneName& s : kScenes)
-        if (v == s.name) out.sceneIndex = s.buildIndex;
-      if (out.sceneIndex < 0) return bad("unknown scene '" + v + "' (main, fries, fight or trash)");
-      out.sceneName = v;
-    } else if (a == "--seconds") {
-      if (play) return bad("--seconds is for sim; play runs until closed or for --frames N");
-      errno = 0;
-      char* end = nullptr;
-      const double s = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(s) || s <= 0 || s > kMaxSimSeconds)
-        return bad("--seconds wants a number of seconds above 0 and up to a week, got '" + v + "'");
-      out.seconds = s;
-    } else if (a == "--balance") {
-      if (v.empty()) return bad("--balance wants a file path, got ''");
-      out.balancePath = v;
-    } else if (a == "--script") {
-      if (v.empty()) return bad("--script wants a file path, got ''");
-      out.scriptPath = v;
-    } else if (a == "--events") {
-      if (play) return bad("--events is for sim");
-      if (v.empty()) return bad("--events wants a file path, got ''");
-      out.eventsPath = v;
-    } else if (a == "--player") {
-      if (play) return bad("--player is for sim");
-#if !FY_ENGINE_ONLY
-      PlayerSpec spec;
-      if (std::string problem = ParsePlayerSpec(v, spec); !problem.empty()) return bad("--player: " + problem);
-#endif
-      out.player = v;
-    } else if (a == "--frames") {
-      if (!play) return bad("--frames is for play; sim runs --seconds N");
-      if (!IsWholeNumber(v) || v.size() > 9 || std::atoi(v.c_str()) <= 0)
-        return bad("--frames wants a whole number above 0, got '" + v + "'");
-      out.frames = std::atoi(v.c_str());
-      framesGiven = true;
-    } else if (a == "--screenshot") {
-      if (!play) return bad("--screenshot is for play");
-      if (v.empty()) return bad("--screenshot wants a file path, got ''");
-      out.screenshotPath = v;
-    } else if (a == "--window") {
-      if (!play) return bad("--window is for play");
-      const size_t x = v.find('x');
-      const std::string w = x == std::string::npos ? "" : v.substr(0, x), h = x == std::string::npos ? "" : v.substr(x + 1);
-      if (!IsWholeNumber(w) || !IsWholeNumber(h) || w.size() > 5 || h.size() > 5 || std::atoi(w.c_str()) < 100 ||
-          std::atoi(h.c_str()) < 100 || std::atoi(w.c_str()) > 16384 || std::atoi(h.c_str()) > 16384)
-        return bad("--window wants WIDTHxHEIGHT, each 100 to 16384, got '" + v + "'");
-      out.windowWidth = std::atoi(w.c_str());
-      out.windowHeight = std::atoi(h.c_str());
-    } else if (a == "--tour") {
-      if (!play) return bad("--tour is for play");
-      if (v.empty()) return bad("--tour wants a folder, got ''");
-      out.tourDir = v;
-    }
+    if (std::string why = TakeValue(a, v, play, out, framesGiven); !why.empty()) return bad(why);
   }
   if (!out.screenshotPath.empty() && !framesGiven) out.frames = kScreenshotFrames;
   if (out.continueSave && out.savePath.empty()) return bad("--continue needs --save PATH: the save to play on");
