@@ -11,7 +11,7 @@
 #include "content/SideScenes.h"
 
 #if !FY_ENGINE_ONLY
-#include "autoplay/PlayerSpec.h"
+#include "autoplay/PlayerSettings.h"
 #endif
 
 namespace fy::app {
@@ -130,8 +130,8 @@ std::string TakeValue(const std::string& a, const std::string& v, bool play, Opt
   } else if (a == "--player") {
     if (play) return "--player is for sim";
 #if !FY_ENGINE_ONLY
-    PlayerSpec spec;
-    if (std::string problem = ParsePlayerSpec(v, spec); !problem.empty()) return "--player: " + problem;
+    PlayerSettings settings;
+    if (std::string problem = ParsePlayerSettings(v, settings); !problem.empty()) return "--player: " + problem;
 #endif
     out.player = v;
   } else if (a == "--frames") {

@@ -20,7 +20,7 @@ struct Options {
   std::string balancePath;
   /// sim: input script (`at <seconds> <action>` lines); empty: no input.
   std::string scriptPath;
-  /// sim: autoplayer "NAME[:apm=N,...]" (see autoplay/PlayerSpec.h); empty: none.
+  /// sim: autoplayer "NAME[:apm=N,...]" (see autoplay/PlayerSettings.h); empty: none.
   std::string player;
   /// sim: print the tappable targets of the main scene and exit.
   bool listTargets = false;

@@ -20,7 +20,7 @@
 #include "app/Runs.h"
 
 #if !FY_ENGINE_ONLY
-#include "autoplay/PlayerSpec.h"
+#include "autoplay/PlayerSettings.h"
 #include "report/ReportData.h"
 #include "report/ReportPage.h"
 #include "report/RunResult.h"
@@ -39,7 +39,7 @@ constexpr const char* kReportUsage =
     "  writes DIR/index.html, DIR/runs.csv, DIR/runs.json and every run's JSON in DIR/runs/\n"
     "\n"
     "  --seeds N          seeds 1..N (default 8)\n"
-    "  --player SPEC      a player, NAME[:apm=N,reaction=S,jitter=J]; repeat for more\n"
+    "  --player SETTINGS  a player, NAME[:apm=N,reaction=S,jitter=J]; repeat for more\n"
     "                     (default: tutorial, cheapest, payback and saver)\n"
     "  --balance FILE     a balance file; repeat to compare files (default: the shipped one)\n"
     "  --seconds N        game seconds of each run (default 3600); a run ends sooner when its\n"
@@ -116,8 +116,8 @@ std::string ParseReportOptions(int argc, char** argv, ReportOptions& o) {
       if (v.empty() || *end != '\0' || !(o.seconds > 0) || o.seconds > 7 * 24 * 3600.0)
         return "--seconds wants game seconds above 0 and up to a week, got '" + v + "'";
     } else if (a == "--player") {
-      PlayerSpec spec;
-      if (std::string why = ParsePlayerSpec(v, spec); !why.empty()) return "--player: " + why;
+      PlayerSettings settings;
+      if (std::string why = ParsePlayerSettings(v, settings); !why.empty()) return "--player: " + why;
       o.players.push_back(v);
     } else if (a == "--balance") {
       if (!fs::is_regular_file(v)) return "--balance " + v + ": no such file";
@@ -143,7 +143,7 @@ std::string ParseReportOptions(int argc, char** argv, ReportOptions& o) {
   return "";
 }
 
-/// A file-name-safe form of a player spec: "cheapest:apm=30" -> "cheapest_apm30".
+/// A file-name-safe form of a player's settings: "cheapest:apm=30" -> "cheapest_apm30".
 std::string Slug(const std::string& s) {
   std::string out;
   for (char c : s) {
@@ -155,9 +155,9 @@ std::string Slug(const std::string& s) {
 
 /// A run's file name without ".json": "shipped-cheapest_apm30-s3".
 std::string RunName(const std::string& balanceLabel, const std::string& player, unsigned long long seed) {
-  PlayerSpec spec;
-  ParsePlayerSpec(player, spec);
-  return Slug(balanceLabel) + "-" + Slug(spec.Name()) + "-s" + std::to_string(seed);
+  PlayerSettings settings;
+  ParsePlayerSettings(player, settings);
+  return Slug(balanceLabel) + "-" + Slug(settings.Name()) + "-s" + std::to_string(seed);
 }
 
 std::vector<Job> MakeJobs(const ReportOptions& o) {
@@ -327,7 +327,7 @@ std::vector<RunResult> GatherRuns(const fs::path& dir, int& unreadable) {
       continue;
     }
     // A result gathered twice (copied from several hosts) counts once.
-    const std::string key = r.balance + "\n" + r.spec + "\n" + std::to_string(r.seed);
+    const std::string key = r.balance + "\n" + r.settings + "\n" + std::to_string(r.seed);
     if (!seen.insert(key).second) continue;
     // GNU parallel names its folders after the command line: name the run after what it is.
     if (r.file == "stdout")

@@ -156,9 +156,9 @@ int RunMainScene(const Options& options, World& world, const MainScene& scene, M
   ScriptPlayer player(script, world.time().gameTime);
   std::unique_ptr<Autoplayer> autoplayer;
   if (!options.player.empty()) {
-    PlayerSpec spec;
-    if (std::string problem = ParsePlayerSpec(options.player, spec); !problem.empty()) return Bad(problem);
-    autoplayer = std::make_unique<Autoplayer>(world, scene, spec, options.seed);
+    PlayerSettings settings;
+    if (std::string problem = ParsePlayerSettings(options.player, settings); !problem.empty()) return Bad(problem);
+    autoplayer = std::make_unique<Autoplayer>(world, scene, settings, options.seed);
   }
   const double start = world.time().gameTime;
   double nextProgress = 60;

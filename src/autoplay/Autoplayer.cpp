@@ -37,18 +37,18 @@ uint64_t NameHash(const std::string& name) {
 
 }  // namespace
 
-Autoplayer::Autoplayer(World& world, const MainScene& scene, const PlayerSpec& spec, uint64_t seed)
+Autoplayer::Autoplayer(World& world, const MainScene& scene, const PlayerSettings& settings, uint64_t seed)
     : world_(world),
-      spec_(spec),
+      settings_(settings),
       view_(world, scene),
       hands_(world, view_, world.time().gameTime),
       sampler_(world, scene),
-      strategy_(MakeStrategy(spec.strategy)),
-      random_(seed ^ (NameHash(spec.strategy) * 0x9E3779B97F4A7C15ull)),
+      strategy_(MakeStrategy(settings.strategy)),
+      random_(seed ^ (NameHash(settings.strategy) * 0x9E3779B97F4A7C15ull)),
       start_(world.time().gameTime) {
   // A bad name is refused when the command line is read; this is the program's own mistake.
   if (!strategy_) strategy_ = MakeStrategy("tutorial");
-  nextLook_ = Jittered(spec_.reaction);
+  nextLook_ = Jittered(settings_.reaction);
 }
 
 Autoplayer::~Autoplayer() = default;
@@ -56,7 +56,7 @@ Autoplayer::~Autoplayer() = default;
 double Autoplayer::Now() const { return world_.time().gameTime - start_; }
 
 double Autoplayer::Jittered(double seconds) {
-  const double j = spec_.jitter;
+  const double j = settings_.jitter;
   return seconds * (1 - j + 2 * j * static_cast<double>(random_.value()));
 }
 
@@ -80,7 +80,7 @@ void Autoplayer::BeforeFrame() {
   const bool acted = Act(now);
   // An action takes the hands at least 60/apm seconds; a look that finds nothing to do is
   // repeated after a reaction time.
-  nextLook_ = now + Jittered(acted ? std::max(60.0 / spec_.apm, spec_.reaction) : spec_.reaction);
+  nextLook_ = now + Jittered(acted ? std::max(60.0 / settings_.apm, settings_.reaction) : settings_.reaction);
 }
 
 void Autoplayer::NoticeUnlocks(double now) {
@@ -250,18 +250,18 @@ std::string Autoplayer::Summary() const {
   std::snprintf(buf, sizeof buf,
                 "player: %s\nplayer actions: %zu (taps %d, presses %d, swipes %d); unpressable presses %d, "
                 "off-screen taps %d\nplayer ended: %s\nall areas bought: %s\n",
-                spec_.ToString().c_str(), actions().size(), taps, presses, swipes, refused, offScreen, ended, areas);
+                settings_.ToString().c_str(), actions().size(), taps, presses, swipes, refused, offScreen, ended, areas);
   return buf;
 }
 
 std::string Autoplayer::Json() const {
   nlohmann::ordered_json j;
-  j["name"] = spec_.Name();
-  j["spec"] = spec_.ToString();
-  j["strategy"] = spec_.strategy;
-  j["apm"] = spec_.apm;
-  j["reaction"] = spec_.reaction;
-  j["jitter"] = spec_.jitter;
+  j["name"] = settings_.Name();
+  j["settings"] = settings_.ToString();
+  j["strategy"] = settings_.strategy;
+  j["apm"] = settings_.apm;
+  j["reaction"] = settings_.reaction;
+  j["jitter"] = settings_.jitter;
   j["ended"] = finished() ? "everything bought" : "seconds";
   j["endedAt"] = finished() ? finishedAt_ : Now();
   j["tutorialEndedAt"] = tutorialOverAt_ >= 0 ? nlohmann::ordered_json(tutorialOverAt_) : nlohmann::ordered_json();

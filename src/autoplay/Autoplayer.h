@@ -6,7 +6,7 @@
 
 #include "autoplay/OfferBook.h"
 #include "autoplay/PlayerHands.h"
-#include "autoplay/PlayerSpec.h"
+#include "autoplay/PlayerSettings.h"
 #include "autoplay/RunSampler.h"
 #include "autoplay/ScreenView.h"
 #include "autoplay/Strategy.h"
@@ -26,7 +26,7 @@ struct MainScene;
 class Autoplayer {
  public:
   /// `scene` must stay loaded for the autoplayer's life. The same seed plays the same game.
-  Autoplayer(World& world, const MainScene& scene, const PlayerSpec& spec, uint64_t seed);
+  Autoplayer(World& world, const MainScene& scene, const PlayerSettings& settings, uint64_t seed);
   ~Autoplayer();
 
   /// Call before every frame: feeds the running action, or looks and decides when due.
@@ -43,7 +43,7 @@ class Autoplayer {
 
   /// Lines for the sim summary.
   std::string Summary() const;
-  /// The "player" object of the sim's JSON: spec, end, actions and samples.
+  /// The "player" object of the sim's JSON: settings, end, actions and samples.
   std::string Json() const;
 
  private:
@@ -67,7 +67,7 @@ class Autoplayer {
   double Jittered(double seconds);
 
   World& world_;
-  PlayerSpec spec_;
+  PlayerSettings settings_;
   ScreenView view_;
   OfferBook book_;
   PlayerHands hands_;

@@ -203,7 +203,7 @@ std::string ReportData::Json() const {
     if (r.allAreasAt >= 0) row(kAllAreas, r.allAreasAt);
     row("end", r.gameSeconds);
     runs.push_back({{"run", r.file}, {"balance", r.balanceLabel}, {"balanceFile", r.balance}, {"strategy", r.strategy},
-                    {"spec", r.spec}, {"seed", r.seed}, {"gameSeconds", r.gameSeconds}, {"coins", r.coins},
+                    {"settings", r.settings}, {"seed", r.seed}, {"gameSeconds", r.gameSeconds}, {"coins", r.coins},
                     {"ended", r.ended}, {"allAreasAt", r.allAreasAt >= 0 ? nlohmann::ordered_json(r.allAreasAt) : nullptr},
                     {"errorsLogged", r.errors}, {"warningsLogged", r.warnings}, {"actions", r.actions},
                     {"badActions", r.badActions}});

@@ -16,7 +16,7 @@ std::string ParseRunResult(const std::string& text, RunResult& out) {
     const nlohmann::json& p = j["player"];
     out.balance = p.value("balance", std::string());
     out.strategy = p.value("name", p.at("strategy").get<std::string>());
-    out.spec = p.value("spec", out.strategy);
+    out.settings = p.value("settings", out.strategy);
     out.seed = j.at("seed").get<unsigned long long>();
     out.gameSeconds = j.at("gameSeconds").get<double>();
     out.coins = j.at("coins").get<long long>();

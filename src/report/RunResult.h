@@ -24,9 +24,9 @@ struct RunResult {
   /// Balance file as given to the run ("" for the shipped one), and its label in the report.
   std::string balance;
   std::string balanceLabel;
-  /// The player's name ("cheapest", "cheapest:apm=30") and its full spec.
+  /// The player's name ("cheapest", "cheapest:apm=30") and its full settings.
   std::string strategy;
-  std::string spec;
+  std::string settings;
   unsigned long long seed = 0;
   double gameSeconds = 0;
   long long coins = 0;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "autoplay/Autoplayer.h"
-#include "autoplay/PlayerSpec.h"
+#include "autoplay/PlayerSettings.h"
 #include "autoplay/ScreenView.h"
 #include "content/MainScene.h"
 #include "content/SimRecorder.h"
@@ -35,7 +35,7 @@ struct AutoplayedGame {
   std::unique_ptr<Autoplayer> player;
   double start = 0;
 
-  AutoplayedGame(const std::string& spec, uint64_t seed, const std::string& balancePath = DefaultBalancePath()) {
+  AutoplayedGame(const std::string& settings, uint64_t seed, const std::string& balancePath = DefaultBalancePath()) {
     WorldOptions options;
     options.seed = seed;
     options.analyticsSink = std::make_unique<MemoryAnalyticsSink>();
@@ -44,8 +44,8 @@ struct AutoplayedGame {
     EXPECT_EQ(LoadBalance(balancePath, *balance), "");
     RegisterMainScene(world->scenes(), balance, [&](const MainScene& s) { scene = s; });
     world->LoadSceneNow(kMainSceneIndex);
-    PlayerSpec p;
-    EXPECT_EQ(ParsePlayerSpec(spec, p), "");
+    PlayerSettings p;
+    EXPECT_EQ(ParsePlayerSettings(settings, p), "");
     recorder = std::make_unique<SimRecorder>(*world, *scene, nullptr);
     player = std::make_unique<Autoplayer>(*world, *scene, p, seed);
     start = world->time().gameTime;
@@ -180,27 +180,27 @@ TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
   EXPECT_NE(keys.at("PlaneCraneLevel"), "0");
 }
 
-struct SpecCase {
+struct SettingsCase {
   const char* text;
   const char* problem;  // "" when it parses
 };
 
-class PlayerSpecTest : public ::testing::TestWithParam<SpecCase> {};
+class PlayerSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 
-TEST_P(PlayerSpecTest, ParsesOrNamesWhatIsWrong) {
-  PlayerSpec spec;
-  const std::string problem = ParsePlayerSpec(GetParam().text, spec);
+TEST_P(PlayerSettingsTest, ParsesOrNamesWhatIsWrong) {
+  PlayerSettings settings;
+  const std::string problem = ParsePlayerSettings(GetParam().text, settings);
   if (*GetParam().problem == '\0') EXPECT_EQ(problem, "");
   else EXPECT_NE(problem.find(GetParam().problem), std::string::npos) << problem;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerSpecTest,
-                         ::testing::Values(SpecCase{"cheapest", ""}, SpecCase{"saver:apm=30", ""},
-                                           SpecCase{"payback:apm=20,reaction=0.5,jitter=0", ""},
-                                           SpecCase{"nobody", "unknown player 'nobody'"},
-                                           SpecCase{"cheapest:apm=0", "apm"}, SpecCase{"cheapest:apm=fast", "apm"},
-                                           SpecCase{"cheapest:jitter=1", "jitter"},
-                                           SpecCase{"cheapest:speed=3", "unknown player setting 'speed'"}));
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerSettingsTest,
+                         ::testing::Values(SettingsCase{"cheapest", ""}, SettingsCase{"saver:apm=30", ""},
+                                           SettingsCase{"payback:apm=20,reaction=0.5,jitter=0", ""},
+                                           SettingsCase{"nobody", "unknown player 'nobody'"},
+                                           SettingsCase{"cheapest:apm=0", "apm"}, SettingsCase{"cheapest:apm=fast", "apm"},
+                                           SettingsCase{"cheapest:jitter=1", "jitter"},
+                                           SettingsCase{"cheapest:speed=3", "unknown player setting 'speed'"}));
 
 TEST(ScreenViewTest, ReadsAmountsAsLabelsShowThem) {
   struct {

@@ -1,4 +1,4 @@
-#include "autoplay/PlayerSpec.h"
+#include "autoplay/PlayerSettings.h"
 
 #include <cerrno>
 #include <cmath>
@@ -10,14 +10,14 @@
 
 namespace fy {
 
-std::string PlayerSpec::ToString() const {
+std::string PlayerSettings::ToString() const {
   char buf[160];
   std::snprintf(buf, sizeof buf, "%s:apm=%g,reaction=%g,jitter=%g", strategy.c_str(), apm, reaction, jitter);
   return buf;
 }
 
-std::string PlayerSpec::Name() const {
-  const PlayerSpec defaults;
+std::string PlayerSettings::Name() const {
+  const PlayerSettings defaults;
   std::string settings;
   char buf[64];
   const auto add = [&](const char* key, double v, double d) {
@@ -31,7 +31,7 @@ std::string PlayerSpec::Name() const {
   return settings.empty() ? strategy : strategy + ":" + settings;
 }
 
-std::string ParsePlayerSpec(const std::string& text, PlayerSpec& out) {
+std::string ParsePlayerSettings(const std::string& text, PlayerSettings& out) {
   const auto colon = text.find(':');
   out.strategy = text.substr(0, colon);
   if (!MakeStrategy(out.strategy))
