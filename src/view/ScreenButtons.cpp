@@ -42,7 +42,12 @@ void CenteredText(ImDrawList& list, ImFont* font, float size, ImVec2 center, ImU
 
 void ScreenButtons::AddBottomRow(Vec2 screen, const std::vector<RowItem>& items, int firstId) {
   if (items.empty()) return;
-  const float margin = 24, gap = 14, bottom = 250, height = 118;
+  // Portrait: a full-width row above the merge and max-speed buttons. Landscape: those two
+  // sit in the bottom corners (260 units wide, 40 from the edge), so the row runs along the
+  // bottom edge between them and leaves the middle of the screen to the game.
+  const bool landscape = screen.x > screen.y;
+  const float gap = 14, height = 118;
+  const float margin = landscape ? 330 : 24, bottom = landscape ? 30 : 250;
   const float n = static_cast<float>(items.size());
   const float width = (screen.x - 2 * margin - gap * (n - 1)) / n;
   for (size_t k = 0; k < items.size(); ++k) {
