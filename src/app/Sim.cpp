@@ -206,13 +206,14 @@ int RunSideScene(const Options& options, World& world, const CountingLogSink& lo
     world.StepFrames(1);
     recorder.AfterFrame();
   }
+#endif
+  world.store().Flush();
+#if !FY_ENGINE_ONLY
   if (options.json) {
-    world.store().Flush();
     PrintJson(options, world, log.errors, log.warnings, recorder.Json());
     return SaveLanded(world.store());
   }
 #endif
-  world.store().Flush();
   PrintSummaryHeader(options, world);
   PrintSummaryFooter(world, log);
   return SaveLanded(world.store());

@@ -35,12 +35,13 @@ const std::vector<Ref<Image>>& ImagesBelow(Button& button) {
     // Buttons of worlds gone by: drop their entries now and then (not this one's).
     std::erase_if(caches, [&](const auto& e) { return e.first != &button && !e.second.button; });
   }
-  ImageCache& fresh = caches[&button];
-  fresh.button = Ref<Button>(&button);
-  fresh.hierarchyVersion = version;
-  fresh.images.clear();
-  for (Image* image : button.gameObject().GetComponentsInChildren<Image>(true)) fresh.images.emplace_back(image);
-  return fresh.images;
+  // The erase above keeps this button's entry, and erasing from an unordered_map leaves
+  // references to the kept entries valid.
+  cache.button = Ref<Button>(&button);
+  cache.hierarchyVersion = version;
+  cache.images.clear();
+  for (Image* image : button.gameObject().GetComponentsInChildren<Image>(true)) cache.images.emplace_back(image);
+  return cache.images;
 }
 
 }  // namespace

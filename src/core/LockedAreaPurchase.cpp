@@ -2,6 +2,7 @@
 
 #include "core/CoinsManager.h"
 #include "core/InGameUIManager.h"
+#include "core/UpgradePurchase.h"
 #include "feedback/FXManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
@@ -15,9 +16,7 @@
 namespace fy {
 
 bool LockedAreaPurchase::TryBuy(World& world, const std::string& areaKey, int price, std::optional<Vec3> coinsTo) {
-  CoinsManager* wallet = CoinsManager::instance.get();
-  if (wallet && wallet->GetCoins() >= price) {
-    wallet->DecreaseCoins(price);
+  if (UpgradePurchase::Pay(world, &price, true)) {
     world.store().SetInt(areaKey, 1);
     if (FXManager* fx = FXManager::instance.get(); fx && fx->bank && coinsTo)
       fx->TransferFromWorldToWorld(fx->bank->position(), *coinsTo);
@@ -25,7 +24,7 @@ bool LockedAreaPurchase::TryBuy(World& world, const std::string& areaKey, int pr
   }
   if (RecordSink* r = world.records())
     r->Report("refused", {{"target", areaKey}, {"why", "not enough coins"}, {"price", price},
-                          {"coins", wallet ? wallet->GetCoins() : 0}});
+                          {"coins", CoinsManager::StoredBalance(world)}});
   if (InGameUIManager* ui = InGameUIManager::Instance()) ui->ShowNotEnoughText();
   return false;
 }

@@ -5,10 +5,6 @@
 
 namespace fy {
 
-bool UpgradePurchase::Affordable(World& world, const int* price, bool belowTop) {
-  return price && belowTop && CoinsManager::StoredBalance(world) >= *price;
-}
-
 
 const char* UpgradePurchase::WhyNot(World& world, const int* price, bool belowTop) {
   if (!belowTop) return "at the top level";
@@ -24,9 +20,8 @@ void UpgradePurchase::Show(Button& button, World& world, const int* price, bool 
 }
 
 bool UpgradePurchase::Pay(World& world, const int* price, bool belowTop) {
-  CoinsManager* wallet = CoinsManager::instance.get();
-  if (!wallet || !Affordable(world, price, belowTop)) return false;
-  wallet->DecreaseCoins(*price);
+  if (WhyNot(world, price, belowTop)) return false;
+  CoinsManager::instance->DecreaseCoins(*price);
   return true;
 }
 

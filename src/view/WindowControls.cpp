@@ -42,8 +42,8 @@ void WindowControls::Resume() {
 }
 
 void WindowControls::FocusLost() {
+  if (!menu_.isOpen()) return Pause();  // which lets go of every press and commits
   bridge_.ReleaseAll();
-  Pause();
   world_.store().Flush();
 }
 

@@ -18,10 +18,11 @@ void RecordSink::Report(std::string_view kind, std::vector<RecordField> fields) 
 }
 
 long long RecordSink::IdOf(const Object& obj) {
-  // Dead entries go first: a new object may live at a dead one's address.
-  std::erase_if(known_, [](const Known& k) { return !k.object; });
+  // A dead entry reads null, so it never matches a new object living at its address.
   for (const Known& k : known_)
     if (k.object.get() == &obj) return k.id;
+  // The dead go only when a new object is added, not on every lookup.
+  std::erase_if(known_, [](const Known& k) { return !k.object; });
   known_.push_back({Ref<Object>(const_cast<Object*>(&obj)), nextId_});
   return nextId_++;
 }
