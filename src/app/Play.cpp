@@ -18,6 +18,7 @@
 
 #if !FY_ENGINE_ONLY
 
+#include "app/AreaRow.h"
 #include "content/AreaJumps.h"
 #include "content/SoundCues.h"
 #include "content/SimScript.h"
@@ -68,12 +69,7 @@ WorldEnd PlayOneWorld(view::GameWindow& window, view::AudioMixer& audio, const O
   ScriptPlayer player(script, world.time().gameTime);
   if (!script.empty()) run.beforeFrame = [&player](World& w) { player.BeforeFrame(w); };
   AreaJumps areas;
-  run.hooks.gameButtons = [&areas](World& w, Vec2 screen, view::ScreenButtons& out) {
-    std::vector<view::ScreenButtons::RowItem> row;
-    for (const AreaJumps::Area& a : areas.Read(w)) row.push_back({a.name, a.price, a.stock, !a.bought, !a.available});
-    out.AddBottomRow(screen, row, 0);
-  };
-  run.hooks.gamePress = [&areas](World& w, int id) { areas.Jump(w, id); };
+  HookAreaRow(run.hooks, areas);
   SoundCues cues;
   run.afterFrame = [&cues, &audio, &settings](World& w, bool paused) {
     using view::Sound;

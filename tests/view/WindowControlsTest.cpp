@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "content/AreaJumps.h"
-#include "view/AreaRow.h"
+#include "app/AreaRow.h"
 #include "interaction/InteractionScene.h"
 #include "view/PlayFiles.h"
 #include "view/WindowControls.h"
@@ -50,7 +50,7 @@ class WindowControlsTest : public InteractionScene {
     BuildScene(/*completed=*/true);
     StepFrames(2);
     view::WindowHooks hooks;
-    testing::HookAreaRow(hooks, areas);
+    app::HookAreaRow(hooks, areas);
     hooks.setFullscreen = [this](bool on) { fullscreenCalls.push_back(on); };
     controls = std::make_unique<WindowControls>(world(), settings, settingsPath, std::move(hooks));
   }

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "content/AreaJumps.h"
-#include "view/AreaRow.h"
+#include "app/AreaRow.h"
 #include "interaction/InteractionScene.h"
 #include "view/GameWindow.h"
 #include "view/PauseMenu.h"
@@ -53,7 +53,7 @@ class WindowMenuPictureTest : public testing::InteractionScene {
     view::RunOptions run;
     run.frames = frames;
     run.screenshotPath = (dir / "shot.png").string();
-    testing::HookAreaRow(run.hooks, areas);
+    app::HookAreaRow(run.hooks, areas);
     int frame = 0;
     gameTimes.clear();
     run.afterFrame = [this](World& w, bool) { gameTimes.push_back(w.time().gameTime); };

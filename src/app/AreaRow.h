@@ -5,9 +5,10 @@
 #include "view/ScreenButtons.h"
 #include "view/WindowControls.h"
 
-namespace fy::testing {
+namespace fy::app {
 
-/// The window hooks of the area row, as the game's play command sets them.
+/// The window's row of area buttons: each shows an area (its price while locked, its stock
+/// once bought) and a press flies the camera there. `areas` must outlive the hooks.
 inline void HookAreaRow(view::WindowHooks& hooks, AreaJumps& areas) {
   hooks.gameButtons = [&areas](World& w, Vec2 screen, view::ScreenButtons& out) {
     std::vector<view::ScreenButtons::RowItem> row;
@@ -17,4 +18,4 @@ inline void HookAreaRow(view::WindowHooks& hooks, AreaJumps& areas) {
   hooks.gamePress = [&areas](World& w, int id) { areas.Jump(w, id); };
 }
 
-}  // namespace fy::testing
+}  // namespace fy::app
