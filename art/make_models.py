@@ -52,6 +52,133 @@ def wheel(name, at, radius, width):
     return Node(name, m, at)
 
 
+# ---- tap plots ----------------------------------------------------------------------------
+# Each tappable machine or area stands in a plot the size of its tap box: a floor over the
+# box's whole footprint and a back wall (or hall) of its full height, open at the front and
+# top so the machines inside show. Seen from the viewing point every ray into the box meets
+# the floor or the back, so what is drawn and what is tapped cover the same pixels.
+
+def _plot_floor(m, w, h, d, rgb, edge=YELLOW):
+    y = -h / 2 + 0.05
+    m.box((0, y, 0), (w, 0.1, d), rgb)
+    for x in (-w / 2 + 0.15, w / 2 - 0.15):
+        m.box((x, y + 0.06, 0), (0.3, 0.02, d), edge)
+    m.box((0, y + 0.06, -d / 2 + 0.15), (w, 0.02, 0.3), edge)
+
+
+def _ribbed_wall(m, at, w, h, rgb, rib_rgb, ribs):
+    m.box(at, (w, h, 0.3), rgb)
+    for k in range(ribs):
+        x = -w / 2 + w * (k + 0.5) / ribs
+        m.box((at[0] + x, at[1], at[2] - 0.17), (0.12, h, 0.05), rib_rgb)
+
+
+@model
+def crusher_bay():
+    """8 x 6 x 14: the crusher line's bay, a concrete floor under a steel frame and back wall."""
+    w, h, d = 8.0, 6.0, 14.0
+    m = Mesh()
+    _plot_floor(m, w, h, d, CONCRETE)
+    _ribbed_wall(m, (0, 0, d / 2 - 0.15), w, h, STEEL, STEEL_DARK, 10)
+    m.box((0, h / 2 - 0.3, d / 2 - 0.5), (w, 0.6, 0.6), ORANGE_DARK)  # the crane rail on top
+    for x in (-w / 2 + 0.15, w / 2 - 0.15):
+        m.box((x, 0, -d / 2 + 0.15), (0.3, h, 0.3), ORANGE)  # front posts
+        m.box((x, h / 2 - 0.15, 0), (0.3, 0.3, d), ORANGE)  # side beams
+        m.box((x, -h / 2 + 0.6, 0), (0.1, 0.8, d), STEEL_DARK)  # low side guard
+    return [Node("Bay", m)]
+
+
+@model
+def factory_hall():
+    """16 x 8 x 44: the car factory's hall, its far wall with windows, low side walls and columns."""
+    w, h, d = 16.0, 8.0, 44.0
+    m = Mesh()
+    # No floor of its own: the factory's floor lies a little lower, level with the belts' tops.
+    m.box((0, 0, d / 2 - 0.15), (w, h, 0.3), BRICK)
+    for x in (-5, 0, 5):
+        m.box((x, 1.0, d / 2 - 0.32), (3.0, 2.2, 0.05), GLASS)
+    m.box((0, -1.5, d / 2 - 0.32), (5.0, 4.0, 0.05), STEEL_DARK)  # the loading door
+    m.box((0, h / 2 - 0.2, d / 2 - 0.3), (w, 0.4, 0.6), ROOF)
+    for x in (-w / 2 + 0.2, w / 2 - 0.2):
+        m.box((x, -h / 2 + 0.7, 0), (0.25, 1.2, d), BRICK_DARK)  # low side walls
+        for z in range(-21, 23, 6):
+            m.box((x, 0, z), (0.3, h, 0.3), STEEL_DARK)  # hall columns
+    return [Node("Hall", m)]
+
+
+@model
+def powerhouse_plot():
+    """16 x 10 x 16: the power house's yard, a paved floor and the turbine hall behind it."""
+    w, h, d = 16.0, 10.0, 16.0
+    m = Mesh()
+    _plot_floor(m, w, h, d, CONCRETE)
+    hall_d = 5.0
+    z = d / 2 - hall_d / 2
+    m.box((0, -0.6, z), (w, h - 1.2, hall_d), BRICK_DARK)
+    m.box((0, h / 2 - 0.6, z), (w, 1.2, hall_d), ROOF, top=(w - 1.0, hall_d - 2.0))
+    for x in range(-6, 8, 3):
+        m.box((x, 0.5, z - hall_d / 2 - 0.03), (1.4, 3.5, 0.05), GLASS)
+    for x in (-w / 2 + 0.2, w / 2 - 0.2):
+        m.box((x, -h / 2 + 0.6, -1.5), (0.2, 1.0, d - hall_d), STEEL_DARK)  # fences
+    return [Node("Plot", m)]
+
+
+def _slipway(water_w, side_rgb):
+    """16 x 10 x 16 over a channel `water_w` wide: quays both sides under the shed's side
+    walls, and at the back a gantry bridge the ships pass under."""
+    w, h, d = 16.0, 10.0, 16.0
+    m = Mesh()
+    y = -h / 2
+    m.box((0, y + 0.03, 0), (water_w, 0.06, d), WATER_SLIP)
+    q = (w - water_w) / 2
+    for s in (-1, 1):
+        m.box((s * (water_w / 2 + q / 2), y + 0.1, 0), (q, 0.2, d), CONCRETE)
+        m.box((s * (water_w / 2 + 0.1), y + 0.22, 0), (0.2, 0.05, d), YELLOW)
+        m.box((s * (w / 2 - q / 2), 0, d / 2 - 1.0), (q, h, 2.0), side_rgb)  # gantry legs
+        # The shed's open-framed side walls along the quays' outer edges.
+        m.box((s * (w / 2 - 0.15), 0, -1.0), (0.3, h, d - 2.0), (0.50, 0.53, 0.57))
+        for z in range(-7, 6, 2):
+            m.box((s * (w / 2 - 0.35), 0, z), (0.12, h, 0.3), side_rgb)
+    m.box((0, h / 2 - 1.5, d / 2 - 1.0), (w, 3.0, 2.0), side_rgb)  # the bridge
+    m.box((0, h / 2 - 1.5, d / 2 - 2.02), (w - 1, 0.6, 0.05), YELLOW)
+    # The slip's door: hanging strips from the bridge to the water, which the ships push
+    # through on their way out.
+    strips = 12
+    top, bottom = h / 2 - 3.0, y + 0.06
+    for k in range(strips):
+        x = -water_w / 2 + water_w * (k + 0.5) / strips
+        shade = (0.26, 0.30, 0.34) if k % 2 else (0.32, 0.36, 0.40)
+        m.box((x, (top + bottom) / 2, d / 2 - 0.1), (water_w / strips - 0.06, top - bottom, 0.08), shade)
+    return m
+
+
+WATER_SLIP = (0.16, 0.40, 0.58)
+
+
+@model
+def dock_slip():
+    """16 x 10 x 16: the ship line's slip between its quays, under a gantry bridge."""
+    return [Node("Slip", _slipway(8.0, STEEL_DARK))]
+
+
+@model
+def hangar_apron():
+    """16 x 10 x 16: the plane line's apron on the causeway, the hangar's long wall on its
+    far side (-x: the line is turned a quarter, so that side faces away from the view)."""
+    w, h, d = 16.0, 10.0, 16.0
+    m = Mesh()
+    y = -h / 2
+    m.box((0, y + 0.05, 0), (w, 0.1, d), (0.55, 0.56, 0.57))
+    for x in (-2.0, 2.0):
+        m.box((x, y + 0.11, 0), (0.2, 0.02, d), YELLOW)
+    m.box((-w / 2 + 1.0, -0.4, 0), (2.0, h - 0.8, d), ROOF)
+    m.box((-w / 2 + 1.0, h / 2 - 0.4, 0), (2.0, 0.8, d), STEEL_DARK, top=(1.0, d))
+    for z in range(-6, 8, 4):
+        m.box((-w / 2 + 2.03, 1.0, z), (0.05, 2.5, 2.6), GLASS)
+    m.box((-w / 2 + 2.03, -3.0, 0), (0.05, 4.0, 6.0), STEEL)  # the hangar door
+    return [Node("Apron", m)]
+
+
 # ---- crusher yard -----------------------------------------------------------------------
 
 @model

@@ -148,9 +148,12 @@ InteractionContent BuildInteraction(World& world, const InteractionLinks& links,
 
     if (yard) {
       for (size_t k = 0; k < yard->slots.size(); ++k) {
-        if (GameObject* root = yard->slots[k].root.get())
-          c.taps.emplace_back(&AddTapTarget(w, *root, Type::Crusher, static_cast<int>(k), taps.crusherSize,
-                                            taps.crusherCenter + Vec3(0, taps.crusherSize.y * 0.5f, 0), taps));
+        if (GameObject* root = yard->slots[k].root.get()) {
+          ClickDetection& tap = AddTapTarget(w, *root, Type::Crusher, static_cast<int>(k), taps.crusherSize,
+                                             taps.crusherCenter + Vec3(0, taps.crusherSize.y * 0.5f, 0), taps);
+          DrawTapPlot(tap, "crusher_bay");
+          c.taps.emplace_back(&tap);
+        }
       }
       for (const CrusherYardSlot& slot : yard->slots) {
         if (GameObject* spot = slot.buySpot.get()) c.taps.emplace_back(&AddTapDetection(*spot, Type::CrusherUnlock));
@@ -160,15 +163,18 @@ InteractionContent BuildInteraction(World& world, const InteractionLinks& links,
       const TapArea& area;
       Type type;
       Vec3 size;
+      const char* plot;  // the model drawn over the tap volume
     };
-    const Area areas[] = {{links.factory, Type::Factory, taps.factorySize},
-                          {links.powerhouse, Type::Powerhouse, taps.areaSize},
-                          {links.shipBuilder, Type::ShipBuilder, taps.areaSize},
-                          {links.planeBuilder, Type::PlaneBuilder, taps.areaSize}};
+    const Area areas[] = {{links.factory, Type::Factory, taps.factorySize, "factory_hall"},
+                          {links.powerhouse, Type::Powerhouse, taps.areaSize, "powerhouse_plot"},
+                          {links.shipBuilder, Type::ShipBuilder, taps.areaSize, "dock_slip"},
+                          {links.planeBuilder, Type::PlaneBuilder, taps.areaSize, "hangar_apron"}};
     for (const Area& a : areas) {
-      if (a.area.object)
-        c.taps.emplace_back(&AddTapTarget(w, *a.area.object, a.type, 0, a.size,
-                                          a.area.center + Vec3(0, a.size.y * 0.5f, 0), taps));
+      if (!a.area.object) continue;
+      ClickDetection& tap =
+          AddTapTarget(w, *a.area.object, a.type, 0, a.size, a.area.center + Vec3(0, a.size.y * 0.5f, 0), taps);
+      DrawTapPlot(tap, a.plot);
+      c.taps.emplace_back(&tap);
     }
     if (links.withTutorial) PointTutorialHints(c, links);
   });

@@ -1,8 +1,10 @@
 #include "content/TapTargets.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace fy {
 
@@ -21,6 +23,16 @@ ClickDetection& AddTapTarget(World& world, GameObject& building, ClickDetection:
     made = &AddTapDetection(tap, type, id);
   });
   return *made;
+}
+
+void DrawTapPlot(ClickDetection& tap, const char* model) {
+  GameObject& volume = tap.gameObject();
+  const BoxCollider* box = volume.GetComponent<BoxCollider>();
+  FY_ASSERT(box, "DrawTapPlot wants a tap volume made by AddTapTarget");
+  // A component on the volume itself, not an object of its own: the plot is looks only.
+  auto& drawn = volume.AddComponent<MeshRenderer>(PrimitiveShape::Mesh);
+  drawn.mesh = model;
+  drawn.SetLocalBounds(Bounds{box->center, box->size * 0.5f});
 }
 
 ClickDetection& AddTapDetection(GameObject& tapped, ClickDetection::ObjectType type, int id) {

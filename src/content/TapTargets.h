@@ -18,6 +18,10 @@ class World;
 ClickDetection& AddTapTarget(World& world, GameObject& building, ClickDetection::ObjectType type, int id, Vec3 size,
                              Vec3 center = Vec3(0, 0, 0), const TapTargetBalance& balance = {});
 
+/// Draws a tap volume made by AddTapTarget as the plot its building stands in: model
+/// `model` fitted into the volume's box, so that what is drawn is what is tapped.
+void DrawTapPlot(ClickDetection& tap, const char* model);
+
 /// Adds a ClickDetection to an object that already receives taps on its own collider (a
 /// locked area whose manager sells it on a tap): both see the same presses.
 ClickDetection& AddTapDetection(GameObject& tapped, ClickDetection::ObjectType type, int id = 0);

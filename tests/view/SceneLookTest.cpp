@@ -160,43 +160,55 @@ TEST_F(SceneLookTest, EachAreasKeyObjectsShowAtItsViewingPoint) {
 }
 
 // What you see is what you tap: at its area's viewing point, a tappable object's collider
-// and the pixels drawn of the object overlap both ways. The buy spots are tapped on their
-// pads; the crusher slots and areas have generous boxes around whole machines, whose
-// shares are printed for the record.
+// and the pixels drawn of the object overlap both ways, by at least 80 %. A buy spot is
+// drawn as its pad; a building's tap volume ("Tap") is drawn as everything below the
+// building it sits on.
 TEST_F(SceneLookTest, TapCollidersMatchWhatIsDrawnOfTheirObjects) {
   Load(1);  // the second crusher's buy spot is out
   const int w = static_cast<int>(pixels_.x), h = static_cast<int>(pixels_.y);
   const Vec2 screen = view::UiScreenFor(pixels_);
-  std::vector<ClickDetection*> taps = world_->FindObjectsOfType<ClickDetection>();
-  int checked = 0;
-  for (ClickDetection* tap : taps) {
-    if (tap->type != ClickDetection::ObjectType::CrusherUnlock) continue;
-    GameObject& spot = tap->gameObject();
-    if (!spot.activeInHierarchy()) continue;
-    const BoxCollider* box = spot.GetComponent<BoxCollider>();
-    ASSERT_NE(box, nullptr);
-    StandAt("CrusherView" + std::to_string(tap->id));
+  const std::map<ClickDetection::ObjectType, std::string> views = {
+      {ClickDetection::ObjectType::Crusher, "CrusherView"},       {ClickDetection::ObjectType::CrusherUnlock, "CrusherView"},
+      {ClickDetection::ObjectType::Factory, "FactoryView"},       {ClickDetection::ObjectType::Powerhouse, "PowerHouseView"},
+      {ClickDetection::ObjectType::ShipBuilder, "ShipView"},      {ClickDetection::ObjectType::PlaneBuilder, "PlaneView"}};
+  std::map<ClickDetection::ObjectType, int> checked;
+  for (ClickDetection* tap : world_->FindObjectsOfType<ClickDetection>()) {
+    GameObject& tapped = tap->gameObject();
+    if (!tapped.activeInHierarchy()) continue;
+    const BoxCollider* box = tapped.GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr) << tapped.name;
+    const bool pad = tap->type == ClickDetection::ObjectType::CrusherUnlock;
+    const Transform& object = pad ? tapped.transform() : *tapped.transform().parent();
+    const bool perCrusher = pad || tap->type == ClickDetection::ObjectType::Crusher;
+    StandAt(views.at(tap->type) + (perCrusher ? std::to_string(tap->id) : ""));
     const Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
     const std::vector<const Renderer*> drawn = DrawnRenderers();
     int inBox = 0, ofObject = 0, both = 0;
+    std::map<std::string, int> others;
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const Vec2 at((static_cast<float>(x) + 0.5f) / pixels_.x * screen.x, (static_cast<float>(y) + 0.5f) / pixels_.y * screen.y);
         const bool c = RayMeetsBox(cam->ScreenPointToRay(at), *box);
         const Renderer* r = drawn[static_cast<size_t>(y * w + x)];
-        const bool d = r && Below(&r->transform(), spot.transform()) && r->gameObject().name == "Pad";
+        const bool d = r && Below(&r->transform(), object) && (!pad || r->gameObject().name == "Pad");
+        if (c && !d) ++others[r ? r->gameObject().name : std::string("nothing")];
         inBox += c;
         ofObject += d;
         both += c && d;
       }
     }
-    ASSERT_GT(inBox, 0) << spot.name << " is off screen";
-    EXPECT_GE(both * 100, inBox * 80) << spot.name << ": " << both << " of " << inBox << " collider pixels drawn";
-    EXPECT_GE(both * 100, ofObject * 80) << spot.name << ": " << both << " of " << ofObject << " drawn pixels in the collider";
-    ++checked;
+    const std::string name = object.gameObject().name;
+    std::string inFront;  // what covers the rest of the collider, for the failure message
+    for (const auto& [other, n] : others)
+      if (n * 50 > inBox) inFront += " " + other + " " + std::to_string(n);
+    std::printf("%s: %d collider pixels, %d drawn, %d both\n", name.c_str(), inBox, ofObject, both);
+    ASSERT_GT(inBox, 0) << name << " is off screen";
+    EXPECT_GE(both * 100, inBox * 80) << name << ": " << both << " of " << inBox << " collider pixels drawn; the rest:" << inFront;
+    EXPECT_GE(both * 100, ofObject * 80) << name << ": " << both << " of " << ofObject << " drawn pixels in the collider";
+    ++checked[tap->type];
   }
-  EXPECT_GE(checked, 1);
+  EXPECT_EQ(checked.size(), views.size()) << "a kind of tappable object was not on the scene";
 }
 
 }  // namespace
