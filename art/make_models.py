@@ -376,11 +376,15 @@ def car_tyre():
 
 @model
 def robot_base():
-    """1 x 0.2 x 1 (a cylinder's box): the turning base."""
+    """1 x 1.2 x 1: the turning base, a disc at the bottom (0.2 high) and the column that
+    carries the shoulder up to the upper arm."""
     m = Mesh()
-    m.prism((0, 0, 0), 0.5, 0.2, PAINT, sides=12)
-    m.box((0, 0.1, 0), (0.5, 0.12, 0.5), STEEL_DARK)
-    return [Node("PaintBase", m)]
+    m.prism((0, -0.5, 0), 0.5, 0.2, PAINT, sides=12)
+    m.prism((0, 0.05, 0), 0.22, 0.9, PAINT, sides=10)
+    column = Mesh()
+    column.box((0, -0.38, 0), (0.5, 0.06, 0.5), STEEL_DARK)
+    column.prism((0, 0.5, 0), 0.26, 0.2, STEEL_DARK, sides=10, axis="x")  # the shoulder joint
+    return [Node("PaintBase", m), Node("Column", column)]
 
 
 @model
@@ -400,6 +404,30 @@ def robot_arm():
     for z in (-0.35, 0.35):
         joints.prism((0, 0, z), 0.12, 0.25, STEEL_DARK, sides=10, axis="x")
     return [Node("PaintArm", paint), Node("Joints", joints)]
+
+
+@model
+def robot_forearm():
+    """0.2 x 0.2 x 0.8 segment from the elbow (-z end) to the wrist: the arm's second link."""
+    paint = Mesh()
+    paint.box((0, 0, -0.02), (0.17, 0.17, 0.64), PAINT, top=(0.13, 0.64))
+    joints = Mesh()
+    joints.prism((0, 0, -0.32), 0.09, 0.2, STEEL_DARK, sides=10, axis="x")
+    joints.prism((0, 0, 0.34), 0.07, 0.2, STEEL_DARK, sides=10, axis="x")
+    return [Node("PaintForearm", paint), Node("Joints", joints)]
+
+
+@model
+def robot_welder():
+    """0.24 x 0.24 x 0.4 welding head on the wrist: a motor block, the torch and its tip."""
+    paint = Mesh()
+    paint.box((0, 0, -0.12), (0.24, 0.24, 0.16), PAINT)
+    m = Mesh()
+    m.prism((0, 0, 0.02), 0.06, 0.14, STEEL_DARK, sides=8, axis="z")
+    m.prism((0, 0, 0.13), 0.045, 0.1, STEEL, sides=8, axis="z", radius2=0.02)
+    m.box((0, 0.1, -0.02), (0.04, 0.04, 0.12), RUBBER)  # the wire feed
+    m.prism((0, 0, 0.19), 0.018, 0.02, ORANGE, sides=6, axis="z")
+    return [Node("PaintHead", paint), Node("Torch", m)]
 
 
 @model

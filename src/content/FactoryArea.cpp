@@ -201,6 +201,14 @@ GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::strin
   return v;
 }
 
+/// Draws `model` over a joint of a robot's arm, fitted into `bounds` (the joint's own space).
+void ArmLink(GameObject& joint, const char* model, const Bounds& bounds, std::shared_ptr<Material> paint) {
+  auto& drawn = joint.AddComponent<MeshRenderer>(PrimitiveShape::Mesh);
+  drawn.mesh = model;
+  drawn.SetLocalBounds(bounds);
+  drawn.SetSharedMaterial(std::move(paint));
+}
+
 /// One robot of `kind` for `spot`: pedestal, arm joints, gripper, spray nozzle, torch and
 /// spray effects, trigger volume over the line, and the stop marker for handed-on vehicles.
 GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntries, const FactoryBalance& b,
@@ -224,7 +232,8 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
   // The base turns the arm: at unit scale, so the joints below keep their shapes; the
   // model takes the turntable's size from the renderer's bounds.
   base.transform().SetLocalScale(Vec3(1));
-  base.GetComponent<MeshRenderer>()->SetLocalBounds(Bounds{Vec3(0), Vec3(0.3f, 0.1f, 0.3f)});
+  // Turntable and column up to the upper arm (the shoulder sits 0.6 up, the arm 0.5 above it).
+  base.GetComponent<MeshRenderer>()->SetLocalBounds(Bounds{Vec3(0, 0.5f, 0), Vec3(0.3f, 0.6f, 0.3f)});
   kit::WithModel(base, "robot_base");
   joints.emplace_back(&base.transform());
   GameObject& shoulder = Node(w, "Shoulder", &base.transform(), Vec3(0, 0.6f, 0));
@@ -236,6 +245,10 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
   joints.emplace_back(&elbow.transform());
   GameObject& wrist = Node(w, "Wrist", &elbow.transform(), Vec3(0, 0, 0.7f), Vec3(-15, 0, 0));
   joints.emplace_back(&wrist.transform());
+  // The forearm and the welding head are drawn by the elbow and the wrist themselves, so
+  // they turn with the joints and the arm adds no object of its own.
+  ArmLink(elbow, "robot_forearm", Bounds{Vec3(0, 0, 0.35f), Vec3(0.1f, 0.1f, 0.4f)}, kindMat);
+  ArmLink(wrist, "robot_welder", Bounds{Vec3(0, 0, 0.2f), Vec3(0.12f, 0.12f, 0.2f)}, kindMat);
   Transform* tip = &wrist.transform();
   for (int j = 4; j < b.armJoints; ++j) {
     GameObject& extra = Node(w, "Joint" + std::to_string(j), tip, Vec3(0, 0, 0.3f));
