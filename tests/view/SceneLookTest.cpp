@@ -56,7 +56,7 @@ class SceneLookTest : public ::testing::Test {
   }
 
   /// The main scene with every area bought and `crushers` crushers open, 15 s in.
-  void Load(int crushers) {
+  void Load(int crushers, int robotLevel = 0) {
     world_.reset();
     WorldOptions options;
     options.screenSize = view::UiScreenFor(pixels_);
@@ -64,6 +64,7 @@ class SceneLookTest : public ::testing::Test {
     World& w = *world_;
     for (const char* key : {"TutorialShown", "ShipArea", "PowerHouseArea", "PlaneArea"}) w.store().SetInt(key, 1);
     w.store().SetInt("UnlockedCrushers", crushers);
+    if (robotLevel > 0) w.store().SetInt("AddRobotLevel", robotLevel);
     auto balance = std::make_shared<GameBalance>();
     ASSERT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
     RegisterMainScene(w.scenes(), balance, [](const MainScene&) {});
@@ -209,6 +210,48 @@ TEST_F(SceneLookTest, TapCollidersMatchWhatIsDrawnOfTheirObjects) {
     ++checked[tap->type];
   }
   EXPECT_EQ(checked.size(), views.size()) << "a kind of tappable object was not on the scene";
+}
+
+// The arm visibly moves as it works: seen from close by, the pixels of the first robot's
+// welding head and forearm move across the screen from moment to moment on the line.
+TEST_F(SceneLookTest, ARobotArmsSegmentsMoveAsItWorks) {
+  Load(1, 6);
+  World& w = *world_;
+  GameObject* robot = w.Find("Robot0_0");
+  ASSERT_NE(robot, nullptr);
+  const auto centre = [&](const char* model) {
+    Camera* cam = Camera::main();
+    const Vec3 p = robot->transform().position();
+    cam->transform().SetPosition(p + Vec3(-3.5f, 3.5f, -3.5f));
+    cam->transform().LookAt(p + Vec3(0, 0.6f, 0));
+    const std::vector<const Renderer*> drawn = DrawnRenderers([&](const Renderer& r) {
+      const auto* m = dynamic_cast<const MeshRenderer*>(&r);
+      return m && m->mesh == model && Below(&r.transform(), robot->transform());
+    });
+    Vec2 sum(0);
+    int n = 0;
+    for (size_t i = 0; i < drawn.size(); ++i)
+      if (drawn[i]) {
+        sum += Vec2(static_cast<float>(i % static_cast<size_t>(pixels_.x)), static_cast<float>(i / static_cast<size_t>(pixels_.x)));
+        ++n;
+      }
+    return n > 0 ? sum / static_cast<float>(n) : Vec2(-1);
+  };
+  float travelled[2] = {0, 0};
+  const char* models[2] = {"robot_welder", "robot_forearm"};
+  Vec2 last[2] = {centre(models[0]), centre(models[1])};
+  for (int step = 0; step < 40; ++step) {
+    w.StepFrames(15);
+    for (int k = 0; k < 2; ++k) {
+      const Vec2 now = centre(models[k]);
+      ASSERT_GE(now.x, 0) << models[k] << " is not drawn";
+      travelled[k] += glm::length(now - last[k]);
+      last[k] = now;
+    }
+  }
+  std::printf("over 10 s the head travelled %.0f px, the forearm %.0f px\n", travelled[0], travelled[1]);
+  EXPECT_GT(travelled[0], 100.0f) << "the welding head stands still";
+  EXPECT_GT(travelled[1], 50.0f) << "the forearm stands still";
 }
 
 }  // namespace
