@@ -324,6 +324,37 @@ def truck():
     return [Node("Chassis", chassis), Node("PaintCab", cab), Node("Lights", trim), Node("PaintBed", bed)] + wheels
 
 
+@model
+def scrap_feeder():
+    """1.6 x 1.5 x 1.4: the scrap machine's hopper over the start of the feed belt, with its
+    motor housing; junk drops out of its open bottom."""
+    m = Mesh()
+    # Four sloped sides of an open funnel, wide at the top.
+    for s in (-1, 1):
+        m.box((s * 0.62, 0.2, 0), (0.12, 1.1, 1.1), ORANGE, angles=(0, 0, s * -14))
+        m.box((0, 0.2, s * 0.52), (1.2, 1.1, 0.12), ORANGE_DARK, angles=(s * 14, 0, 0))
+    for s in (-1, 1):  # the open rim
+        m.box((s * 0.76, 0.72, 0), (0.08, 0.08, 1.3), YELLOW)
+        m.box((0, 0.72, s * 0.61), (1.6, 0.08, 0.08), YELLOW)
+    for x in (-0.7, 0.7):
+        for z in (-0.6, 0.6):
+            m.box((x, -0.35, z), (0.08, 0.8, 0.08), STEEL_DARK)  # legs down to the belt's sides
+    motor = Mesh()
+    motor.box((0.55, 0.45, -0.62), (0.4, 0.35, 0.16), STEEL)
+    motor.prism((0.55, 0.45, -0.72), 0.12, 0.1, STEEL_DARK, sides=8, axis="z")
+    return [Node("Hopper", m), Node("Motor", motor)]
+
+
+@model
+def scrap_pile():
+    """0.8 x 0.1 x 0.8: the crushed scrap's heap under its chunks."""
+    m = Mesh()
+    m.box((0, -0.02, 0), (0.8, 0.06, 0.8), RUST, top=(0.6, 0.6))
+    for k, (x, z) in enumerate(((-0.2, -0.15), (0.18, -0.2), (0.05, 0.2), (-0.22, 0.18), (0.25, 0.12))):
+        m.box((x, 0.03, z), (0.16, 0.05, 0.12), (STEEL_DARK, RUST, STEEL)[k % 3], angles=(0, 25 * k, 0))
+    return [Node("Pile", m)]
+
+
 # ---- car factory ------------------------------------------------------------------------
 
 @model
@@ -431,6 +462,41 @@ def robot_welder():
 
 
 @model
+def spray_gun():
+    """0.1 x 0.3 x 0.1 (a cylinder's box, along y): the paint robot's spray gun."""
+    m = Mesh()
+    m.prism((0, -0.05, 0), 0.05, 0.2, STEEL_DARK, sides=8)
+    m.prism((0, 0.1, 0), 0.035, 0.1, STEEL, sides=8, radius2=0.015)
+    cup = Mesh()
+    cup.prism((0.0, -0.1, 0.0), 0.045, 0.08, PAINT, sides=8)
+    return [Node("Gun", m), Node("PaintCup", cup)]
+
+
+@model
+def forklift():
+    """1 x 1 x 1.6, forks at +Z: the factory's loader, body, cage, mast, forks and wheels."""
+    body = Mesh()
+    body.box((0, 0.3, -0.15), (0.9, 0.4, 1.1), PAINT)
+    body.box((0, 0.3, -0.72), (0.9, 0.45, 0.2), STEEL_DARK)  # counterweight
+    cage = Mesh()
+    for x in (-0.4, 0.4):
+        for z in (-0.55, 0.15):
+            cage.box((x, 0.75, z), (0.05, 0.5, 0.05), RUBBER)
+    cage.box((0, 1.0, -0.2), (0.86, 0.04, 0.76), RUBBER)
+    cage.box((0, 0.62, -0.25), (0.4, 0.25, 0.3), (0.2, 0.2, 0.22))  # the seat
+    mast = Mesh()
+    for x in (-0.3, 0.3):
+        mast.box((x, 0.5, 0.5), (0.08, 1.0, 0.08), STEEL_DARK)
+    mast.box((0, 0.95, 0.5), (0.68, 0.06, 0.08), STEEL_DARK)
+    mast.box((0, 0.3, 0.56), (0.6, 0.25, 0.04), STEEL)
+    for x in (-0.2, 0.2):
+        mast.box((x, 0.12, 0.72), (0.08, 0.04, 0.5), STEEL)  # forks
+    wheels = [wheel("Wheel%d" % i, (x, 0.12, z), 0.12, 0.12)
+              for i, (x, z) in enumerate((x, z) for z in (0.3, -0.55) for x in (-0.42, 0.42))]
+    return [Node("PaintBody", body), Node("Cage", cage), Node("Mast", mast)] + wheels
+
+
+@model
 def robot_finger():
     m = Mesh()
     m.box((0, 0, 0), (0.05, 0.05, 0.25), STEEL, top=(0.05, 0.15))
@@ -520,6 +586,31 @@ def funnel():
     m.prism((0, 0, 0), 0.5, 2.0, PAINT, sides=10, radius2=0.45)
     m.prism((0, 0.85, 0), 0.47, 0.3, RUBBER, sides=10)
     return [Node("PaintFunnel", m)]
+
+
+@model
+def furnace():
+    """2.5 x 3 x 2.5 (a cylinder's box): the line's furnace, a banded stack with a hopper
+    on top and the glowing door."""
+    m = Mesh()
+    m.prism((0, -0.2, 0), 1.25, 2.6, STEEL_DARK, sides=12, radius2=1.05)
+    for y in (-1.1, -0.2, 0.7):
+        m.prism((0, y, 0), 1.24 - 0.07 * (y + 1.1), 0.12, RUST, sides=12)
+    m.prism((0, 1.3, 0), 0.75, 0.4, STEEL, sides=10, radius2=0.95)  # the charging hopper
+    door = Mesh()
+    door.box((0, -0.9, -1.17), (1.0, 0.9, 0.06), RUBBER)
+    door.box((0, -0.9, -1.22), (0.7, 0.6, 0.06), (1.0, 0.55, 0.15))  # the glow through the door
+    return [Node("Furnace", m), Node("Door", door)]
+
+
+@model
+def hook_block():
+    """0.3 cube: a crane's hook block and hook."""
+    m = Mesh()
+    m.box((0, 0.06, 0), (0.3, 0.18, 0.22), YELLOW)
+    m.box((0, -0.06, 0), (0.06, 0.08, 0.06), STEEL_DARK)
+    m.ring((0, -0.11, 0.0), 0.05, 0.03, 0.03, STEEL_DARK, sides=8, axis="x")
+    return [Node("Hook", m)]
 
 
 @model

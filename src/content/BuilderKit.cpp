@@ -33,6 +33,14 @@ GameObject& WithModel(GameObject& g, const char* name) {
   return g;
 }
 
+MeshRenderer& DrawModel(GameObject& g, const char* name, const Bounds& bounds, std::shared_ptr<Material> paint) {
+  auto& drawn = g.AddComponent<MeshRenderer>(PrimitiveShape::Mesh);
+  drawn.mesh = name;
+  drawn.SetLocalBounds(bounds);
+  if (paint) drawn.SetSharedMaterial(std::move(paint));
+  return drawn;
+}
+
 std::shared_ptr<const AnimationClip> MoveClip(std::string name, Vec3 from, Vec3 to, float seconds) {
   auto clip = std::make_shared<AnimationClip>(std::move(name), seconds);
   clip->AddPosition("", 0, from).AddPosition("", seconds, to);

@@ -28,6 +28,10 @@ GameObject& Shape(World& w, std::string name, Transform* parent, PrimitiveShape 
 /// Gives `g`'s renderer the model `name` (data/models/<name>.glb), drawn fitted into the
 /// renderer's shape bounds; bounds, colliders and the rest stay as they are. Returns `g`.
 GameObject& WithModel(GameObject& g, const char* name);
+/// Makes an object that has no renderer of its own (a joint, a volume, a spawn point) draw
+/// the model `name` fitted into `bounds` (its local space), tinted by `paint` when given.
+/// A component, not an object: what is only looks adds nothing to the scene's objects.
+MeshRenderer& DrawModel(GameObject& g, const char* name, const Bounds& bounds, std::shared_ptr<Material> paint = {});
 /// An animation clip moving the animated object's local position from `from` to `to`.
 std::shared_ptr<const AnimationClip> MoveClip(std::string name, Vec3 from, Vec3 to, float seconds);
 /// An empty one-shot clip: a state that holds whatever pose the object has.

@@ -201,14 +201,6 @@ GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::strin
   return v;
 }
 
-/// Draws `model` over a joint of a robot's arm, fitted into `bounds` (the joint's own space).
-void ArmLink(GameObject& joint, const char* model, const Bounds& bounds, std::shared_ptr<Material> paint) {
-  auto& drawn = joint.AddComponent<MeshRenderer>(PrimitiveShape::Mesh);
-  drawn.mesh = model;
-  drawn.SetLocalBounds(bounds);
-  drawn.SetSharedMaterial(std::move(paint));
-}
-
 /// One robot of `kind` for `spot`: pedestal, arm joints, gripper, spray nozzle, torch and
 /// spray effects, trigger volume over the line, and the stop marker for handed-on vehicles.
 GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntries, const FactoryBalance& b,
@@ -247,8 +239,8 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
   joints.emplace_back(&wrist.transform());
   // The forearm and the welding head are drawn by the elbow and the wrist themselves, so
   // they turn with the joints and the arm adds no object of its own.
-  ArmLink(elbow, "robot_forearm", Bounds{Vec3(0, 0, 0.35f), Vec3(0.1f, 0.1f, 0.4f)}, kindMat);
-  ArmLink(wrist, "robot_welder", Bounds{Vec3(0, 0, 0.2f), Vec3(0.12f, 0.12f, 0.2f)}, kindMat);
+  kit::DrawModel(elbow, "robot_forearm", Bounds{Vec3(0, 0, 0.35f), Vec3(0.1f, 0.1f, 0.4f)}, kindMat);
+  kit::DrawModel(wrist, "robot_welder", Bounds{Vec3(0, 0, 0.2f), Vec3(0.12f, 0.12f, 0.2f)}, kindMat);
   Transform* tip = &wrist.transform();
   for (int j = 4; j < b.armJoints; ++j) {
     GameObject& extra = Node(w, "Joint" + std::to_string(j), tip, Vec3(0, 0, 0.3f));
@@ -264,6 +256,7 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
   kit::WithModel(fingerB, "robot_finger");
   GameObject& nozzle = Shape(w, "SprayNozzle", tip, PrimitiveShape::Cylinder, Vec3(0, 0, 0.35f),
                              Vec3(0.1f, 0.15f, 0.1f), m.steel);
+  kit::WithModel(nozzle, "spray_gun");
   nozzle.SetActive(false);
   ParticleEffect& torch = RobotEffect(w, "Torch", tip, Vec3(0, 0, 0.5f), false, 1, Color{1, 0.85f, 0.4f, 1});
   ParticleEffect& spray = RobotEffect(w, "Spray", tip, Vec3(0, 0, 0.5f), true, 1, Color::White());
@@ -554,6 +547,7 @@ void AddMovingProps(Hall& h) {
 
   GameObject& forklift =
       Shape(w, "Forklift", &h.rt, PrimitiveShape::Cube, Vec3(-8, 0.5f, -2), Vec3(1, 1, 1.6f), m.robotKinds[0]);
+  kit::WithModel(forklift, "forklift");
   SphereCollider& feeler = forklift.AddComponent<SphereCollider>();
   feeler.isTrigger = true;
   feeler.radius = 0.6f;

@@ -68,8 +68,9 @@ Text* StockLabel(World& w, std::string name, Transform* uiParent, float fromTop,
 
 Animator& Furnace(World& w, std::string name, Transform* parent, Vec3 position) {
   GameObject& furnace = Node(w, name, parent, position);
-  Shape(w, name + "Body", &furnace.transform(), PrimitiveShape::Cylinder, Vec3(0, 1.5f, 0), Vec3(2.5f, 1.5f, 2.5f),
-        Color{0.3f, 0.3f, 0.32f, 1});
+  kit::WithModel(Shape(w, name + "Body", &furnace.transform(), PrimitiveShape::Cylinder, Vec3(0, 1.5f, 0),
+                       Vec3(2.5f, 1.5f, 2.5f), Color{0.3f, 0.3f, 0.32f, 1}),
+                 "furnace");
   Shape(w, "Glow", &furnace.transform(), PrimitiveShape::Sphere, Vec3(0, 3.2f, 0), Vec3(0.2f),
         Color{1, 0.45f, 0.1f, 1});
   auto melting = std::make_shared<AnimationClip>("Melting", 1.0f, true);
@@ -96,8 +97,9 @@ ShipDevelopment::CraneManager& Crane(World& w, std::string name, Transform* pare
   kit::WithModel(Shape(w, "Beam", &arm.transform(), PrimitiveShape::Cube, Vec3(0, 0, 3), Vec3(0.5f, 0.5f, 6.5f), steel),
                  "crane_beam");
   GameObject& hook = Node(w, "Hook", &arm.transform(), Vec3(0, -1, 6));
-  Shape(w, "HookBlock", &hook.transform(), PrimitiveShape::Cube, Vec3(0, 0.3f, 0), Vec3(0.3f),
-        Color{0.2f, 0.2f, 0.2f, 1});
+  kit::WithModel(Shape(w, "HookBlock", &hook.transform(), PrimitiveShape::Cube, Vec3(0, 0.3f, 0), Vec3(0.3f),
+                       Color{0.2f, 0.2f, 0.2f, 1}),
+                 "hook_block");
   ParticleEffect& sparks = Effect(w, "WorkingSparks", &hook.transform(), Vec3(0), true, 1, Color{1, 0.9f, 0.4f, 1});
 
   auto& manager = crane.AddComponent<ShipDevelopment::CraneManager>();

@@ -1,10 +1,11 @@
 #include "content/TapTargets.h"
 
+#include "content/BuilderKit.h"
+
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace fy {
 
@@ -29,10 +30,7 @@ void DrawTapPlot(ClickDetection& tap, const char* model) {
   GameObject& volume = tap.gameObject();
   const BoxCollider* box = volume.GetComponent<BoxCollider>();
   FY_ASSERT(box, "DrawTapPlot wants a tap volume made by AddTapTarget");
-  // A component on the volume itself, not an object of its own: the plot is looks only.
-  auto& drawn = volume.AddComponent<MeshRenderer>(PrimitiveShape::Mesh);
-  drawn.mesh = model;
-  drawn.SetLocalBounds(Bounds{box->center, box->size * 0.5f});
+  kit::DrawModel(volume, model, Bounds{box->center, box->size * 0.5f});
 }
 
 ClickDetection& AddTapDetection(GameObject& tapped, ClickDetection::ObjectType type, int id) {
