@@ -786,6 +786,184 @@ def fryer():
     return [Node("Fryer", m)]
 
 
+SKIN_SHOE = (0.18, 0.16, 0.15)
+GLOVE = (0.82, 0.14, 0.12)
+
+
+@model
+def fighter_torso():
+    """0.5 x 0.58 x 0.3: a fighter's shirt (painted), shoulders and belt."""
+    paint = Mesh()
+    paint.box((0, 0.02, 0), (0.44, 0.5, 0.28), PAINT, top=(0.5, 0.3))
+    paint.box((0, 0.26, 0), (0.5, 0.06, 0.3), PAINT)
+    belt = Mesh()
+    belt.box((0, -0.26, 0), (0.46, 0.06, 0.29), SKIN_SHOE)
+    belt.box((0, -0.26, 0.15), (0.08, 0.05, 0.01), YELLOW)
+    return [Node("PaintShirt", paint), Node("Belt", belt)]
+
+
+@model
+def fighter_head():
+    """0.26 x 0.28 x 0.26, face at +Z: a painted (skin) head with hair and eyes."""
+    paint = Mesh()
+    paint.prism((0, -0.02, 0), 0.13, 0.24, PAINT, sides=8)
+    hair = Mesh()
+    hair.prism((0, 0.115, -0.01), 0.135, 0.05, SKIN_SHOE, sides=8)
+    for x in (-0.05, 0.05):
+        hair.box((x, 0.02, 0.125), (0.035, 0.035, 0.01), SKIN_SHOE)
+    return [Node("PaintHead", paint), Node("Hair", hair)]
+
+
+def _limb(end_rgb, end_len):
+    paint = Mesh()
+    paint.prism((0, end_len / 2, 0), 0.5, 1.0 - end_len, PAINT, sides=8)
+    end = Mesh()
+    end.prism((0, -0.5 + end_len / 2, 0), 0.55, end_len, end_rgb, sides=8)
+    return [Node("PaintLimb", paint), Node("End", end)]
+
+
+@model
+def fighter_arm():
+    """1 x 1 x 1 (fitted to the arm's box), hanging down: a sleeve and a boxing glove."""
+    return _limb(GLOVE, 0.26)
+
+
+@model
+def fighter_leg():
+    """1 x 1 x 1 (fitted to the leg's box): a trouser leg and a shoe."""
+    return _limb(SKIN_SHOE, 0.12)
+
+
+@model
+def bystander():
+    """0.6 x 1.8 x 0.6 (a capsule's box): a painted coat over legs and shoes, and the head
+    the bystander's face (a sphere of its own, at the front) sits on."""
+    paint = Mesh()
+    paint.prism((0, 0.15, 0), 0.3, 0.7, PAINT, sides=10, radius2=0.24)
+    paint.sphere((0, 0.5, 0), 0.25, PAINT, rings=4, sides=10, scale=(1, 0.4, 1))
+    head = Mesh()
+    head.sphere((0, 0.7, 0), 0.2, (0.90, 0.72, 0.58), rings=5, sides=10)
+    legs = Mesh()
+    for x in (-0.11, 0.11):
+        legs.prism((x, -0.45, 0), 0.1, 0.8, (0.25, 0.28, 0.38), sides=6)
+        legs.box((x, -0.86, 0.04), (0.14, 0.08, 0.22), SKIN_SHOE)
+    return [Node("PaintCoat", paint), Node("Head", head), Node("Legs", legs)]
+
+
+@model
+def trash_robot_base():
+    """1.2 x 1 x 1.2 (a cylinder's box): the trash robot's turret on its crawler tracks."""
+    paint = Mesh()
+    paint.prism((0, 0.15, 0), 0.5, 0.5, PAINT, sides=12)
+    paint.prism((0, 0.45, 0), 0.42, 0.1, PAINT, sides=12)
+    tracks = Mesh()
+    for z in (-0.42, 0.42):
+        tracks.box((0, -0.3, z), (1.2, 0.4, 0.18), RUBBER)
+        for x in (-0.45, 0, 0.45):
+            tracks.prism((x, -0.3, z), 0.14, 0.2, STEEL_DARK, sides=8, axis="z")
+    tracks.box((0, -0.15, 0), (0.9, 0.2, 0.7), STEEL_DARK)
+    return [Node("PaintTurret", paint), Node("Tracks", tracks)]
+
+
+@model
+def trash_mast():
+    """0.35 x 1.6 x 0.35: the trash robot's painted mast with its hydraulic ram."""
+    paint = Mesh()
+    paint.box((0, 0, 0), (0.3, 1.6, 0.3), PAINT, top=(0.22, 0.22))
+    ram = Mesh()
+    ram.prism((0.16, -0.2, 0), 0.04, 1.0, STEEL, sides=6)
+    ram.prism((0.16, 0.45, 0), 0.025, 0.5, RIM, sides=6)
+    return [Node("PaintMast", paint), Node("Ram", ram)]
+
+
+@model
+def trash_boom():
+    """1 x 0.25 x 0.25 along X (stretched to the reach): a lattice boom."""
+    paint = Mesh()
+    for y in (-0.1, 0.1):
+        for z in (-0.1, 0.1):
+            paint.box((0, y, z), (1.0, 0.05, 0.05), PAINT)
+    lattice = Mesh()
+    for k in range(8):
+        x = -0.45 + k * 0.9 / 7
+        lattice.box((x, 0, -0.1), (0.02, 0.2, 0.02), STEEL_DARK, angles=(0, 0, 35 if k % 2 else -35))
+        lattice.box((x, 0, 0.1), (0.02, 0.2, 0.02), STEEL_DARK, angles=(0, 0, 35 if k % 2 else -35))
+    return [Node("PaintBoom", paint), Node("Lattice", lattice)]
+
+
+@model
+def magnet():
+    """0.7 x 0.2 x 0.7 (a cylinder's box): the lifting magnet, a painted disc with a rim."""
+    paint = Mesh()
+    paint.prism((0, 0, 0), 0.35, 0.14, PAINT, sides=14)
+    rim = Mesh()
+    rim.prism((0, -0.08, 0), 0.33, 0.04, STEEL_DARK, sides=14)
+    rim.box((0, 0.09, 0), (0.12, 0.04, 0.12), STEEL_DARK)
+    return [Node("PaintMagnet", paint), Node("Rim", rim)]
+
+
+@model
+def trash_piece():
+    """0.22 x 0.2 x 0.28: a crushed, painted can with a dent."""
+    paint = Mesh()
+    paint.prism((0, 0, 0), 0.11, 0.28, PAINT, sides=7, axis="z", radius2=0.09)
+    dent = Mesh()
+    dent.box((0.02, 0.09, 0.02), (0.12, 0.03, 0.12), STEEL, angles=(0, 30, 10))
+    return [Node("PaintCan", paint), Node("Dent", dent)]
+
+
+@model
+def grid_block():
+    """0.9 x 0.5 x 0.9: one painted block of the shape grid, bevelled, with studs on top."""
+    paint = Mesh()
+    paint.box((0, -0.04, 0), (0.9, 0.42, 0.9), PAINT, top=(0.84, 0.84))
+    for x in (-0.22, 0.22):
+        for z in (-0.22, 0.22):
+            paint.prism((x, 0.2, z), 0.1, 0.08, PAINT, sides=8)
+    return [Node("PaintBlock", paint)]
+
+
+@model
+def steel_panel():
+    """1 x 1 x 1 (stretched to a wall of the fries line's bins and vat): a steel sheet with a
+    rolled lip on top, a darker foot and a warning band; the same seen along X or Z."""
+    m = Mesh()
+    m.box((0, 0, 0), (0.94, 0.86, 0.94), STEEL)
+    m.box((0, 0.46, 0), (1.0, 0.08, 1.0), RIM)
+    m.box((0, -0.46, 0), (1.0, 0.08, 1.0), STEEL_DARK)
+    m.box((0, 0.3, 0), (0.96, 0.06, 0.96), YELLOW)
+    return [Node("Panel", m)]
+
+
+@model
+def fries_piece():
+    """1 x 1 x 1 (fitted to the piece's box): a painted chip with cut ends."""
+    paint = Mesh()
+    paint.box((0, 0, 0), (0.9, 0.9, 1.0), PAINT, top=(0.8, 0.92))
+    return [Node("PaintChip", paint)]
+
+
+@model
+def potato_dispenser():
+    """0.6 x 0.6 x 0.6 (a cylinder's box): the potato dispenser's drum and its spout."""
+    m = Mesh()
+    m.prism((0, 0.08, 0), 0.3, 0.44, STEEL, sides=12)
+    m.prism((0, -0.21, 0), 0.16, 0.14, STEEL_DARK, sides=10, radius2=0.28)
+    m.prism((0, 0.28, 0), 0.31, 0.04, YELLOW, sides=12)
+    return [Node("Dispenser", m)]
+
+
+@model
+def fries_chute():
+    """1 x 0.2 x 0.6: the chute the fries batches slide off into the vat."""
+    m = Mesh()
+    m.box((0, -0.06, 0), (1.0, 0.08, 0.6), STEEL)
+    for z in (-0.28, 0.28):
+        m.box((0, 0.03, z), (1.0, 0.14, 0.04), STEEL_DARK)
+    m.box((-0.48, 0.03, 0), (0.04, 0.14, 0.6), STEEL_DARK)
+    return [Node("Chute", m)]
+
+
 # ---- the place ----------------------------------------------------------------------------
 
 # The land object stands at this world point; the layout below is written in world

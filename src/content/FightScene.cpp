@@ -29,6 +29,7 @@ namespace {
 
 using kit::Node;
 using kit::Shape;
+using kit::WithModel;
 using sidescenekit::StaticBox;
 
 // Collision layers: fighters' bodies never meet their own limbs.
@@ -147,7 +148,7 @@ void FighterAnimator(GameObject& g, const Clips& c) {
 
 // One limb: a kinematic body on the joint (hip, shoulder, neck) with its box hanging from it.
 Rigidbody& Limb(World& w, const FightSettings& s, Transform& fighter, const char* name, Vec3 joint, Vec3 size,
-                Vec3 offset, std::shared_ptr<Material> material) {
+                Vec3 offset, std::shared_ptr<Material> material, const char* model) {
   GameObject& limb = Node(w, name, &fighter, joint);
   auto& box = limb.AddComponent<BoxCollider>();
   box.size = size;
@@ -157,7 +158,7 @@ Rigidbody& Limb(World& w, const FightSettings& s, Transform& fighter, const char
   auto& body = limb.AddComponent<Rigidbody>();
   body.isKinematic = true;
   body.mass = s.limbMass;
-  Shape(w, "Mesh", &limb.transform(), PrimitiveShape::Cube, offset, size, std::move(material));
+  WithModel(Shape(w, "Mesh", &limb.transform(), PrimitiveShape::Cube, offset, size, std::move(material)), model);
   return body;
 }
 
@@ -167,12 +168,14 @@ GameObject& Fighter(World& w, const FightSettings& s, const Palette& p, const Cl
   auto shirt = MakeMaterial(g.name + "Shirt", shirtColor);
   Transform& t = g.transform();
   Rigidbody* parts[] = {
-      &Limb(w, s, t, "Torso", Vec3(0, 1.2f, 0), Vec3(0.5f, 0.58f, 0.3f), Vec3(0), shirt),
-      &Limb(w, s, t, "Head", Vec3(0, 1.56f, 0), Vec3(0.26f, 0.28f, 0.26f), Vec3(0, 0.14f, 0), p.skin),
-      &Limb(w, s, t, "ArmL", Vec3(-0.33f, 1.48f, 0), Vec3(0.12f, 0.6f, 0.12f), Vec3(0, -0.3f, 0), shirt),
-      &Limb(w, s, t, "ArmR", Vec3(0.33f, 1.48f, 0), Vec3(0.12f, 0.6f, 0.12f), Vec3(0, -0.3f, 0), shirt),
-      &Limb(w, s, t, "LegL", Vec3(-0.13f, 0.88f, 0), Vec3(0.16f, 0.86f, 0.16f), Vec3(0, -0.44f, 0), p.trousers),
-      &Limb(w, s, t, "LegR", Vec3(0.13f, 0.88f, 0), Vec3(0.16f, 0.86f, 0.16f), Vec3(0, -0.44f, 0), p.trousers),
+      &Limb(w, s, t, "Torso", Vec3(0, 1.2f, 0), Vec3(0.5f, 0.58f, 0.3f), Vec3(0), shirt, "fighter_torso"),
+      &Limb(w, s, t, "Head", Vec3(0, 1.56f, 0), Vec3(0.26f, 0.28f, 0.26f), Vec3(0, 0.14f, 0), p.skin, "fighter_head"),
+      &Limb(w, s, t, "ArmL", Vec3(-0.33f, 1.48f, 0), Vec3(0.12f, 0.6f, 0.12f), Vec3(0, -0.3f, 0), shirt, "fighter_arm"),
+      &Limb(w, s, t, "ArmR", Vec3(0.33f, 1.48f, 0), Vec3(0.12f, 0.6f, 0.12f), Vec3(0, -0.3f, 0), shirt, "fighter_arm"),
+      &Limb(w, s, t, "LegL", Vec3(-0.13f, 0.88f, 0), Vec3(0.16f, 0.86f, 0.16f), Vec3(0, -0.44f, 0), p.trousers,
+            "fighter_leg"),
+      &Limb(w, s, t, "LegR", Vec3(0.13f, 0.88f, 0), Vec3(0.16f, 0.86f, 0.16f), Vec3(0, -0.44f, 0), p.trousers,
+            "fighter_leg"),
   };
   if (limbs)
     for (Rigidbody* r : parts) limbs->emplace_back(r);
@@ -203,8 +206,9 @@ GameObject& Bystander(World& w, const Palette& p, const Clips& c, int index, con
   }
   GameObject& arms = Node(w, "Arms", &g.transform(), Vec3(0, 1.35f, 0));
   Shape(w, "Mesh", &arms.transform(), PrimitiveShape::Cube, Vec3(0, 0.25f, 0), Vec3(0.9f, 0.1f, 0.1f), p.skin);
-  Shape(w, "Body", &g.transform(), PrimitiveShape::Capsule, Vec3(0, 0.9f, 0), Vec3(0.6f, 0.9f, 0.6f),
-        MakeMaterial(g.name + "Shirt", b.shirt));
+  WithModel(Shape(w, "Body", &g.transform(), PrimitiveShape::Capsule, Vec3(0, 0.9f, 0), Vec3(0.6f, 0.9f, 0.6f),
+                  MakeMaterial(g.name + "Shirt", b.shirt)),
+            "bystander");
   crowd.MakeEffect = b.makeEffect;
 
   auto& a = g.AddComponent<Animator>();

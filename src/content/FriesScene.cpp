@@ -101,7 +101,8 @@ GameObject& FriesBatch(World& w, const FriesLineSettings& s, const Palette& p, T
     piece.AddComponent<BoxCollider>().size = s.pieceSize;
     piece.AddComponent<Rigidbody>().mass = s.pieceMass;
     piece.AddComponent<CollisionDetector>();
-    Shape(w, "Mesh", &piece.transform(), PrimitiveShape::Cube, Vec3(0), s.pieceSize, p.rawFries);
+    WithModel(Shape(w, "Mesh", &piece.transform(), PrimitiveShape::Cube, Vec3(0), s.pieceSize, p.rawFries),
+              "fries_piece");
   }
   return batch;
 }
@@ -126,22 +127,31 @@ void BuildFriesScene(World& w) {
 
   // Potato line: dispenser, ramp and bin, and the hopper the shuffled potatoes go back to.
   GameObject& dispenser = Node(w, "PotatoGenerator", nullptr, s.dispenser);
-  Shape(w, "Body", &dispenser.transform(), PrimitiveShape::Cylinder, Vec3(0), Vec3(0.6f, 0.3f, 0.6f), p.steel);
+  WithModel(
+      Shape(w, "Body", &dispenser.transform(), PrimitiveShape::Cylinder, Vec3(0), Vec3(0.6f, 0.3f, 0.6f), p.steel),
+      "potato_dispenser");
   GameObject& startPos = Node(w, "StartPos", &dispenser.transform(), Vec3(0, -0.6f, 0));
-  GameObject& sign = Shape(w, "PotatoSign", &dispenser.transform(), PrimitiveShape::Sphere, Vec3(0, 0.8f, 0),
-                           Vec3(0.7f, 0.45f, 0.45f), p.sign);
+  GameObject& sign = WithModel(Shape(w, "PotatoSign", &dispenser.transform(), PrimitiveShape::Sphere, Vec3(0, 0.8f, 0),
+                                     Vec3(0.7f, 0.45f, 0.45f), p.sign),
+                               "potato");
 
   StaticBox(w, "Ramp", nullptr, Vec3(-4.6f, 0.6f, 0), Vec3(4, 0.1f, 1.2f), p.steel, Vec3(0, 0, s.rampTilt));
-  StaticBox(w, "BinBack", nullptr, Vec3(-1.4f, 0.3f, 0), Vec3(0.1f, 0.6f, 2.5f), p.steel);
-  StaticBox(w, "BinFront", nullptr, Vec3(-7.1f, 0.6f, 0), Vec3(0.1f, 1.2f, 2.5f), p.steel);
-  StaticBox(w, "BinLeft", nullptr, Vec3(-4.25f, 0.3f, -1.2f), Vec3(5.8f, 0.6f, 0.1f), p.steel);
-  StaticBox(w, "BinRight", nullptr, Vec3(-4.25f, 0.3f, 1.2f), Vec3(5.8f, 0.6f, 0.1f), p.steel);
+  WithModel(StaticBox(w, "BinBack", nullptr, Vec3(-1.4f, 0.3f, 0), Vec3(0.1f, 0.6f, 2.5f), p.steel), "steel_panel");
+  WithModel(StaticBox(w, "BinFront", nullptr, Vec3(-7.1f, 0.6f, 0), Vec3(0.1f, 1.2f, 2.5f), p.steel), "steel_panel");
+  WithModel(StaticBox(w, "BinLeft", nullptr, Vec3(-4.25f, 0.3f, -1.2f), Vec3(5.8f, 0.6f, 0.1f), p.steel),
+            "steel_panel");
+  WithModel(StaticBox(w, "BinRight", nullptr, Vec3(-4.25f, 0.3f, 1.2f), Vec3(5.8f, 0.6f, 0.1f), p.steel),
+            "steel_panel");
 
   const Vec3 h = s.hopper;
-  StaticBox(w, "HopperWest", nullptr, h + Vec3(-0.6f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.3f), p.steel);
-  StaticBox(w, "HopperEast", nullptr, h + Vec3(0.6f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.3f), p.steel);
-  StaticBox(w, "HopperSouth", nullptr, h + Vec3(0, 0.4f, -0.6f), Vec3(1.1f, 0.8f, 0.1f), p.steel);
-  StaticBox(w, "HopperNorth", nullptr, h + Vec3(0, 0.4f, 0.6f), Vec3(1.1f, 0.8f, 0.1f), p.steel);
+  WithModel(StaticBox(w, "HopperWest", nullptr, h + Vec3(-0.6f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.3f), p.steel),
+            "steel_panel");
+  WithModel(StaticBox(w, "HopperEast", nullptr, h + Vec3(0.6f, 0.4f, 0), Vec3(0.1f, 0.8f, 1.3f), p.steel),
+            "steel_panel");
+  WithModel(StaticBox(w, "HopperSouth", nullptr, h + Vec3(0, 0.4f, -0.6f), Vec3(1.1f, 0.8f, 0.1f), p.steel),
+            "steel_panel");
+  WithModel(StaticBox(w, "HopperNorth", nullptr, h + Vec3(0, 0.4f, 0.6f), Vec3(1.1f, 0.8f, 0.1f), p.steel),
+            "steel_panel");
   GameObject& spawnPos = Node(w, "PotatoSpawnPos", nullptr, h + Vec3(0, 1.5f, 0));
 
   auto& generator = dispenser.AddComponent<PotatoGenerator>();
@@ -160,10 +170,13 @@ void BuildFriesScene(World& w) {
 
   // Fries: chute, vat, the oil on top, the fryer below it and the basket at the bottom.
   const Vec3 v = s.vat;
-  StaticBox(w, "VatWest", nullptr, v + Vec3(-0.85f, 0.7f, 0), Vec3(0.1f, 1.4f, 1.8f), p.steel);
-  StaticBox(w, "VatEast", nullptr, v + Vec3(0.85f, 0.7f, 0), Vec3(0.1f, 1.4f, 1.8f), p.steel);
-  StaticBox(w, "VatSouth", nullptr, v + Vec3(0, 0.7f, -0.85f), Vec3(1.6f, 1.4f, 0.1f), p.steel);
-  StaticBox(w, "VatNorth", nullptr, v + Vec3(0, 0.7f, 0.85f), Vec3(1.6f, 1.4f, 0.1f), p.steel);
+  WithModel(StaticBox(w, "VatWest", nullptr, v + Vec3(-0.85f, 0.7f, 0), Vec3(0.1f, 1.4f, 1.8f), p.steel),
+            "steel_panel");
+  WithModel(StaticBox(w, "VatEast", nullptr, v + Vec3(0.85f, 0.7f, 0), Vec3(0.1f, 1.4f, 1.8f), p.steel), "steel_panel");
+  WithModel(StaticBox(w, "VatSouth", nullptr, v + Vec3(0, 0.7f, -0.85f), Vec3(1.6f, 1.4f, 0.1f), p.steel),
+            "steel_panel");
+  WithModel(StaticBox(w, "VatNorth", nullptr, v + Vec3(0, 0.7f, 0.85f), Vec3(1.6f, 1.4f, 0.1f), p.steel),
+            "steel_panel");
 
   // Made before the fryer: a piece that crosses both in one step meets the oil first.
   GameObject& oil =
@@ -183,8 +196,9 @@ void BuildFriesScene(World& w) {
   basket.AddComponent<BoxCollider>().isTrigger = true;
   basket.AddComponent<FriesBasket>().delay = s.basketDelay;
 
-  GameObject& chute = Shape(w, "FriesChute", nullptr, PrimitiveShape::Cube, v + Vec3(0, s.chuteHeight + 0.3f, 0),
-                            Vec3(1.0f, 0.2f, 0.6f), p.steel);
+  GameObject& chute = WithModel(Shape(w, "FriesChute", nullptr, PrimitiveShape::Cube,
+                                      v + Vec3(0, s.chuteHeight + 0.3f, 0), Vec3(1.0f, 0.2f, 0.6f), p.steel),
+                                "fries_chute");
   Ref<GameObject> batchRef(batchTemplate);
   const Vec3 dropAt = v + Vec3(0, s.chuteHeight, 0);
   chute.AddComponent<SideSceneCues>().Add("SpawnBatch", s.firstBatchAt, s.batchEvery, [batchRef, dropAt] {

@@ -25,6 +25,7 @@ namespace {
 
 using kit::Node;
 using kit::Shape;
+using kit::WithModel;
 using sidescenekit::StaticBox;
 
 // Authored numbers of the scene (metres, seconds, kilograms, degrees).
@@ -63,17 +64,23 @@ std::shared_ptr<AnimationClip> ArmCycle(float length) {
 
 void Robot(World& w, const TrashSettings& s, const Palette& p) {
   GameObject& robot = Node(w, "Robot", nullptr, Vec3(0));
-  Shape(w, "Base", &robot.transform(), PrimitiveShape::Cylinder, Vec3(0, 0.5f, 0), Vec3(1.2f, 0.5f, 1.2f), p.robot);
-  Shape(w, "Mast", &robot.transform(), PrimitiveShape::Cube, Vec3(0, 1.7f, 0), Vec3(0.35f, 1.6f, 0.35f), p.robot);
+  WithModel(
+      Shape(w, "Base", &robot.transform(), PrimitiveShape::Cylinder, Vec3(0, 0.5f, 0), Vec3(1.2f, 0.5f, 1.2f), p.robot),
+      "trash_robot_base");
+  WithModel(
+      Shape(w, "Mast", &robot.transform(), PrimitiveShape::Cube, Vec3(0, 1.7f, 0), Vec3(0.35f, 1.6f, 0.35f), p.robot),
+      "trash_mast");
   GameObject& beacon = Shape(w, "Beacon", &robot.transform(), PrimitiveShape::Cube, Vec3(0, 1.15f, 0.62f),
                              Vec3(0.15f, 0.15f, 0.15f), p.beacon);
   beacon.AddComponent<RotateSample>().dir = s.beaconSpin;
 
   GameObject& arm = Node(w, "Arm", &robot.transform(), Vec3(0, s.armHeight, 0));
-  Shape(w, "Boom", &arm.transform(), PrimitiveShape::Cube, Vec3(0.5f * s.armReach, 0, 0),
-        Vec3(s.armReach + 0.3f, 0.25f, 0.25f), p.robot);
+  WithModel(Shape(w, "Boom", &arm.transform(), PrimitiveShape::Cube, Vec3(0.5f * s.armReach, 0, 0),
+                  Vec3(s.armReach + 0.3f, 0.25f, 0.25f), p.robot),
+            "trash_boom");
   GameObject& magnet = Node(w, "Magnet", &arm.transform(), Vec3(s.armReach, -0.4f, 0));
-  Shape(w, "Mesh", &magnet.transform(), PrimitiveShape::Cylinder, Vec3(0), Vec3(0.7f, 0.1f, 0.7f), p.magnet);
+  WithModel(Shape(w, "Mesh", &magnet.transform(), PrimitiveShape::Cylinder, Vec3(0), Vec3(0.7f, 0.1f, 0.7f), p.magnet),
+            "magnet");
 
   auto& animator = robot.AddComponent<Animator>();
   animator.AddState("Cycle", ArmCycle(s.cycle));
@@ -90,6 +97,7 @@ void Robot(World& w, const TrashSettings& s, const Palette& p) {
                     0.2f * static_cast<float>(k % 3 - 1));
     GameObject& piece = Shape(w, "Trash" + std::to_string(k), nullptr, PrimitiveShape::Cube, pile,
                               Vec3(0.22f, 0.2f, 0.28f), p.trash, Vec3(0, 40.0f * k, 0));
+    WithModel(piece, "trash_piece");
     piece.AddComponent<BoxCollider>();
     piece.AddComponent<Rigidbody>().mass = s.trashMass;
     picker.trashObjects.emplace_back(piece);
@@ -124,6 +132,7 @@ void ShapeGrid(World& w, const TrashSettings& s, const Palette& p) {
       GameObject& block =
           Shape(w, "Block_" + std::to_string(x) + "_" + std::to_string(z), &grid.transform(), PrimitiveShape::Cube,
                 Vec3(static_cast<float>(x), 0.25f, static_cast<float>(z)), Vec3(0.9f, 0.5f, 0.9f), p.block);
+      WithModel(block, "grid_block");
       block.AddComponent<RaycastShapeBuilder>();
     }
 }
