@@ -346,6 +346,27 @@ def scrap_feeder():
 
 
 @model
+def truck_loader():
+    """1.2 x 4.5 x 5.6: the truck loader's gantry across the yard's road, posts either side,
+    a striped beam and the loading chute over the truck bed."""
+    h, d = 4.5, 5.6
+    m = Mesh()
+    for z in (-d / 2 + 0.15, d / 2 - 0.15):
+        m.box((0, 0, z), (0.3, h, 0.3), STEEL_DARK)
+        m.box((0, -h / 2 + 0.1, z), (0.6, 0.2, 0.6), CONCRETE)  # footings
+    stripes = Mesh()
+    for k in range(8):
+        z = -d / 2 + d * (k + 0.5) / 8
+        stripes.box((0, h / 2 - 0.25, z), (0.4, 0.5, d / 8), YELLOW if k % 2 else RUBBER)
+    chute = Mesh()
+    chute.box((0, h / 2 - 0.9, 0), (1.2, 0.7, 1.4), ORANGE, top=(1.0, 1.2))
+    chute.box((0, h / 2 - 1.35, 0), (0.6, 0.2, 0.8), STEEL_DARK)
+    for z in (-0.9, 0.9):
+        chute.box((0.25, h / 2 - 0.6, z), (0.16, 0.16, 0.16), LAMP)
+    return [Node("Posts", m), Node("Beam", stripes), Node("Chute", chute)]
+
+
+@model
 def scrap_pile():
     """0.8 x 0.1 x 0.8: the crushed scrap's heap under its chunks."""
     m = Mesh()
