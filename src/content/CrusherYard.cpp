@@ -303,8 +303,10 @@ SlotParts BuildSlot(World& w, const Palette& p, const CrusherYardBalance& b, int
   GameObject& loaderObj = Node(w, "TruckLoader", r, Vec3(0, 1.5f, b.roadZ));
   Trigger(loaderObj, Vec3(4, 3, 3), Bit(kTruck));
   h.loader = &loaderObj.AddComponent<TruckLoader>();
-  // The loader's gantry straddles the road (a lane kRoad wide) from the ground up.
-  kit::DrawModel(loaderObj, "truck_loader", Bounds{Vec3(0, 0.75f, 0), Vec3(0.6f, 2.25f, 2.8f)});
+  // The loader's gantry straddles the road (a lane 4 m wide) from the ground up. The slot
+  // draws it: only the newest crusher's loader object stays active, but every open slot
+  // keeps its gantry.
+  kit::DrawModel(root, "truck_loader", Bounds{Vec3(0, 2.25f, b.roadZ), Vec3(0.6f, 2.25f, 2.8f)});
 
   GameObject& buy = Node(w, "BuySpot" + std::to_string(k + 1), &yard.transform(), Vec3(x, 0.1f, feed * 0.5f));
   buy.AddComponent<BoxCollider>().size = Vec3(3, 0.2f, 3);
