@@ -106,26 +106,47 @@ def factory_hall():
     return [Node("Hall", m)]
 
 
+ASPHALT = (0.24, 0.25, 0.28)
+
+
+def _road_band(m, y, w, z0, z1):
+    """The yard's truck road carried across a plot: asphalt from z0 to z1 with its dashes."""
+    m.box((0, y, (z0 + z1) / 2), (w, 0.02, z1 - z0), ASPHALT)
+    for x in range(-6, 8, 4):
+        m.box((x, y + 0.012, (z0 + z1) / 2), (1.6, 0.01, 0.2), (0.92, 0.88, 0.62))
+
+
 @model
 def powerhouse_plot():
-    """16 x 10 x 16: the power house's yard, a paved floor and the turbine hall behind it."""
+    """16 x 10 x 16: the power house's yard. The trucks' roads cross it (their routes are
+    fixed by the balance: local z -8..-4 and 4..8): the front one over the paving, the back
+    one under a pipe bridge that hangs from the tall back wall behind the building."""
     w, h, d = 16.0, 10.0, 16.0
     m = Mesh()
     _plot_floor(m, w, h, d, CONCRETE)
-    hall_d = 5.0
-    z = d / 2 - hall_d / 2
-    m.box((0, -0.6, z), (w, h - 1.2, hall_d), BRICK_DARK)
-    m.box((0, h / 2 - 0.6, z), (w, 1.2, hall_d), ROOF, top=(w - 1.0, hall_d - 2.0))
+    _road_band(m, -h / 2 + 0.12, w, -8.0, -4.0)
+    _road_band(m, -h / 2 + 0.12, w, 4.0, 8.0)
+    wall = Mesh()
+    wall.box((0, -0.3, 3.25), (w, h - 0.6, 1.5), BRICK_DARK)
+    wall.box((0, h / 2 - 0.3, 3.25), (w + 0.2, 0.6, 1.7), ROOF)
     for x in range(-6, 8, 3):
-        m.box((x, 0.5, z - hall_d / 2 - 0.03), (1.4, 3.5, 0.05), GLASS)
+        wall.box((x, 2.2, 2.47), (1.4, 2.0, 0.05), GLASS)
+    pipes = Mesh()
+    pipes.box((0, 0.75, 6.0), (w, 0.5, 4.0), STEEL_DARK)  # the bridge's deck, 5.5 m up
+    pipes.box((0, h / 2 - 0.15, 6.0), (w, 0.3, 4.0), STEEL)  # its cover
+    for k, z in enumerate((4.4, 5.2, 6.0, 6.8, 7.6)):
+        pipes.prism((0, 1.35 + 0.35 * (k % 2), z), 0.3, w, (RED, STEEL, YELLOW, STEEL, BLUE)[k], sides=8, axis="x")
+    for z in (4.1, 7.9):
+        pipes.box((0, 3.0, z), (w, 3.8, 0.12), (0.52, 0.54, 0.58))  # the bridge's side sheets
     for x in (-w / 2 + 0.2, w / 2 - 0.2):
-        m.box((x, -h / 2 + 0.6, -1.5), (0.2, 1.0, d - hall_d), STEEL_DARK)  # fences
-    return [Node("Plot", m)]
+        m.box((x, -h / 2 + 0.6, -0.75), (0.2, 1.0, 6.5), STEEL_DARK)  # fences beside the building
+    return [Node("Plot", m), Node("BackWall", wall), Node("PipeBridge", pipes)]
 
 
 def _slipway(water_w, side_rgb):
     """16 x 10 x 16 over a channel `water_w` wide: quays both sides under the shed's side
-    walls, and at the back a gantry bridge the ships pass under."""
+    walls, the trucks' road across the middle, and at the back a gantry bridge the ships
+    pass under."""
     w, h, d = 16.0, 10.0, 16.0
     m = Mesh()
     y = -h / 2
@@ -135,10 +156,14 @@ def _slipway(water_w, side_rgb):
         m.box((s * (water_w / 2 + q / 2), y + 0.1, 0), (q, 0.2, d), CONCRETE)
         m.box((s * (water_w / 2 + 0.1), y + 0.22, 0), (0.2, 0.05, d), YELLOW)
         m.box((s * (w / 2 - q / 2), 0, d / 2 - 1.0), (q, h, 2.0), side_rgb)  # gantry legs
-        # The shed's open-framed side walls along the quays' outer edges.
-        m.box((s * (w / 2 - 0.15), 0, -1.0), (0.3, h, d - 2.0), (0.50, 0.53, 0.57))
-        for z in range(-7, 6, 2):
+        # The shed's open-framed side walls along the quays' outer edges, with a doorway
+        # where the trucks' road crosses the slip (local z -2..2).
+        for z0, z1 in ((-8.0, -2.3), (2.3, 6.0)):
+            m.box((s * (w / 2 - 0.15), 0, (z0 + z1) / 2), (0.3, h, z1 - z0), (0.50, 0.53, 0.57))
+        for z in (-7, -5, -3, 3, 5):
             m.box((s * (w / 2 - 0.35), 0, z), (0.12, h, 0.3), side_rgb)
+        m.box((s * (w / 2 - 0.15), h / 2 - 1.5, 0), (0.3, 3.0, 4.6), (0.50, 0.53, 0.57))  # over the doorway
+    _road_band(m, y + 0.24, w, -2.0, 2.0)  # the road's bridge over the slip
     m.box((0, h / 2 - 1.5, d / 2 - 1.0), (w, 3.0, 2.0), side_rgb)  # the bridge
     m.box((0, h / 2 - 1.5, d / 2 - 2.02), (w - 1, 0.6, 0.05), YELLOW)
     # The slip's door: hanging strips from the bridge to the water, which the ships push

@@ -149,7 +149,7 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
   out.stockText = StockLabel(w, p + "Stock", wiring.uiParent, plane ? 380.0f : 310.0f,
                              plane ? "Hangar blocks" : "Dock blocks");
   out.loadingPosition = &Node(w, p + "ScrapDrop", &rt, Vec3(-11, 0.5f, 4)).transform();
-  out.furnace = &Furnace(w, p + "Furnace", &rt, Vec3(-9, 0, 8));
+  out.furnace = &Furnace(w, p + "Furnace", &rt, look.furnace);
   out.sparks = &Effect(w, p + "Sparks", &rt, Vec3(0), false, 0.6f, Color{1, 0.85f, 0.3f, 1}).gameObject();
 
   // The cranes rest either side of the berth, off the cargo trucks' road through it.

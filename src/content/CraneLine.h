@@ -80,6 +80,8 @@ struct CraneLineLook {
   float queueGap = 14;
   /// Where the area's shed stands in the root, off the trucks' roads.
   Vec3 warehouse{-9, 2.5f, -10};
+  /// Where the furnace stands (its ground centre), line-local.
+  Vec3 furnace{-9, 0, 8};
   /// Animator state that brings an item to the berth.
   std::string inState;
   /// Animator state that takes a finished item away.

@@ -30,6 +30,7 @@ ShipDock BuildShipDock(World& world, const ShipDockBalance& balance, const Produ
     look.exit = Vec3(0, 0, 26);
     look.queueGap = 36;
     look.warehouse = Vec3(-11, 2.5f, -6);  // between the cargo and power house roads
+    look.furnace = Vec3(-12, 0, 6);        // clear of the slip shed's side wall and the road
     using Line = ShipDevelopment::SDGamePlay;
     look.inState = Line::kLook.inClip;
     look.outState = Line::kLook.outClip;

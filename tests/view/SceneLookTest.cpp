@@ -35,11 +35,11 @@ struct View {
 };
 
 const View kViews[] = {
-    {"CrusherView", {"crusher", "belt", "truck", "pressed_block"}},
-    {"FactoryView", {"car_body", "robot_arm", "robot_base", "belt", "machine"}},
-    {"PowerHouseView", {"powerhouse", "chimney"}},
-    {"ShipView", {"ship_hull", "crane_tower", "crane_beam", "warehouse"}},
-    {"PlaneView", {"fuselage", "hangar", "crane_tower"}},
+    {"CrusherView", {"crusher", "belt", "truck", "pressed_block", "scrap_feeder", "truck_loader", "crusher_bay"}},
+    {"FactoryView", {"car_body", "robot_arm", "robot_forearm", "robot_base", "belt", "machine", "factory_hall"}},
+    {"PowerHouseView", {"powerhouse", "chimney", "powerhouse_plot"}},
+    {"ShipView", {"ship_hull", "crane_tower", "crane_beam", "warehouse", "dock_slip"}},
+    {"PlaneView", {"fuselage", "hangar", "crane_tower", "hangar_apron", "furnace"}},
 };
 
 class SceneLookTest : public ::testing::Test {
