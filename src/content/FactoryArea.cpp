@@ -206,6 +206,20 @@ GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::strin
   return v;
 }
 
+/// Small quick sparks at the torch; a fine mist of paint out of the gun's mouth (the spray
+/// turned so that its up is the tip's forward).
+void ToolEffectsLook(ParticleEffect& torch, ParticleEffect& spray) {
+  torch.startSize = 0.12f;
+  torch.startSpeed = 2.5f;
+  torch.startLifetime = 0.35f;
+  torch.emissionRate = 60;
+  spray.transform().SetLocalEulerAngles(Vec3(90, 0, 0));
+  spray.startSize = 0.3f;
+  spray.startSpeed = 2.0f;
+  spray.startLifetime = 0.45f;
+  spray.emissionRate = 50;
+}
+
 /// One robot of `kind` for `spot`: pedestal, arm joints, gripper, spray nozzle, torch and
 /// spray effects, trigger volume over the line, and the stop marker for handed-on vehicles.
 GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntries, const FactoryBalance& b,
@@ -265,17 +279,7 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
   nozzle.SetActive(false);
   ParticleEffect& torch = RobotEffect(w, "Torch", tip, Vec3(0, 0, 0.5f), false, 1, Color{1, 0.85f, 0.4f, 1});
   ParticleEffect& spray = RobotEffect(w, "Spray", tip, Vec3(0, 0, 0.5f), true, 1, Color::White());
-  // Small quick sparks at the torch; a fine mist of paint out of the gun's mouth (turned so
-  // that the effect's up is the tip's forward).
-  torch.startSize = 0.12f;
-  torch.startSpeed = 2.5f;
-  torch.startLifetime = 0.35f;
-  torch.emissionRate = 60;
-  spray.transform().SetLocalEulerAngles(Vec3(90, 0, 0));
-  spray.startSize = 0.3f;
-  spray.startSpeed = 2.0f;
-  spray.startLifetime = 0.45f;
-  spray.emissionRate = 50;
+  ToolEffectsLook(torch, spray);
   GameObject& stop = Node(w, "VehicleStop", &r.transform(), Vec3(0));
   stop.transform().SetPosition(parent.TransformPoint(Vec3(0, 0, z - 1)));
   BoxCollider& stopBox = stop.AddComponent<BoxCollider>();

@@ -18,6 +18,19 @@ namespace fy {
 
 namespace pk = productionkit;
 
+namespace {
+
+// Slow, long-lived puffs that drift up and thin out: smoke, not sparks.
+void SmokeLook(ParticleEffect& smoke) {
+  smoke.startSpeed = 1.4f;
+  smoke.startLifetime = 3.0f;
+  smoke.startSize = 1.6f;
+  smoke.emissionRate = 6;
+  smoke.startColor = Color{0.55f, 0.55f, 0.57f, 0.6f};
+}
+
+}  // namespace
+
 PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balance, const ProductionAreaWiring& wiring) {
   const std::string problem = balance.Problem();
   FY_ASSERT(problem.empty(), "the power house balance does not fit together; validate it when it is loaded");
@@ -45,12 +58,7 @@ PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balanc
       // Under its chimney: a chimney not yet bought shows no smoke.
       ParticleEffect& smoke = pk::Effect(w, "Smoke" + std::to_string(k), &chimney.transform(), Vec3(0, 1.2f, 0), true,
                                          3, Color{0.5f, 0.5f, 0.5f, 0.8f});
-      // Slow, long-lived puffs that drift up and thin out: smoke, not sparks.
-      smoke.startSpeed = 1.4f;
-      smoke.startLifetime = 3.0f;
-      smoke.startSize = 1.6f;
-      smoke.emissionRate = 6;
-      smoke.startColor = Color{0.55f, 0.55f, 0.57f, 0.6f};
+      SmokeLook(smoke);
       out.smoke.emplace_back(&smoke.gameObject());
     }
     for (int k = 0; k < balance.powerLineCount; ++k) {
