@@ -141,9 +141,9 @@ GameObject& JunkTemplate(World& w, const Palette& p, int kind, float size, Trans
 
 GameObject& PileTemplate(World& w, const Palette& p, const CrusherYardBalance& b, int kind, Transform* parent) {
   GameObject& g = Node(w, "Pile" + std::to_string(kind), parent, Vec3(0));
-  WithModel(Shape(w, "PileModel", &g.transform(), PrimitiveShape::Cube, Vec3(0, -0.2f, 0), Vec3(0.8f, 0.1f, 0.8f),
-                  p.chunk),
-            "scrap_pile");
+  WithModel(
+      Shape(w, "PileModel", &g.transform(), PrimitiveShape::Cube, Vec3(0, -0.2f, 0), Vec3(0.8f, 0.1f, 0.8f), p.chunk),
+      "scrap_pile");
   auto& mover = g.AddComponent<MoveSceneObject>();
   const int chunks = std::max(1, b.chunksPerPile[static_cast<size_t>(kind)]);
   for (int i = 0; i < chunks; ++i) {

@@ -625,7 +625,7 @@ FactoryArea BuildFactoryArea(World& world, const FactoryBalance& b, const Factor
     GameObject& root = Node(w, "CarFactory", nullptr, wiring.position);
     area.root = &root;
     Shape(w, "Floor", &root.transform(), PrimitiveShape::Plane, Vec3(0, -0.03f, 10), Vec3(1.6f, 1, 4.4f),
-        m.floor);  // the hall's floor: over the land's pad, under the belts' tops
+          m.floor);  // the hall's floor: over the land's pad, under the belts' tops
     Hall hall{w, b, wiring, m, area, root.transform()};
     AddReferencePoints(hall);
     AddConveyors(hall);

@@ -1,7 +1,6 @@
 #include "content/TapTargets.h"
 
 #include "content/BuilderKit.h"
-
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"

@@ -112,8 +112,8 @@ TEST_F(PlaceLayoutTest, ShipsSailOnWaterAllTheWayInAndOut) {
 
 TEST_F(PlaceLayoutTest, NoRoadRunsUnderABuilding) {
   std::vector<const MeshRenderer*> roads, buildings;
-  const std::vector<std::string> buildingModels{"powerhouse", "warehouse", "hangar", "crusher", "machine", "chimney",
-                                                "crane_tower", "furnace"};
+  const std::vector<std::string> buildingModels{"powerhouse", "warehouse", "hangar",      "crusher",
+                                                "machine",    "chimney",   "crane_tower", "furnace"};
   for (const MeshRenderer* r : world().FindObjectsOfType<MeshRenderer>(true)) {
     const std::string& n = r->gameObject().name;
     if (n == "Road" || n == "SideRoad" || n.rfind("FarRoad", 0) == 0) roads.push_back(r);

@@ -169,9 +169,9 @@ TEST_F(SceneLookTest, TapCollidersMatchWhatIsDrawnOfTheirObjects) {
   const int w = static_cast<int>(pixels_.x), h = static_cast<int>(pixels_.y);
   const Vec2 screen = view::UiScreenFor(pixels_);
   const std::map<ClickDetection::ObjectType, std::string> views = {
-      {ClickDetection::ObjectType::Crusher, "CrusherView"},       {ClickDetection::ObjectType::CrusherUnlock, "CrusherView"},
-      {ClickDetection::ObjectType::Factory, "FactoryView"},       {ClickDetection::ObjectType::Powerhouse, "PowerHouseView"},
-      {ClickDetection::ObjectType::ShipBuilder, "ShipView"},      {ClickDetection::ObjectType::PlaneBuilder, "PlaneView"}};
+      {ClickDetection::ObjectType::Crusher, "CrusherView"},  {ClickDetection::ObjectType::CrusherUnlock, "CrusherView"},
+      {ClickDetection::ObjectType::Factory, "FactoryView"},  {ClickDetection::ObjectType::Powerhouse, "PowerHouseView"},
+      {ClickDetection::ObjectType::ShipBuilder, "ShipView"}, {ClickDetection::ObjectType::PlaneBuilder, "PlaneView"}};
   std::map<ClickDetection::ObjectType, int> checked;
   for (ClickDetection* tap : world_->FindObjectsOfType<ClickDetection>()) {
     GameObject& tapped = tap->gameObject();
@@ -205,8 +205,10 @@ TEST_F(SceneLookTest, TapCollidersMatchWhatIsDrawnOfTheirObjects) {
       if (n * 50 > inBox) inFront += " " + other + " " + std::to_string(n);
     std::printf("%s: %d collider pixels, %d drawn, %d both\n", name.c_str(), inBox, ofObject, both);
     ASSERT_GT(inBox, 0) << name << " is off screen";
-    EXPECT_GE(both * 100, inBox * 80) << name << ": " << both << " of " << inBox << " collider pixels drawn; the rest:" << inFront;
-    EXPECT_GE(both * 100, ofObject * 80) << name << ": " << both << " of " << ofObject << " drawn pixels in the collider";
+    EXPECT_GE(both * 100, inBox * 80) << name << ": " << both << " of " << inBox
+                                      << " collider pixels drawn; the rest:" << inFront;
+    EXPECT_GE(both * 100, ofObject * 80) << name << ": " << both << " of " << ofObject
+                                         << " drawn pixels in the collider";
     ++checked[tap->type];
   }
   EXPECT_EQ(checked.size(), views.size()) << "a kind of tappable object was not on the scene";
@@ -232,7 +234,8 @@ TEST_F(SceneLookTest, ARobotArmsSegmentsMoveAsItWorks) {
     int n = 0;
     for (size_t i = 0; i < drawn.size(); ++i)
       if (drawn[i]) {
-        sum += Vec2(static_cast<float>(i % static_cast<size_t>(pixels_.x)), static_cast<float>(i / static_cast<size_t>(pixels_.x)));
+        sum += Vec2(static_cast<float>(i % static_cast<size_t>(pixels_.x)),
+                    static_cast<float>(i / static_cast<size_t>(pixels_.x)));
         ++n;
       }
     return n > 0 ? sum / static_cast<float>(n) : Vec2(-1);
