@@ -52,6 +52,7 @@ void BM_RenderEverythingUnlocked(benchmark::State& state) {
   run.frames = 60;
   run.fixedDelta = 1.0 / 60;
   run.uncapped = true;
+  run.finishEachFrame = true;
   window->Run(w, run, &problem);  // warm: models uploaded, shaders compiled
   double seconds = 0;
   int frames = 0;
