@@ -28,8 +28,9 @@ namespace {
 // What varies across a face (the shadow test and the fog) is left to the fragment shader,
 // which keeps the per-pixel work to one filtered shadow tap on a software rasterizer. The
 // face seen from the camera is always the lit one, so open shapes (planes, quads) and
-// mirrored scales light the same from either side. The light-space position is affine in
-// the world position, so interpolating it per vertex is exact.
+// mirrored scales light the same from either side. The light-space position and the depth
+// along the view are affine in the world position, so interpolating them is exact; fog
+// goes by that depth.
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -39,67 +40,71 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec4 uColor;
 uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
 uniform vec3 uToLight;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uUnlit;
 uniform mat4 uLightViewProjection;
-out vec3 vFromEye;
-out vec3 vAmbient;
+out vec4 vAmbient;  // with the alpha
+out float vDepth;
+#ifdef SHADOWS
 out vec3 vSun;
 out vec3 vLight;
-out float vAlpha;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec3 n = normalize(uNormalMatrix * aNormal);
-  vFromEye = world.xyz - uCameraPosition;
-  if (dot(n, vFromEye) > 0.0) n = -n;
+  vec3 fromEye = world.xyz - uCameraPosition;
+  if (dot(n, fromEye) > 0.0) n = -n;
+  vDepth = dot(fromEye, uCameraForward);
   vec4 base = uColor * aColor;
-  float facing = max(dot(n, uToLight), 0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  vAmbient = mix(base.rgb * ambient, base.rgb, uUnlit);
-  vSun = base.rgb * uSunColor * (facing * (1.0 - uUnlit));
-  vAlpha = base.a;
+  vec3 sun = base.rgb * uSunColor * (max(dot(n, uToLight), 0.0) * (1.0 - uUnlit));
+  vAmbient = vec4(mix(base.rgb * ambient, base.rgb, uUnlit), base.a);
+#ifdef SHADOWS
+  vSun = sun;
   // Pushed a little along the normal, so a lit face does not shadow itself.
   vec4 ls = uLightViewProjection * vec4(world.xyz + n * 0.06, 1.0);
   vLight = ls.xyz / ls.w * 0.5 + 0.5;
+#else
+  vAmbient.rgb += sun;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
 // The sun: one tap of the shadow map's hardware filter (2 x 2 texels compared and blended),
-// so shadow edges come out smooth rather than stepped. Faces turned from the sun skip it.
+// so shadow edges come out smooth rather than stepped. Outside the map all is in the sun.
 constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vFromEye;
-in vec3 vAmbient;
+in vec4 vAmbient;
+in float vDepth;
+#ifdef SHADOWS
 in vec3 vSun;
 in vec3 vLight;
-in float vAlpha;
+uniform sampler2DShadow uShadowMap;
+#endif
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform sampler2DShadow uShadowMap;
 out vec4 outColor;
 void main() {
-  float sun = 1.0;
+  vec3 c = vAmbient.rgb;
 #ifdef SHADOWS
-  if (vLight.z < 1.0 && dot(vSun, vSun) > 0.0) sun = texture(uShadowMap, vec3(vLight.xy, vLight.z - 0.0008));
+  bool inMap = all(lessThan(vLight, vec3(1.0))) && all(greaterThan(vLight.xy, vec2(0.0)));
+  c += vSun * (inMap ? texture(uShadowMap, vec3(vLight.xy, vLight.z - 0.0008)) : 1.0);
 #endif
-  vec3 c = vAmbient + vSun * sun;
-  float fog = clamp((length(vFromEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  outColor = vec4(mix(c, uFogColor, fog * 0.8), vAlpha);
+  float fog = clamp((vDepth - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  outColor = vec4(mix(c, uFogColor, fog * 0.8), vAmbient.a);
 }
 )";
 
-// The lit fragment shader with the shadow test compiled in: a separate program rather
-// than a uniform switch, because a software rasterizer runs both sides of a branch.
-const std::string& LitShadowedFragment() {
-  static const std::string source = [] {
-    std::string s = kLitFragment;
-    s.insert(s.find('\n') + 1, "#define SHADOWS\n");
-    return s;
-  }();
-  return source;
+// A lit shader with the shadow test compiled in: a separate program rather than a uniform
+// switch, because a software rasterizer runs both sides of a branch.
+std::string WithShadows(const char* source) {
+  std::string s = source;
+  s.insert(s.find('\n') + 1, "#define SHADOWS\n");
+  return s;
 }
 
 constexpr const char* kDepthVertex = R"(#version 330 core
@@ -295,7 +300,7 @@ struct SceneRenderer::Item {
 SceneRenderer::SceneRenderer(const SceneLook& look, std::string modelFolder)
     : look_(look),
       lit_("lit", kLitVertex, kLitFragment),
-      litShadowed_("lit with shadows", kLitVertex, LitShadowedFragment().c_str()),
+      litShadowed_("lit with shadows", WithShadows(kLitVertex).c_str(), WithShadows(kLitFragment).c_str()),
       billboard_("billboard", kBillboardVertex, kBillboardFragment),
       depth_("depth", kDepthVertex, kDepthFragment),
       sky_("sky", kSkyVertex, kSkyFragment),
@@ -541,6 +546,7 @@ void SceneRenderer::UseLit(const CameraMatrices& m, const Camera& cam, const Vec
   lit.Use();
   lit.Set("uViewProjection", m.viewProjection);
   lit.Set("uCameraPosition", m.position);
+  lit.Set("uCameraForward", cam.transform().forward());
   lit.Set("uToLight", kToLight);
   lit.Set("uSunColor", kSunColor);
   lit.Set("uSkyAmbient", glm::mix(Vec3(0.5f), kZenith, 0.35f));
