@@ -1,11 +1,14 @@
 // Frames per second of the game window, offscreen at 1080 x 1920 (a phone's portrait
 // screen) with every area bought, shadows and models on: the whole frame (step, scene,
-// widgets, swap). Under Mesa's llvmpipe the driver's threads are pinned to
-// LP_NUM_THREADS=2 unless the caller says otherwise. Goal: >= 60 fps. Skips without GL.
-// Measured on llvmpipe (Mesa 22.3): shadows on, the frame is dominated by a cost that
-// comes with any pass into the depth texture, whatever its size (256 to 4096 texels).
+// widgets, swap), waited for until drawn. Under Mesa's llvmpipe the driver's threads are
+// pinned to LP_NUM_THREADS=2 unless the caller says otherwise. Goal: >= 60 fps. Skips
+// without GL. Counters: fps, the CPU the whole process spent per frame (every thread, the
+// driver's too: steadier than fps on a shared machine) and the multisampling granted.
+// An offscreen surface's swap draws nothing by itself, so without the wait a software
+// driver drops frames it never rasterized and the figure means nothing.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <memory>
@@ -19,6 +22,15 @@
 #include "view/WidgetPainter.h"
 
 namespace {
+
+// CPU seconds the whole process has used, every thread counted (the driver's too): on a
+// shared machine a steadier figure than wall time.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
 
 // state.range(0): 1 with sun shadows, 0 without.
 void BM_RenderEverythingUnlocked(benchmark::State& state) {
@@ -52,16 +64,20 @@ void BM_RenderEverythingUnlocked(benchmark::State& state) {
   run.frames = 60;
   run.fixedDelta = 1.0 / 60;
   run.uncapped = true;
+  run.finishEachFrame = true;
   window->Run(w, run, &problem);  // warm: models uploaded, shaders compiled
-  double seconds = 0;
+  double seconds = 0, cpu = 0;
   int frames = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpu0 = ProcessCpuSeconds();
     window->Run(w, run, &problem);
+    cpu += ProcessCpuSeconds() - cpu0;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     frames += run.frames;
   }
   state.counters["fps"] = seconds > 0 ? frames / seconds : 0;
+  state.counters["cpu_ms_per_frame"] = frames > 0 ? cpu * 1e3 / frames : 0;
   state.counters["samples"] = window->samples();
 }
 BENCHMARK(BM_RenderEverythingUnlocked)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);

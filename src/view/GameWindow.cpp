@@ -227,6 +227,7 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
       }
     }
     SDL_GL_SwapWindow(im.window);
+    if (options.finishEachFrame) glFinish();
     if (options.uncapped) continue;
 
     const int target = world.time().targetFrameRate;

@@ -48,6 +48,9 @@ struct RunOptions {
   double fixedDelta = 0;
   /// Draws as fast as the machine allows: no frame cap, no vsync (benchmarks).
   bool uncapped = false;
+  /// Waits until the driver has drawn each frame before the next one starts. Offscreen
+  /// surfaces may never draw a frame nobody reads, so benchmarks that count frames set this.
+  bool finishEachFrame = false;
 };
 
 /// The game window: an SDL2 window with an OpenGL 3.3 core context that runs a world frame

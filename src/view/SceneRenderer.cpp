@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/camera/Camera.h"
@@ -22,6 +23,14 @@ namespace fy::view {
 
 namespace {
 
+// Lighting is worked out per vertex: models are flat-shaded (a face's corners share its
+// normal) and the sun is directional, so a face's light is the same at every pixel of it.
+// What varies across a face (the shadow test and the fog) is left to the fragment shader,
+// which keeps the per-pixel work to one filtered shadow tap on a software rasterizer. The
+// face seen from the camera is always the lit one, so open shapes (planes, quads) and
+// mirrored scales light the same from either side. The light-space position and the depth
+// along the view are affine in the world position, so interpolating them is exact; fog
+// goes by that depth.
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -29,66 +38,74 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vColor = aColor;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-// One sun with a shadow map and a sky/ground ambient; the face seen from the camera is
-// always the lit one, so open shapes (planes, quads) and mirrored scales light the same
-// from either side. The shadow test takes four filtered taps: soft edges, no stairs.
-constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
 uniform vec3 uToLight;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uUnlit;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform float uShadows;
 uniform mat4 uLightViewProjection;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-out vec4 outColor;
-float SunVisible(vec3 n) {
-  if (uShadows < 0.5) return 1.0;
-  vec4 ls = uLightViewProjection * vec4(vWorld + n * 0.06, 1.0);
-  vec3 p = ls.xyz / ls.w * 0.5 + 0.5;
-  if (p.z >= 1.0) return 1.0;
-  // Four filtered taps half a texel apart: a 3 x 3 texel penumbra.
-  float sum = 0.0;
-  for (int k = 0; k < 4; ++k) {
-    vec2 o = vec2((k & 1) == 0 ? -0.5 : 0.5, (k & 2) == 0 ? -0.5 : 0.5) * uShadowTexel * 1.5;
-    sum += texture(uShadowMap, vec3(p.xy + o, p.z - 0.0008));
-  }
-  return sum * 0.25;
-}
+out vec4 vAmbient;  // with the alpha
+out float vDepth;
+#ifdef SHADOWS
+out vec3 vSun;
+out vec3 vLight;
+#endif
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 toEye = normalize(uCameraPosition - vWorld);
-  if (dot(n, toEye) < 0.0) n = -n;
-  vec4 base = uColor * vColor;
-  float facing = dot(n, uToLight);
-  float sun = max(facing, 0.0) * (facing > 0.0 ? SunVisible(n) : 0.0);
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec3 fromEye = world.xyz - uCameraPosition;
+  if (dot(n, fromEye) > 0.0) n = -n;
+  vDepth = dot(fromEye, uCameraForward);
+  vec4 base = uColor * aColor;
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  vec3 lit = base.rgb * (ambient + uSunColor * sun);
-  vec3 c = mix(lit, base.rgb, uUnlit);
-  float fog = clamp((length(uCameraPosition - vWorld) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  outColor = vec4(mix(c, uFogColor, fog * 0.8), base.a);
+  vec3 sun = base.rgb * uSunColor * (max(dot(n, uToLight), 0.0) * (1.0 - uUnlit));
+  vAmbient = vec4(mix(base.rgb * ambient, base.rgb, uUnlit), base.a);
+#ifdef SHADOWS
+  vSun = sun;
+  // Pushed a little along the normal, so a lit face does not shadow itself.
+  vec4 ls = uLightViewProjection * vec4(world.xyz + n * 0.06, 1.0);
+  vLight = ls.xyz / ls.w * 0.5 + 0.5;
+#else
+  vAmbient.rgb += sun;
+#endif
+  gl_Position = uViewProjection * world;
 }
 )";
+
+// The sun: one tap of the shadow map's hardware filter (2 x 2 texels compared and blended),
+// so shadow edges come out smooth rather than stepped. Outside the map all is in the sun.
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec4 vAmbient;
+in float vDepth;
+#ifdef SHADOWS
+in vec3 vSun;
+in vec3 vLight;
+uniform sampler2DShadow uShadowMap;
+#endif
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 outColor;
+void main() {
+  vec3 c = vAmbient.rgb;
+#ifdef SHADOWS
+  bool inMap = all(lessThan(vLight, vec3(1.0))) && all(greaterThan(vLight.xy, vec2(0.0)));
+  c += vSun * (inMap ? texture(uShadowMap, vec3(vLight.xy, vLight.z - 0.0008)) : 1.0);
+#endif
+  float fog = clamp((vDepth - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  outColor = vec4(mix(c, uFogColor, fog * 0.8), vAmbient.a);
+}
+)";
+
+// A lit shader with the shadow test compiled in: a separate program rather than a uniform
+// switch, because a software rasterizer runs both sides of a branch.
+std::string WithShadows(const char* source) {
+  std::string s = source;
+  s.insert(s.find('\n') + 1, "#define SHADOWS\n");
+  return s;
+}
 
 constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -235,6 +252,10 @@ Mat4 FitInto(const Bounds& box, const Bounds& model) {
   return glm::scale(glm::translate(Mat4(1), box.center), scale) * glm::translate(Mat4(1), -model.center);
 }
 
+// Flat things on the ground (land, roads, pads, water) only receive shadows: whatever
+// they would throw falls on themselves or on the ground right under them.
+bool LiesOnGround(const Bounds& world) { return world.extents.y < 0.05f && world.max().y < 0.5f; }
+
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // True when a box's footprint comes within `radius` of `centre` on the ground.
@@ -273,11 +294,13 @@ struct SceneRenderer::Item {
   float depth;  // along the camera's view axis
   int order;    // sprites' sortingOrder
   bool unlit;
+  bool ground;  // lies flat on the ground: throws no shadow, drawn after what stands on it
 };
 
 SceneRenderer::SceneRenderer(const SceneLook& look, std::string modelFolder)
     : look_(look),
       lit_("lit", kLitVertex, kLitFragment),
+      litShadowed_("lit with shadows", WithShadows(kLitVertex).c_str(), WithShadows(kLitFragment).c_str()),
       billboard_("billboard", kBillboardVertex, kBillboardFragment),
       depth_("depth", kDepthVertex, kDepthFragment),
       sky_("sky", kSkyVertex, kSkyFragment),
@@ -317,8 +340,13 @@ const SceneRenderer::GpuModel* SceneRenderer::ModelNamed(const std::string& name
       part.tint = StartsWith(node.name, "Paint") ? 1 : StartsWith(node.name, "Trim") ? 2 : 0;
       part.wheel = StartsWith(node.name, "Wheel");
       part.scroll = StartsWith(node.name, "Scroll");
-      for (const ModelVertex& v : node.part.vertices)
+      Vec3 lo(1e30f), hi(-1e30f);
+      for (const ModelVertex& v : node.part.vertices) {
         part.wheelRadius = std::max(part.wheelRadius, glm::length(Vec2(v.position.y, v.position.z)));
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+      }
+      part.bounds = Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
       gpu->parts.push_back(std::move(part));
     }
   }
@@ -357,6 +385,7 @@ void SceneRenderer::Collect(World& world, const Camera& cam, std::vector<Item>& 
       if (!NormalMatrixOf(item.model, item.normalMatrix)) continue;
       item.color = first;
       item.mesh = &ShapeMesh(static_cast<int>(r->shape));
+      item.ground = LiesOnGround(Bounds{Vec3(0), Vec3(0.5f)}.Transformed(item.model));
       (item.color.w < kOpaqueAlpha ? blended : opaque).push_back(item);
       continue;
     }
@@ -390,6 +419,7 @@ void SceneRenderer::Collect(World& world, const Camera& cam, std::vector<Item>& 
                    : part.tint == 2 && mats.size() > 1 ? ToVec4(mats[1]->color)
                                                        : own;
       item.mesh = part.mesh.get();
+      item.ground = LiesOnGround(part.bounds.Transformed(item.model));
       (item.color.w < kOpaqueAlpha ? blended : opaque).push_back(item);
     }
   }
@@ -423,6 +453,7 @@ void SceneRenderer::DrawShadows(const std::vector<Item>& opaque, const Mat4& lig
   depth_.Use();
   depth_.Set("uViewProjection", lightViewProjection);
   for (const Item& it : opaque) {
+    if (it.ground) continue;
     depth_.Set("uModel", it.model);
     it.mesh->Draw();
   }
@@ -462,10 +493,18 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
 
   const Vec3 horizon(bg.r, bg.g, bg.b);
   Clear(pixels, bg);
-  DrawSky(m, horizon);
   UseLit(m, *cam, horizon, lightViewProjection);
+  // Near to far, the ground last and the sky after it: a pixel hidden behind something
+  // already drawn fails the depth test before it is shaded. Ground layers keep their
+  // content order, which settles which of two coplanar ones shows.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    if (a.ground != b.ground) return b.ground;
+    return !a.ground && a.depth < b.depth;
+  });
   for (const Item& it : opaque)
     if (it.order >= 0) DrawItem(it);
+  DrawSky(m, horizon);
+  Lit().Use();
   DrawSeeThrough(world, *cam, m, blended);
 
   glDepthMask(GL_TRUE);
@@ -485,7 +524,10 @@ void SceneRenderer::Clear(Vec2 pixels, Color background) {
 void SceneRenderer::DrawSky(const CameraMatrices& m, const Vec3& horizon) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, behind everything: only pixels nothing covers are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   sky_.Use();
   sky_.Set("uInverseViewProjection", glm::inverse(m.viewProjection));
   sky_.Set("uZenith", kZenith);
@@ -500,30 +542,30 @@ void SceneRenderer::UseLit(const CameraMatrices& m, const Camera& cam, const Vec
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // open shapes and mirrored scales show both sides
 
-  const bool shadows = shadow_ != nullptr;
-  lit_.Use();
-  lit_.Set("uViewProjection", m.viewProjection);
-  lit_.Set("uCameraPosition", m.position);
-  lit_.Set("uToLight", kToLight);
-  lit_.Set("uSunColor", kSunColor);
-  lit_.Set("uSkyAmbient", glm::mix(Vec3(0.5f), kZenith, 0.35f));
-  lit_.Set("uGroundAmbient", kGroundAmbient);
-  lit_.Set("uFogColor", horizon);
-  lit_.Set("uFogRange", look_.fog ? Vec2(60.0f, std::max(cam.farClipPlane * 0.25f, 200.0f)) : Vec2(1e6f, 2e6f));
-  lit_.Set("uShadows", shadows ? 1.0f : 0.0f);
-  lit_.Set("uLightViewProjection", lightViewProjection);
-  lit_.SetInt("uShadowMap", 1);
-  if (shadows) {
-    lit_.Set("uShadowTexel", 1.0f / static_cast<float>(shadow_->size()));
+  GlProgram& lit = Lit();
+  lit.Use();
+  lit.Set("uViewProjection", m.viewProjection);
+  lit.Set("uCameraPosition", m.position);
+  lit.Set("uCameraForward", cam.transform().forward());
+  lit.Set("uToLight", kToLight);
+  lit.Set("uSunColor", kSunColor);
+  lit.Set("uSkyAmbient", glm::mix(Vec3(0.5f), kZenith, 0.35f));
+  lit.Set("uGroundAmbient", kGroundAmbient);
+  lit.Set("uFogColor", horizon);
+  lit.Set("uFogRange", look_.fog ? Vec2(60.0f, std::max(cam.farClipPlane * 0.25f, 200.0f)) : Vec2(1e6f, 2e6f));
+  lit.Set("uLightViewProjection", lightViewProjection);
+  if (shadow_) {
+    lit.SetInt("uShadowMap", 1);
     shadow_->BindTexture(1);
   }
 }
 
 void SceneRenderer::DrawItem(const Item& it) {
-  lit_.Set("uModel", it.model);
-  lit_.Set("uNormalMatrix", it.normalMatrix);
-  lit_.Set("uColor", it.color);
-  lit_.Set("uUnlit", it.unlit ? 1.0f : 0.0f);
+  GlProgram& lit = Lit();
+  lit.Set("uModel", it.model);
+  lit.Set("uNormalMatrix", it.normalMatrix);
+  lit.Set("uColor", it.color);
+  lit.Set("uUnlit", it.unlit ? 1.0f : 0.0f);
   it.mesh->Draw();
 }
 

@@ -63,6 +63,7 @@ class SceneRenderer {
     bool wheel = false;
     bool scroll = false;
     float wheelRadius = 0;  // model units
+    Bounds bounds;          // of the part's triangles, in the node's own space
   };
   struct GpuModel {
     std::shared_ptr<const Model> model;
@@ -87,7 +88,10 @@ class SceneRenderer {
   void DrawSeeThrough(World& world, const Camera& cam, const CameraMatrices& m, std::vector<Item>& blended);
 
   SceneLook look_;
-  GlProgram lit_, billboard_, depth_, sky_, ids_;
+  /// The lit program for the current shadow setting.
+  GlProgram& Lit() { return shadow_ ? litShadowed_ : lit_; }
+
+  GlProgram lit_, litShadowed_, billboard_, depth_, sky_, ids_;
   std::array<std::unique_ptr<GlMesh>, 7> shapes_;  // by PrimitiveShape
   BillboardBatch particles_;
   std::unique_ptr<ShadowMap> shadow_;
