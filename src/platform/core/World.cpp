@@ -1,8 +1,8 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Assert.h"
@@ -306,8 +306,8 @@ void World::DestroyComponentNow(Component& c) {
   c.StopAllSequences();
   CancelInvokes(c, {}, true);
   c.destroyed_ = true;
+  SetSlotMask(c.worldIndex_, 0);
   components_[c.worldIndex_] = nullptr;
-  componentMasks_[c.worldIndex_] = 0;
   GameObject& g = *c.gameObject_;
   auto it = std::find_if(g.components_.begin(), g.components_.end(), [&](auto& p) { return p.get() == &c; });
   FY_ASSERT(it != g.components_.end(), "a component is not on its own object: engine bookkeeping is broken");
@@ -351,8 +351,8 @@ void World::DestroyNow(GameObject& root) {
       c.destroyed_ = true;
       c.StopAllSequences();  // OnDestroy may have started one
       CancelInvokes(c, {}, true);
+      SetSlotMask(c.worldIndex_, 0);
       components_[c.worldIndex_] = nullptr;
-      componentMasks_[c.worldIndex_] = 0;
       ++freedSlots_;
     }
   }
@@ -389,6 +389,16 @@ void World::Compact() {
   }
   components_.resize(w);
   componentMasks_.resize(w);
+  ++compactions_;
+  RebuildLiveLists();
+}
+
+void World::RebuildLiveLists() {
+  for (auto& list : liveSlots_) list.clear();
+  for (uint32_t i = 0; i < componentMasks_.size(); ++i)
+    for (int k = 0; k < kCallbackKinds; ++k)
+      if (componentMasks_[i] & (1u << k)) liveSlots_[k].push_back(i);
+  ++liveEdits_;
 }
 
 void World::UnloadAll() {
@@ -527,34 +537,51 @@ void World::RunPendingStarts() {
 }
 
 void World::RefreshSlot(const Component& c) {
-  componentMasks_[c.worldIndex_] = c.started_ && c.enableCalled_ && !c.destroyed_ ? static_cast<uint8_t>(c.mask_) : 0;
+  SetSlotMask(c.worldIndex_, c.started_ && c.enableCalled_ && !c.destroyed_ ? static_cast<uint8_t>(c.mask_) : 0);
+}
+
+void World::SetSlotMask(uint32_t index, uint8_t mask) {
+  const uint8_t old = componentMasks_[index];
+  if (old == mask) return;
+  componentMasks_[index] = mask;
+  for (int k = 0; k < kCallbackKinds; ++k) {
+    if (!((old ^ mask) & (1u << k))) continue;
+    // Mostly an append (a new component has the highest slot) or a pooled object waking or
+    // going to sleep: a binary search and a short move.
+    std::vector<uint32_t>& list = liveSlots_[k];
+    const auto it = std::lower_bound(list.begin(), list.end(), index);
+    if (mask & (1u << k)) {
+      list.insert(it, index);
+    } else {
+      FY_ASSERT(it != list.end() && *it == index, "a live slot is missing from its live list: engine bookkeeping is broken");
+      list.erase(it);
+    }
+    ++liveEdits_;
+  }
 }
 
 void World::RunCallbacks(uint32_t bit, void (Component::*call)()) {
-  // The mask array is scanned instead of the components themselves: most components have no
-  // per-frame callback or are asleep in a pool, and touching each one would cost a cache miss.
-  // A slot holds a component's bits only while it is started and enabled (RefreshSlot runs at
-  // every change of those), so the flags below are a second look. Components added during
-  // the pass wait for the next one (n is taken first); a slot emptied during it reads 0.
+  // Only the live list of this kind is walked: most components have no per-frame callback or
+  // are asleep in a pool. The pass visits what a walk over every slot in creation order
+  // would: a component woken during the pass behind the current one is called in it, one put
+  // to sleep ahead of it is not, and components added during the pass (slots from n on) wait
+  // for the next one. After any change to the list the walk finds its place again by slot.
   const size_t n = components_.size();
-  const uint64_t lanes = 0x0101010101010101ull * bit;  // `bit` in each byte of a word
-  for (size_t i = 0; i < n;) {
-    // Eight slots at a time: in a scene of pooled objects most words hold no match at all.
-    // The array is re-read each word: a callback may add components (and so reallocate it).
-    if (i + 8 <= n) {
-      uint64_t word;
-      std::memcpy(&word, componentMasks_.data() + i, sizeof word);
-      if (!(word & lanes)) {
-        i += 8;
-        continue;
-      }
-    }
-    const size_t end = std::min(n, i + 8);
-    for (; i < end; ++i) {
-      if (!(componentMasks_[i] & bit)) continue;
-      Component* c = components_[i];
-      if (c->started_ && c->enableCalled_ && !c->destroyed_) (c->*call)();
-    }
+  const std::vector<uint32_t>& list = liveSlots_[std::countr_zero(bit)];
+  const uint64_t compactions = compactions_;
+  for (size_t p = 0; p < list.size();) {
+    const uint32_t slot = list[p];
+    if (slot >= n) break;
+    Component* c = components_[slot];
+    const uint64_t edits = liveEdits_;
+    if (c->started_ && c->enableCalled_ && !c->destroyed_) (c->*call)();
+    // A compaction (a scene loaded from inside a callback) renumbers every slot: the rest of
+    // the pass belongs to a scene that is gone.
+    if (compactions_ != compactions) break;
+    if (liveEdits_ == edits)
+      ++p;
+    else
+      p = static_cast<size_t>(std::upper_bound(list.begin(), list.end(), slot) - list.begin());
   }
 }
 

@@ -196,8 +196,8 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoFrameCallsButKeepsItsState) {
   EXPECT_TRUE(g.activeInHierarchy());
 }
 
-// The frame passes skip whole words of eight slots: objects woken or put to sleep by another
-// component's Update, on either side of it and of a word boundary, must follow at once.
+// A frame pass walks a list of the live components: objects woken or put to sleep by another
+// component's Update, on either side of it, must follow at once, as in a walk over every slot.
 TEST_F(LifecycleTest, ObjectsShownOrHiddenDuringUpdateFollowInTheSamePass) {
   struct Switcher : Behaviour<Switcher> {
     std::vector<Ref<GameObject>> show, hide;
@@ -322,6 +322,44 @@ TEST(WorldCompactionTest, FreeSlotsWaitForACompactionAndWalksSkipThem) {
   EXPECT_EQ(names[9], "t30");
   GameObject& late = world.CreateGameObject("late");
   EXPECT_EQ(world.objects().back(), &late);
+}
+
+/// Logs its object's name at each Update.
+class OrderLogger : public Behaviour<OrderLogger> {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void Update() override { log->push_back(gameObject().name); }
+};
+
+// The frame passes follow the slots through a compaction: creation order holds, and objects put
+// to sleep before it and woken after it come back in their place.
+TEST(WorldCompactionTest, FramePassesKeepCreationOrderAcrossACompaction) {
+  World world;
+  std::vector<std::string> log;
+  std::vector<GameObject*> objs;
+  world.Build([&](World& w) {
+    for (int k = 0; k < 24; ++k) {
+      objs.push_back(&w.CreateGameObject("u" + std::to_string(k)));
+      objs.back()->AddComponent<OrderLogger>().log = &log;
+    }
+  });
+  world.StepFrames(1);
+  objs[20]->SetActive(false);
+  for (int k = 0; k < 8; ++k) world.Destroy(*objs[static_cast<size_t>(k)]);
+  const size_t slots = world.componentSlots();
+  world.StepFrames(1);
+  ASSERT_LT(world.componentSlots(), slots) << "the destroyed objects are compacted away";
+  objs[20]->SetActive(true);
+  GameObject& late = world.CreateGameObject("late");
+  late.AddComponent<OrderLogger>().log = &log;
+  log.clear();
+  world.StepFrames(2);
+  std::vector<std::string> frame;
+  for (int k = 8; k < 24; ++k) frame.push_back("u" + std::to_string(k));
+  frame.push_back("late");
+  std::vector<std::string> expected = frame;
+  expected.insert(expected.end(), frame.begin(), frame.end());
+  EXPECT_EQ(log, expected);
 }
 
 }  // namespace
