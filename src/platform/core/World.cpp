@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Assert.h"
@@ -478,6 +479,8 @@ std::vector<GameObject*> World::rootObjects() const {
 
 void World::AddInvoke(Component& owner, std::string name, double delay, std::function<void()> fn, Clock clock) {
   const double now = clock == Clock::Game ? time_.gameTime : time_.realTime;
+  double& next = clock == Clock::Game ? nextInvokeGame_ : nextInvokeReal_;
+  next = std::min(next, now + delay);
   invokes_.push_back({Ref<Component>(&owner), std::move(name), now + delay, invokeOrder_++, clock, std::move(fn)});
 }
 
@@ -494,6 +497,8 @@ bool World::HasInvoke(const Component& owner, std::string_view name, bool all) c
 
 void World::RunInvokes() {
   if (invokes_.empty()) return;
+  // Most frames nothing is due: cancelled calls wait in the list until a walk clears them.
+  if (nextInvokeGame_ > time_.gameTime + kTimeEpsilon && nextInvokeReal_ > time_.realTime + kTimeEpsilon) return;
   // Calls added by the calls of this phase wait for the next frame.
   const uint64_t limit = invokeOrder_;
   std::vector<size_t> due;
@@ -513,6 +518,11 @@ void World::RunInvokes() {
     invokes_[i].cancelled = true;
   }
   std::erase_if(invokes_, [](const PendingInvoke& p) { return p.cancelled || !p.owner; });
+  nextInvokeGame_ = nextInvokeReal_ = std::numeric_limits<double>::infinity();
+  for (const PendingInvoke& inv : invokes_) {
+    double& next = inv.clock == Clock::Game ? nextInvokeGame_ : nextInvokeReal_;
+    next = std::min(next, inv.due);
+  }
   for (auto& [owner, fn] : calls)
     if (owner && fn) fn();
 }

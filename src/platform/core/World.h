@@ -242,6 +242,10 @@ class World {
   std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
   size_t liveObjects_ = 0;
   uint64_t invokeOrder_ = 0;
+  // No pending invoke is due before these times (game and real clock): a frame before both
+  // skips the walk over invokes_. Lowered as calls are added, set again by each walk.
+  double nextInvokeGame_ = 0;
+  double nextInvokeReal_ = 0;
   double fixedAccumulator_ = 0;
   int buildDepth_ = 0;
   size_t freedSlots_ = 0;  // null slots in objects_ and components_ since the last Compact
