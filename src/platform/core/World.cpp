@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
 
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Assert.h"
@@ -411,7 +410,8 @@ void World::UnloadAll() {
   ProcessDestroyQueue();
   destroyQueue_.clear();
   pendingStart_.clear();
-  invokes_.clear();
+  for (auto& heap : invokes_) heap.clear();
+  cancelledInvokes_ = 0;
   scheduler_.StopAll();
 }
 
@@ -477,54 +477,70 @@ std::vector<GameObject*> World::rootObjects() const {
 
 // Delayed calls ------------------------------------------------------------------------
 
+namespace {
+// Heap order of delayed calls: the earliest due on top, the first asked among equals.
+template <class Invoke>
+bool DueLater(const Invoke& a, const Invoke& b) {
+  return a.due != b.due ? a.due > b.due : a.order > b.order;
+}
+}  // namespace
+
 void World::AddInvoke(Component& owner, std::string name, double delay, std::function<void()> fn, Clock clock) {
   const double now = clock == Clock::Game ? time_.gameTime : time_.realTime;
-  double& next = clock == Clock::Game ? nextInvokeGame_ : nextInvokeReal_;
-  next = std::min(next, now + delay);
-  invokes_.push_back({Ref<Component>(&owner), std::move(name), now + delay, invokeOrder_++, clock, std::move(fn)});
+  auto& heap = invokes_[clock == Clock::Game ? 0 : 1];
+  heap.push_back({Ref<Component>(&owner), std::move(name), now + delay, invokeOrder_++, clock, std::move(fn)});
+  std::push_heap(heap.begin(), heap.end(), DueLater<PendingInvoke>);
 }
 
 void World::CancelInvokes(const Component& owner, std::string_view name, bool all) {
-  for (auto& inv : invokes_)
-    if (inv.owner.get() == &owner && (all || inv.name == name)) inv.cancelled = true;
+  size_t total = 0;
+  for (auto& heap : invokes_) {
+    total += heap.size();
+    for (auto& inv : heap)
+      if (!inv.cancelled && inv.owner.get() == &owner && (all || inv.name == name)) {
+        inv.cancelled = true;
+        ++cancelledInvokes_;
+      }
+  }
+  // A component that asks and cancels again and again must not grow the lists without end.
+  if (cancelledInvokes_ * 2 > total && total > 64) {
+    for (auto& heap : invokes_) {
+      std::erase_if(heap, [](const PendingInvoke& p) { return p.cancelled; });
+      std::make_heap(heap.begin(), heap.end(), DueLater<PendingInvoke>);
+    }
+    cancelledInvokes_ = 0;
+  }
 }
 
 bool World::HasInvoke(const Component& owner, std::string_view name, bool all) const {
-  for (auto& inv : invokes_)
-    if (!inv.cancelled && inv.owner.get() == &owner && (all || inv.name == name)) return true;
+  for (auto& heap : invokes_)
+    for (auto& inv : heap)
+      if (!inv.cancelled && inv.owner.get() == &owner && (all || inv.name == name)) return true;
   return false;
 }
 
 void World::RunInvokes() {
-  if (invokes_.empty()) return;
-  // Most frames nothing is due: cancelled calls wait in the list until a walk clears them.
-  if (nextInvokeGame_ > time_.gameTime + kTimeEpsilon && nextInvokeReal_ > time_.realTime + kTimeEpsilon) return;
-  // Calls added by the calls of this phase wait for the next frame.
-  const uint64_t limit = invokeOrder_;
-  std::vector<size_t> due;
-  for (size_t i = 0; i < invokes_.size(); ++i) {
-    auto& inv = invokes_[i];
-    const double now = inv.clock == Clock::Game ? time_.gameTime : time_.realTime;
-    if (!inv.cancelled && inv.order < limit && inv.due <= now + kTimeEpsilon) due.push_back(i);
+  // The calls due now are taken off their heaps before any runs: calls that these add wait for
+  // the next frame, even when due at once.
+  std::vector<PendingInvoke> due;
+  for (int k = 0; k < 2; ++k) {
+    auto& heap = invokes_[k];
+    const double now = (k == 0 ? time_.gameTime : time_.realTime) + kTimeEpsilon;
+    while (!heap.empty() && heap.front().due <= now) {
+      std::pop_heap(heap.begin(), heap.end(), DueLater<PendingInvoke>);
+      PendingInvoke inv = std::move(heap.back());
+      heap.pop_back();
+      if (inv.cancelled)
+        --cancelledInvokes_;
+      else if (inv.owner)
+        due.push_back(std::move(inv));
+    }
   }
-  std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
-    if (invokes_[a].due != invokes_[b].due) return invokes_[a].due < invokes_[b].due;
-    return invokes_[a].order < invokes_[b].order;
-  });
-  // Take the callables out first: a call may add invokes and reallocate the list.
-  std::vector<std::pair<Ref<Component>, std::function<void()>>> calls;
-  for (size_t i : due) {
-    calls.emplace_back(invokes_[i].owner, std::move(invokes_[i].fn));
-    invokes_[i].cancelled = true;
-  }
-  std::erase_if(invokes_, [](const PendingInvoke& p) { return p.cancelled || !p.owner; });
-  nextInvokeGame_ = nextInvokeReal_ = std::numeric_limits<double>::infinity();
-  for (const PendingInvoke& inv : invokes_) {
-    double& next = inv.clock == Clock::Game ? nextInvokeGame_ : nextInvokeReal_;
-    next = std::min(next, inv.due);
-  }
-  for (auto& [owner, fn] : calls)
-    if (owner && fn) fn();
+  if (due.empty()) return;
+  // Both clocks in one order, by due time and then by asking order.
+  std::sort(due.begin(), due.end(), [](const PendingInvoke& a, const PendingInvoke& b) { return DueLater(b, a); });
+  for (auto& inv : due)
+    if (inv.owner && inv.fn) inv.fn();
 }
 
 // The frame ----------------------------------------------------------------------------

@@ -237,15 +237,14 @@ class World {
   uint64_t compactions_ = 0;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<PendingDestroy> destroyQueue_;
-  std::vector<PendingInvoke> invokes_;
+  // Per clock (Game, Real), a min-heap of the pending delayed calls by (due, order): a frame
+  // looks only at the top. Cancelled calls stay until they come up, or until they are half.
+  std::vector<PendingInvoke> invokes_[2];
+  size_t cancelledInvokes_ = 0;
   std::vector<ModuleSlot> modules_;  // kept sorted by order()
   std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
   size_t liveObjects_ = 0;
   uint64_t invokeOrder_ = 0;
-  // No pending invoke is due before these times (game and real clock): a frame before both
-  // skips the walk over invokes_. Lowered as calls are added, set again by each walk.
-  double nextInvokeGame_ = 0;
-  double nextInvokeReal_ = 0;
   double fixedAccumulator_ = 0;
   int buildDepth_ = 0;
   size_t freedSlots_ = 0;  // null slots in objects_ and components_ since the last Compact

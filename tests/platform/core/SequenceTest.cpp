@@ -352,6 +352,27 @@ TEST_F(SequenceTest, DelayedCallsFireInTheirFrameHoweverTheyWereAsked) {
   EXPECT_EQ(fired[6], std::make_pair(std::string("late"), start + 360));
 }
 
+// Cancelled calls are cleared out in bulk once they are most of the pending ones: the others
+// keep their times and their order.
+TEST_F(SequenceTest, ManyCancelledDelayedCallsLeaveTheOthersInOrder) {
+  struct Caller : Behaviour<Caller> {};
+  auto& c = Make("x").AddComponent<Caller>();
+  std::vector<int> fired;
+  for (int k = 0; k < 200; ++k) {
+    // Descending delays, so that the heap order is not the asking order.
+    const double delay = k < 100 ? 2.0 - 0.01 * k : 0.5;
+    c.Invoke(k % 4 == 0 ? "keep" : "drop" + std::to_string(k), delay, [&fired, k] { fired.push_back(k); });
+  }
+  for (int k = 0; k < 200; ++k)
+    if (k % 4 != 0) c.CancelInvoke("drop" + std::to_string(k));
+  EXPECT_TRUE(c.IsInvoking("keep"));
+  RunSeconds(2.1);
+  std::vector<int> expected;
+  for (int k = 100; k < 200; k += 4) expected.push_back(k);  // all due at 0.5 s, in asking order
+  for (int k = 96; k >= 0; k -= 4) expected.push_back(k);    // the latest asked is due first
+  EXPECT_EQ(fired, expected);
+}
+
 TEST_F(SequenceTest, DelayedCallDroppedWithItsComponent) {
   struct Caller : Behaviour<Caller> {};
   int calls = 0;
