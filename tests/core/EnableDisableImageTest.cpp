@@ -1,5 +1,4 @@
 #include "core/EnableDisableImage.h"
-
 #include "core/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

@@ -579,7 +579,8 @@ void World::SetSlotMask(uint32_t index, uint8_t mask) {
     if (mask & (1u << k)) {
       list.insert(it, index);
     } else {
-      FY_ASSERT(it != list.end() && *it == index, "a live slot is missing from its live list: engine bookkeeping is broken");
+      FY_ASSERT(it != list.end() && *it == index,
+                "a live slot is missing from its live list: engine bookkeeping is broken");
       list.erase(it);
     }
     ++liveEdits_;

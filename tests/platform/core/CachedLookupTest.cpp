@@ -1,7 +1,6 @@
-#include "platform/core/CachedLookup.h"
-
 #include <string>
 
+#include "platform/core/CachedLookup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "support/WorldTest.h"

@@ -328,7 +328,9 @@ TEST_F(SequenceTest, DelayedCallsFireInTheirFrameHoweverTheyWereAsked) {
   struct Caller : Behaviour<Caller> {};
   auto& c = Make("x").AddComponent<Caller>();
   std::vector<std::pair<std::string, uint64_t>> fired;  // name, frame
-  auto note = [&](const char* name) { return [&fired, name, this] { fired.emplace_back(name, world().time().frameCount); }; };
+  auto note = [&](const char* name) {
+    return [&fired, name, this] { fired.emplace_back(name, world().time().frameCount); };
+  };
   const uint64_t start = world().time().frameCount;
   c.Invoke("late", 5.0, note("late"));
   c.Invoke("soon", 0.5, note("soon"));  // asked after "late", due before it
