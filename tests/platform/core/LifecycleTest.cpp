@@ -240,6 +240,62 @@ TEST_F(LifecycleTest, ObjectsShownOrHiddenDuringUpdateFollowInTheSamePass) {
   EXPECT_FALSE(has("o3.Update"));
 }
 
+// Whatever one Update wakes or puts to sleep, before or after itself, every component of the
+// pass is called once, in creation order.
+TEST_F(LifecycleTest, WakingOrHidingOthersDuringUpdateKeepsThePassOnceEachInOrder) {
+  struct Toggler : Behaviour<Toggler> {
+    std::vector<std::pair<Ref<GameObject>, bool>> toggles;
+    void Update() override {
+      if (gCalls) gCalls->push_back(gameObject().name + ".Update");
+      for (auto& [g, show] : toggles) g->SetActive(show);
+      toggles.clear();
+    }
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, bool>> toggles;  // object index, shown
+    std::vector<std::string> expected;          // the Updates of the frame
+  };
+  // Objects t0 t1 t2 switch t3 t4 in creation order, t1 and t3 asleep; by index 5 is the switch.
+  const std::vector<Case> cases{
+      {"wakes one before", {{1, true}}, {"t0", "t2", "switch", "t4"}},
+      {"hides one before", {{0, false}}, {"t0", "t2", "switch", "t4"}},
+      {"hides two before", {{0, false}, {2, false}}, {"t0", "t2", "switch", "t4"}},
+      {"wakes one after", {{3, true}}, {"t0", "t2", "switch", "t3", "t4"}},
+      {"hides one after", {{4, false}}, {"t0", "t2", "switch"}},
+      {"hides itself", {{5, false}}, {"t0", "t2", "switch", "t4"}},
+      {"wakes one before, hides one after", {{1, true}, {4, false}}, {"t0", "t2", "switch"}},
+      {"wakes one before and one after", {{1, true}, {3, true}}, {"t0", "t2", "switch", "t3", "t4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeWorld();
+    std::vector<GameObject*> objs;
+    Toggler* toggler = nullptr;
+    Build([&](World& w) {
+      for (int k = 0; k < 5; ++k) {
+        objs.push_back(&w.CreateGameObject("t" + std::to_string(k)));
+        objs.back()->AddComponent<Toggler>();
+        if (k == 2) {
+          objs.push_back(&w.CreateGameObject("switch"));
+          toggler = &objs.back()->AddComponent<Toggler>();
+        }
+      }
+    });
+    std::vector<GameObject*> byIndex{objs[0], objs[1], objs[2], objs[4], objs[5], objs[3]};
+    StepFrames(1);
+    objs[1]->SetActive(false);
+    objs[4]->SetActive(false);
+    for (auto [k, show] : c.toggles) toggler->toggles.emplace_back(byIndex[static_cast<size_t>(k)], show);
+    calls.clear();
+    StepFrames(1);
+    std::vector<std::string> updates;
+    for (const std::string& call : calls)
+      if (call.ends_with(".Update")) updates.push_back(call.substr(0, call.size() - 7));
+    EXPECT_EQ(updates, c.expected);
+  }
+}
+
 TEST_F(LifecycleTest, ReparentUnderInactiveParentDisables) {
   GameObject& hidden = Make("hidden");
   hidden.SetActive(false);
