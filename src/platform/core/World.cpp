@@ -590,9 +590,10 @@ void World::SetSlotMask(uint32_t index, uint8_t mask) {
 void World::RunCallbacks(uint32_t bit, void (Component::*call)()) {
   // Only the live list of this kind is walked: most components have no per-frame callback or
   // are asleep in a pool. The pass visits what a walk over every slot in creation order
-  // would: a component woken during the pass behind the current one is called in it, one put
-  // to sleep ahead of it is not, and components added during the pass (slots from n on) wait
-  // for the next one. After any change to the list the walk finds its place again by slot.
+  // would: a component woken during the pass in a later slot than the current one is called in
+  // it, one put to sleep in a later slot is not, and components added during the pass (slots
+  // from n on) wait for the next one. After any change to the list the walk finds its place
+  // again by slot.
   const size_t n = components_.size();
   const std::vector<uint32_t>& list = liveSlots_[std::countr_zero(bit)];
   const uint64_t compactions = compactions_;
