@@ -16,21 +16,25 @@ namespace fy {
 
 namespace {
 
-/// The images found below one button, and the hierarchy version of the button's object then.
-struct ImageCache {
+/// What the availability display of one button looks up, and the hierarchy version of the
+/// button's object then.
+struct ButtonLookups {
   Ref<Button> button;  // reads empty once the button is gone (and its address may be reused)
   uint32_t hierarchyVersion = 0;
+  /// Every Image on the button's object and below, in the order GetComponentsInChildren gives.
   std::vector<Ref<Image>> images;
+  /// The first AttentionPulse on the button's own object, as GetComponent finds it.
+  Ref<AttentionPulse> pulse;
 };
 
-/// Every Image on the button's object and below, in the order GetComponentsInChildren gives,
-/// looked up again only when that subtree gained or lost objects or components. Availability
-/// is shown every frame by every upgrade button; the walk with a cast per child is not.
-const std::vector<Ref<Image>>& ImagesBelow(Button& button) {
-  static std::unordered_map<const Button*, ImageCache> caches;
+/// The lookups of `button`, done again only when its subtree gained or lost objects or
+/// components. Availability is shown every frame by every upgrade button; the walks with a
+/// cast per component are not.
+const ButtonLookups& LookupsOf(Button& button) {
+  static std::unordered_map<const Button*, ButtonLookups> caches;
   const uint32_t version = button.transform().hierarchyVersion();
-  ImageCache& cache = caches[&button];
-  if (cache.button.get() == &button && cache.hierarchyVersion == version) return cache.images;
+  ButtonLookups& cache = caches[&button];
+  if (cache.button.get() == &button && cache.hierarchyVersion == version) return cache;
   if (caches.size() > 256) {
     // Buttons of worlds gone by: drop their entries now and then (not this one's).
     std::erase_if(caches, [&](const auto& e) { return e.first != &button && !e.second.button; });
@@ -41,12 +45,12 @@ const std::vector<Ref<Image>>& ImagesBelow(Button& button) {
   cache.hierarchyVersion = version;
   cache.images.clear();
   for (Image* image : button.gameObject().GetComponentsInChildren<Image>(true)) cache.images.emplace_back(image);
-  return cache.images;
+  cache.pulse = button.gameObject().GetComponent<AttentionPulse>();
+  return cache;
 }
 
-}  // namespace
-
-void EnableDisableImage(Button& button, bool valueToSet) {
+/// Tints the images in `lookups` but the first (see EnableDisableImage).
+void TintImages(Button& button, const ButtonLookups& lookups, bool valueToSet) {
   Color tint = Color::White();
   if (!valueToSet) {
     if (!GameManager::instance) {
@@ -60,17 +64,21 @@ void EnableDisableImage(Button& button, bool valueToSet) {
     }
     tint = GameManager::instance->disabledUicolor;
   }
-  const std::vector<Ref<Image>>& images = ImagesBelow(button);
-  for (size_t k = 1; k < images.size(); ++k)
-    if (Image* image = images[k].get()) image->SetColor(tint);
+  for (size_t k = 1; k < lookups.images.size(); ++k)
+    if (Image* image = lookups.images[k].get()) image->SetColor(tint);
 }
+
+}  // namespace
+
+void EnableDisableImage(Button& button, bool valueToSet) { TintImages(button, LookupsOf(button), valueToSet); }
 
 void ShowAvailability(Button& button, bool available, const char* why) {
   button.interactable = available;
   button.refusedWhy = available ? nullptr : why;
-  EnableDisableImage(button, available);
+  const ButtonLookups& lookups = LookupsOf(button);
+  TintImages(button, lookups, available);
   if (!available)
-    if (auto* pulse = button.gameObject().GetComponent<AttentionPulse>()) pulse->SetEnabled(false);
+    if (AttentionPulse* pulse = lookups.pulse.get()) pulse->SetEnabled(false);
 }
 
 }  // namespace fy

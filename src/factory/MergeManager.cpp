@@ -35,11 +35,9 @@ void MergeManager::Start() {
     Log::Error("MergeManager: no merge button to offer merges with");
 }
 
-void MergeManager::Update() { CheckIfSame(); }
+void MergeManager::Update() { ShowButton(FirstSamePair()); }
 
-std::vector<std::vector<int>> MergeManager::CheckIfSame() {
-  std::vector<int> pair;
-  std::vector<int> receiver;
+int MergeManager::FirstSamePair() const {
   const int n = static_cast<int>(spotReferences.size());
   for (int i = 0; i + 1 < n; ++i) {
     const SpotReferences* here = spotReferences[static_cast<size_t>(i)].get();
@@ -47,12 +45,20 @@ std::vector<std::vector<int>> MergeManager::CheckIfSame() {
     if (!here || !after) continue;
     const int k = here->objectIndex;
     if (k == -1 || k == kTopKind || after->objectIndex != k) continue;
-    receiver = {i};
-    pair = {i, i + 1};
-    break;
+    return i;
   }
-  if (mergeButton) mergeButton->gameObject().SetActive(!pair.empty() && pair.size() % 2 == 0);
-  return {pair, receiver};
+  return -1;
+}
+
+void MergeManager::ShowButton(int pairAt) {
+  if (mergeButton) mergeButton->gameObject().SetActive(pairAt >= 0);
+}
+
+std::vector<std::vector<int>> MergeManager::CheckIfSame() {
+  const int i = FirstSamePair();
+  ShowButton(i);
+  if (i < 0) return {{}, {}};
+  return {{i, i + 1}, {i}};
 }
 
 void MergeManager::StartMerge() { StartSequence(MergeObjects(), "MergeObjects"); }

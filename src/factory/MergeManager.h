@@ -29,6 +29,8 @@ class MergeManager : public Behaviour<MergeManager> {
   /// that receives the merged robot; both empty when none. Shows the button exactly when a
   /// pair was found.
   std::vector<std::vector<int>> CheckIfSame();
+  /// Index of the first spot of CheckIfSame's pair, or -1 (without building the lists).
+  int FirstSamePair() const;
   /// Press handler of the merge button.
   void StartMerge();
   /// The merge; does nothing when no pair exists.
@@ -36,6 +38,10 @@ class MergeManager : public Behaviour<MergeManager> {
   /// Takes robot kind `indexHere` of spot `i` off the line (its vehicle, if any, loses its
   /// robot list), frees it and empties the spot.
   void DisableObject(int i, int indexHere);
+
+ private:
+  /// Shows the merge button exactly when a pair was found (`pairAt` >= 0).
+  void ShowButton(int pairAt);
 };
 
 }  // namespace fy

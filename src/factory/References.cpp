@@ -62,7 +62,8 @@ void References::Update() {
   // for) must not be sent again when its robots leave the line afterwards.
   if (itemState == ItemState::demaged && !leftWeldAbleParts.empty() && leftWeldAbleParts[0] && targetRobots.empty() &&
       !checkingEnd) {
-    auto* first = leftWeldAbleParts[0]->GetComponent<WeldAblePartReferences>();
+    GameObject& part = *leftWeldAbleParts[0];
+    auto* first = firstPart_.Get(part.transform(), [&] { return part.GetComponent<WeldAblePartReferences>(); });
     if (first && first->partState == WeldAblePartReferences::PartState::welded) {
       checkingEnd = true;
       StartSequence(CheckIfMoveToEnd(), "CheckIfMoveToEnd");

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/CachedLookup.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -11,6 +12,7 @@ namespace fy {
 
 class GameObject;
 class Transform;
+class WeldAblePartReferences;
 
 /// What a References belongs to; only `vehicle` and `robot` have behaviour.
 enum class ItemType : int32_t { vehicle = 0, robot = 1, spray = 2, weldAblePart = 3, robotPart = 4, clutch = 5 };
@@ -102,6 +104,9 @@ class References : public Behaviour<References> {
   Sequence CheckIfMoveToEnd();
   /// Applies every paint job to the renderers' own material copies.
   void PaintVehicle();
+
+ private:
+  CachedLookup<WeldAblePartReferences> firstPart_;  // on leftWeldAbleParts[0], read every frame
 };
 
 }  // namespace fy

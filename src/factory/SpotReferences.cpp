@@ -12,17 +12,24 @@
 
 namespace fy {
 
-namespace {
-
-void SetMarker(GameObject& spot, bool shown) {
-  if (auto* s = spot.GetComponent<SpriteRenderer>()) s->SetEnabled(shown);
-  if (spot.transform().childCount() > 0)
-    if (auto* s = spot.transform().GetChild(0)->gameObject().GetComponent<SpriteRenderer>()) s->SetEnabled(shown);
+void SpotReferences::SetMarker(bool shown) {
+  GameObject& spot = gameObject();
+  if (auto* s = ownMarker_.Get(spot.transform(), [&] { return spot.GetComponent<SpriteRenderer>(); }))
+    s->SetEnabled(shown);
+  if (spot.transform().childCount() > 0) {
+    GameObject& child = spot.transform().GetChild(0)->gameObject();
+    if (auto* s = childMarker_.Get(child.transform(), [&] { return child.GetComponent<SpriteRenderer>(); }))
+      s->SetEnabled(shown);
+  }
 }
 
-}  // namespace
+std::string SpotReferences::key() const {
+  std::string k;
+  FillKey(k);
+  return k;
+}
 
-std::string SpotReferences::key() const { return spotKey + gameObject().name; }
+void SpotReferences::FillKey(std::string& out) const { out.assign(spotKey).append(gameObject().name); }
 
 void SpotReferences::Start() {
   SetAllRobots();
@@ -35,12 +42,13 @@ void SpotReferences::Start() {
 
 void SpotReferences::Update() {
   if (objectIndex < 0 || objectIndex >= static_cast<int>(robotsAtThisSpot.size())) {
-    SetMarker(gameObject(), true);
+    SetMarker(true);
   } else {
     objectOnSpot = robotsAtThisSpot[static_cast<size_t>(objectIndex)];
-    if (objectOnSpot)
-      if (auto* r = objectOnSpot->gameObject().GetComponent<References>()) r->inWork = true;
-    SetMarker(gameObject(), false);
+    if (Transform* robot = objectOnSpot.get())
+      if (auto* r = robotReferences_.Get(*robot, [&] { return robot->gameObject().GetComponent<References>(); }))
+        r->inWork = true;
+    SetMarker(false);
     const int here = GetIndex();
     const CFGamePlay* line = CFGamePlay::instance.get();
     if (here > 0 && line) {
@@ -72,7 +80,10 @@ int SpotReferences::GetSpotObject() const {
   return stored;
 }
 
-void SpotReferences::SaveSpotObject() { world().store().SetInt(key(), objectIndex); }
+void SpotReferences::SaveSpotObject() {
+  FillKey(keyScratch_.value);
+  world().store().SetInt(keyScratch_.value, objectIndex);
+}
 
 void SpotReferences::EnableObjectAtSpot() {
   if (objectIndex < 0 || objectIndex >= static_cast<int>(robotsAtThisSpot.size())) return;

@@ -2,11 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/CachedLookup.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 namespace fy {
 
+class References;
+class SpriteRenderer;
 class Transform;
 
 /// One robot spot beside the car factory line: one prepared robot object per robot kind
@@ -47,6 +50,18 @@ class SpotReferences : public Behaviour<SpotReferences> {
 
   /// The store key of this spot.
   std::string key() const;
+
+ private:
+  /// Writes the store key into `out` (reusing its storage).
+  void FillKey(std::string& out) const;
+  /// Shows or hides the empty-spot markers (the sprites on the spot and its first child).
+  void SetMarker(bool shown);
+
+  // Every frame's lookups: the markers, and the bookkeeping of the robot on the spot.
+  CachedLookup<SpriteRenderer> ownMarker_;
+  CachedLookup<SpriteRenderer> childMarker_;
+  CachedLookup<References> robotReferences_;
+  NoCopy<std::string> keyScratch_;  // key() without an allocation a frame
 };
 
 }  // namespace fy

@@ -1,9 +1,9 @@
 #include "core/EnableDisableImage.h"
-
 #include "core/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/tween/AttentionPulse.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "support/WorldTest.h"
@@ -105,6 +105,28 @@ TEST_F(EnableDisableImageTest, ImagesAddedMovedOrRemovedBelowTheButtonAreSeenByT
   EXPECT_EQ(moved.color(), Color::White()) << "no longer below the button";
   EXPECT_EQ(added.color(), kGrey);
   EXPECT_EQ(Images(b)[0]->color(), kOwn) << "still the first one found";
+}
+
+// The button's pulse is looked up with its images: one added or removed after the first show
+// must be seen by the next.
+TEST_F(EnableDisableImageTest, APulseAddedOrRemovedAfterTheFirstShowIsSeenByTheNext) {
+  Button& b = MakeButton(1);
+  ShowAvailability(b, false, "not enough coins");
+  AttentionPulse* pulse = nullptr;
+  Build([&](World&) { pulse = &b.gameObject().AddComponent<AttentionPulse>(); });
+  ASSERT_TRUE(pulse->enabled());
+  ShowAvailability(b, true);
+  EXPECT_TRUE(pulse->enabled()) << "an available button keeps its pulse";
+  ShowAvailability(b, false, "not enough coins");
+  EXPECT_FALSE(pulse->enabled());
+  EXPECT_FALSE(b.interactable);
+  EXPECT_STREQ(b.refusedWhy, "not enough coins");
+
+  world().Destroy(*pulse);
+  StepFrames(1);
+  ShowAvailability(b, false, "at the top level");  // the pulse is gone: nothing to switch off
+  EXPECT_EQ(b.gameObject().GetComponent<AttentionPulse>(), nullptr);
+  EXPECT_EQ(Images(b)[1]->color(), kGrey);
 }
 
 TEST_F(EnableDisableImageTest, WithoutAGameManagerImagesAreLeftAndTheMistakeIsReportedOnce) {

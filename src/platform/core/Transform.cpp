@@ -25,7 +25,9 @@ void Transform::SetAsLastSibling() {
   if (!parent_) return;
   auto& sib = parent_->children_;
   const auto it = std::find(sib.begin(), sib.end(), this);
+  if (it + 1 == sib.end()) return;
   std::rotate(it, it + 1, sib.end());
+  parent_->MarkHierarchyChanged();  // lookups in sibling order may find another child first
 }
 
 Transform& Transform::root() {

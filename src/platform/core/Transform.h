@@ -42,8 +42,9 @@ class Transform final : public Behaviour<Transform> {
   uint32_t poseVersion() const { return poseVersion_; }
 
   /// Moves on whenever an object joins or leaves this transform's subtree (created, destroyed,
-  /// reparented) or a component is added to or removed from an object in it: a reader that
-  /// keeps what it found below (and this number) knows when to look again.
+  /// reparented), children in it are reordered, or a component is added to or removed from an
+  /// object in it: a reader that keeps what it found below (and this number) knows when to look
+  /// again (CachedLookup).
   uint32_t hierarchyVersion() const { return hierarchyVersion_; }
 
   Vec3 localPosition() const { return localPosition_; }

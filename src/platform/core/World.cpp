@@ -1,8 +1,8 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Assert.h"
@@ -306,8 +306,8 @@ void World::DestroyComponentNow(Component& c) {
   c.StopAllSequences();
   CancelInvokes(c, {}, true);
   c.destroyed_ = true;
+  SetSlotMask(c.worldIndex_, 0);
   components_[c.worldIndex_] = nullptr;
-  componentMasks_[c.worldIndex_] = 0;
   GameObject& g = *c.gameObject_;
   auto it = std::find_if(g.components_.begin(), g.components_.end(), [&](auto& p) { return p.get() == &c; });
   FY_ASSERT(it != g.components_.end(), "a component is not on its own object: engine bookkeeping is broken");
@@ -351,8 +351,8 @@ void World::DestroyNow(GameObject& root) {
       c.destroyed_ = true;
       c.StopAllSequences();  // OnDestroy may have started one
       CancelInvokes(c, {}, true);
+      SetSlotMask(c.worldIndex_, 0);
       components_[c.worldIndex_] = nullptr;
-      componentMasks_[c.worldIndex_] = 0;
       ++freedSlots_;
     }
   }
@@ -389,6 +389,16 @@ void World::Compact() {
   }
   components_.resize(w);
   componentMasks_.resize(w);
+  ++compactions_;
+  RebuildLiveLists();
+}
+
+void World::RebuildLiveLists() {
+  for (auto& list : liveSlots_) list.clear();
+  for (uint32_t i = 0; i < componentMasks_.size(); ++i)
+    for (int k = 0; k < kCallbackKinds; ++k)
+      if (componentMasks_[i] & (1u << k)) liveSlots_[k].push_back(i);
+  ++liveEdits_;
 }
 
 void World::UnloadAll() {
@@ -400,7 +410,8 @@ void World::UnloadAll() {
   ProcessDestroyQueue();
   destroyQueue_.clear();
   pendingStart_.clear();
-  invokes_.clear();
+  for (auto& heap : invokes_) heap.clear();
+  cancelledInvokes_ = 0;
   scheduler_.StopAll();
 }
 
@@ -466,45 +477,70 @@ std::vector<GameObject*> World::rootObjects() const {
 
 // Delayed calls ------------------------------------------------------------------------
 
+namespace {
+// Heap order of delayed calls: the earliest due on top, the first asked among equals.
+template <class Invoke>
+bool DueLater(const Invoke& a, const Invoke& b) {
+  return a.due != b.due ? a.due > b.due : a.order > b.order;
+}
+}  // namespace
+
 void World::AddInvoke(Component& owner, std::string name, double delay, std::function<void()> fn, Clock clock) {
   const double now = clock == Clock::Game ? time_.gameTime : time_.realTime;
-  invokes_.push_back({Ref<Component>(&owner), std::move(name), now + delay, invokeOrder_++, clock, std::move(fn)});
+  auto& heap = invokes_[clock == Clock::Game ? 0 : 1];
+  heap.push_back({Ref<Component>(&owner), std::move(name), now + delay, invokeOrder_++, clock, std::move(fn)});
+  std::push_heap(heap.begin(), heap.end(), DueLater<PendingInvoke>);
 }
 
 void World::CancelInvokes(const Component& owner, std::string_view name, bool all) {
-  for (auto& inv : invokes_)
-    if (inv.owner.get() == &owner && (all || inv.name == name)) inv.cancelled = true;
+  size_t total = 0;
+  for (auto& heap : invokes_) {
+    total += heap.size();
+    for (auto& inv : heap)
+      if (!inv.cancelled && inv.owner.get() == &owner && (all || inv.name == name)) {
+        inv.cancelled = true;
+        ++cancelledInvokes_;
+      }
+  }
+  // A component that asks and cancels again and again must not grow the lists without end.
+  if (cancelledInvokes_ * 2 > total && total > 64) {
+    for (auto& heap : invokes_) {
+      std::erase_if(heap, [](const PendingInvoke& p) { return p.cancelled; });
+      std::make_heap(heap.begin(), heap.end(), DueLater<PendingInvoke>);
+    }
+    cancelledInvokes_ = 0;
+  }
 }
 
 bool World::HasInvoke(const Component& owner, std::string_view name, bool all) const {
-  for (auto& inv : invokes_)
-    if (!inv.cancelled && inv.owner.get() == &owner && (all || inv.name == name)) return true;
+  for (auto& heap : invokes_)
+    for (auto& inv : heap)
+      if (!inv.cancelled && inv.owner.get() == &owner && (all || inv.name == name)) return true;
   return false;
 }
 
 void World::RunInvokes() {
-  if (invokes_.empty()) return;
-  // Calls added by the calls of this phase wait for the next frame.
-  const uint64_t limit = invokeOrder_;
-  std::vector<size_t> due;
-  for (size_t i = 0; i < invokes_.size(); ++i) {
-    auto& inv = invokes_[i];
-    const double now = inv.clock == Clock::Game ? time_.gameTime : time_.realTime;
-    if (!inv.cancelled && inv.order < limit && inv.due <= now + kTimeEpsilon) due.push_back(i);
+  // The calls due now are taken off their heaps before any runs: calls that these add wait for
+  // the next frame, even when due at once.
+  std::vector<PendingInvoke> due;
+  for (int k = 0; k < 2; ++k) {
+    auto& heap = invokes_[k];
+    const double now = (k == 0 ? time_.gameTime : time_.realTime) + kTimeEpsilon;
+    while (!heap.empty() && heap.front().due <= now) {
+      std::pop_heap(heap.begin(), heap.end(), DueLater<PendingInvoke>);
+      PendingInvoke inv = std::move(heap.back());
+      heap.pop_back();
+      if (inv.cancelled)
+        --cancelledInvokes_;
+      else if (inv.owner)
+        due.push_back(std::move(inv));
+    }
   }
-  std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
-    if (invokes_[a].due != invokes_[b].due) return invokes_[a].due < invokes_[b].due;
-    return invokes_[a].order < invokes_[b].order;
-  });
-  // Take the callables out first: a call may add invokes and reallocate the list.
-  std::vector<std::pair<Ref<Component>, std::function<void()>>> calls;
-  for (size_t i : due) {
-    calls.emplace_back(invokes_[i].owner, std::move(invokes_[i].fn));
-    invokes_[i].cancelled = true;
-  }
-  std::erase_if(invokes_, [](const PendingInvoke& p) { return p.cancelled || !p.owner; });
-  for (auto& [owner, fn] : calls)
-    if (owner && fn) fn();
+  if (due.empty()) return;
+  // Both clocks in one order, by due time and then by asking order.
+  std::sort(due.begin(), due.end(), [](const PendingInvoke& a, const PendingInvoke& b) { return DueLater(b, a); });
+  for (auto& inv : due)
+    if (inv.owner && inv.fn) inv.fn();
 }
 
 // The frame ----------------------------------------------------------------------------
@@ -527,34 +563,53 @@ void World::RunPendingStarts() {
 }
 
 void World::RefreshSlot(const Component& c) {
-  componentMasks_[c.worldIndex_] = c.started_ && c.enableCalled_ && !c.destroyed_ ? static_cast<uint8_t>(c.mask_) : 0;
+  SetSlotMask(c.worldIndex_, c.started_ && c.enableCalled_ && !c.destroyed_ ? static_cast<uint8_t>(c.mask_) : 0);
+}
+
+void World::SetSlotMask(uint32_t index, uint8_t mask) {
+  const uint8_t old = componentMasks_[index];
+  if (old == mask) return;
+  componentMasks_[index] = mask;
+  for (int k = 0; k < kCallbackKinds; ++k) {
+    if (!((old ^ mask) & (1u << k))) continue;
+    // Mostly an append (a new component has the highest slot) or a pooled object waking or
+    // going to sleep: a binary search and a short move.
+    std::vector<uint32_t>& list = liveSlots_[k];
+    const auto it = std::lower_bound(list.begin(), list.end(), index);
+    if (mask & (1u << k)) {
+      list.insert(it, index);
+    } else {
+      FY_ASSERT(it != list.end() && *it == index,
+                "a live slot is missing from its live list: engine bookkeeping is broken");
+      list.erase(it);
+    }
+    ++liveEdits_;
+  }
 }
 
 void World::RunCallbacks(uint32_t bit, void (Component::*call)()) {
-  // The mask array is scanned instead of the components themselves: most components have no
-  // per-frame callback or are asleep in a pool, and touching each one would cost a cache miss.
-  // A slot holds a component's bits only while it is started and enabled (RefreshSlot runs at
-  // every change of those), so the flags below are a second look. Components added during
-  // the pass wait for the next one (n is taken first); a slot emptied during it reads 0.
+  // Only the live list of this kind is walked: most components have no per-frame callback or
+  // are asleep in a pool. The pass visits what a walk over every slot in creation order
+  // would: a component woken during the pass in a later slot than the current one is called in
+  // it, one put to sleep in a later slot is not, and components added during the pass (slots
+  // from n on) wait for the next one. After any change to the list the walk finds its place
+  // again by slot.
   const size_t n = components_.size();
-  const uint64_t lanes = 0x0101010101010101ull * bit;  // `bit` in each byte of a word
-  for (size_t i = 0; i < n;) {
-    // Eight slots at a time: in a scene of pooled objects most words hold no match at all.
-    // The array is re-read each word: a callback may add components (and so reallocate it).
-    if (i + 8 <= n) {
-      uint64_t word;
-      std::memcpy(&word, componentMasks_.data() + i, sizeof word);
-      if (!(word & lanes)) {
-        i += 8;
-        continue;
-      }
-    }
-    const size_t end = std::min(n, i + 8);
-    for (; i < end; ++i) {
-      if (!(componentMasks_[i] & bit)) continue;
-      Component* c = components_[i];
-      if (c->started_ && c->enableCalled_ && !c->destroyed_) (c->*call)();
-    }
+  const std::vector<uint32_t>& list = liveSlots_[std::countr_zero(bit)];
+  const uint64_t compactions = compactions_;
+  for (size_t p = 0; p < list.size();) {
+    const uint32_t slot = list[p];
+    if (slot >= n) break;
+    Component* c = components_[slot];
+    const uint64_t edits = liveEdits_;
+    if (c->started_ && c->enableCalled_ && !c->destroyed_) (c->*call)();
+    // A compaction (a scene loaded from inside a callback) renumbers every slot: the rest of
+    // the pass belongs to a scene that is gone.
+    if (compactions_ != compactions) break;
+    if (liveEdits_ == edits)
+      ++p;
+    else
+      p = static_cast<size_t>(std::upper_bound(list.begin(), list.end(), slot) - list.begin());
   }
 }
 

@@ -181,6 +181,10 @@ class World {
   void Compact();
   /// Recomputes the callback bits of `c`'s slot from its started/enabled/destroyed flags.
   void RefreshSlot(const Component& c);
+  /// Sets the callback bits of slot `index` and keeps the live lists in step with them.
+  void SetSlotMask(uint32_t index, uint8_t mask);
+  /// Refills the live lists from the slot masks (after a compaction renumbers the slots).
+  void RebuildLiveLists();
   /// Calls `call` on every started, enabled component whose callback mask has `bit`.
   void RunCallbacks(uint32_t bit, void (Component::*call)());
   /// With a profile clock: adds the time since the previous mark to `slot`.
@@ -224,9 +228,19 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null = destroyed
   std::vector<Component*> components_;                // creation order; null = destroyed
   std::vector<uint8_t> componentMasks_;               // per slot of components_: callback bits while live, else 0
+  // Per callback kind (bit k of the mask), the slots whose mask has it, ascending: a frame pass
+  // visits exactly these, in creation order. Changed only through SetSlotMask and Compact,
+  // each of which bumps liveEdits_ so that a pass in progress finds its place again.
+  static constexpr int kCallbackKinds = 3;
+  std::vector<uint32_t> liveSlots_[kCallbackKinds];
+  uint64_t liveEdits_ = 0;
+  uint64_t compactions_ = 0;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<PendingDestroy> destroyQueue_;
-  std::vector<PendingInvoke> invokes_;
+  // Per clock (Game, Real), a min-heap of the pending delayed calls by (due, order): a frame
+  // looks only at the top. Cancelled calls stay until they come up, or until they are half.
+  std::vector<PendingInvoke> invokes_[2];
+  size_t cancelledInvokes_ = 0;
   std::vector<ModuleSlot> modules_;  // kept sorted by order()
   std::unordered_map<std::type_index, std::shared_ptr<void>> runState_;
   size_t liveObjects_ = 0;

@@ -196,8 +196,8 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoFrameCallsButKeepsItsState) {
   EXPECT_TRUE(g.activeInHierarchy());
 }
 
-// The frame passes skip whole words of eight slots: objects woken or put to sleep by another
-// component's Update, on either side of it and of a word boundary, must follow at once.
+// A frame pass walks a list of the live components: objects woken or put to sleep by another
+// component's Update, on either side of it, must follow at once, as in a walk over every slot.
 TEST_F(LifecycleTest, ObjectsShownOrHiddenDuringUpdateFollowInTheSamePass) {
   struct Switcher : Behaviour<Switcher> {
     std::vector<Ref<GameObject>> show, hide;
@@ -238,6 +238,62 @@ TEST_F(LifecycleTest, ObjectsShownOrHiddenDuringUpdateFollowInTheSamePass) {
   StepFrames(1);
   EXPECT_TRUE(has("o1.Update"));
   EXPECT_FALSE(has("o3.Update"));
+}
+
+// Whatever one Update wakes or puts to sleep, before or after itself, every component of the
+// pass is called once, in creation order.
+TEST_F(LifecycleTest, WakingOrHidingOthersDuringUpdateKeepsThePassOnceEachInOrder) {
+  struct Toggler : Behaviour<Toggler> {
+    std::vector<std::pair<Ref<GameObject>, bool>> toggles;
+    void Update() override {
+      if (gCalls) gCalls->push_back(gameObject().name + ".Update");
+      for (auto& [g, show] : toggles) g->SetActive(show);
+      toggles.clear();
+    }
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, bool>> toggles;  // object index, shown
+    std::vector<std::string> expected;          // the Updates of the frame
+  };
+  // Objects t0 t1 t2 switch t3 t4 in creation order, t1 and t3 asleep; by index 5 is the switch.
+  const std::vector<Case> cases{
+      {"wakes one before", {{1, true}}, {"t0", "t2", "switch", "t4"}},
+      {"hides one before", {{0, false}}, {"t0", "t2", "switch", "t4"}},
+      {"hides two before", {{0, false}, {2, false}}, {"t0", "t2", "switch", "t4"}},
+      {"wakes one after", {{3, true}}, {"t0", "t2", "switch", "t3", "t4"}},
+      {"hides one after", {{4, false}}, {"t0", "t2", "switch"}},
+      {"hides itself", {{5, false}}, {"t0", "t2", "switch", "t4"}},
+      {"wakes one before, hides one after", {{1, true}, {4, false}}, {"t0", "t2", "switch"}},
+      {"wakes one before and one after", {{1, true}, {3, true}}, {"t0", "t2", "switch", "t3", "t4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeWorld();
+    std::vector<GameObject*> objs;
+    Toggler* toggler = nullptr;
+    Build([&](World& w) {
+      for (int k = 0; k < 5; ++k) {
+        objs.push_back(&w.CreateGameObject("t" + std::to_string(k)));
+        objs.back()->AddComponent<Toggler>();
+        if (k == 2) {
+          objs.push_back(&w.CreateGameObject("switch"));
+          toggler = &objs.back()->AddComponent<Toggler>();
+        }
+      }
+    });
+    std::vector<GameObject*> byIndex{objs[0], objs[1], objs[2], objs[4], objs[5], objs[3]};
+    StepFrames(1);
+    objs[1]->SetActive(false);
+    objs[4]->SetActive(false);
+    for (auto [k, show] : c.toggles) toggler->toggles.emplace_back(byIndex[static_cast<size_t>(k)], show);
+    calls.clear();
+    StepFrames(1);
+    std::vector<std::string> updates;
+    for (const std::string& call : calls)
+      if (call.ends_with(".Update")) updates.push_back(call.substr(0, call.size() - 7));
+    EXPECT_EQ(updates, c.expected);
+  }
 }
 
 TEST_F(LifecycleTest, ReparentUnderInactiveParentDisables) {
@@ -322,6 +378,44 @@ TEST(WorldCompactionTest, FreeSlotsWaitForACompactionAndWalksSkipThem) {
   EXPECT_EQ(names[9], "t30");
   GameObject& late = world.CreateGameObject("late");
   EXPECT_EQ(world.objects().back(), &late);
+}
+
+/// Logs its object's name at each Update.
+class OrderLogger : public Behaviour<OrderLogger> {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void Update() override { log->push_back(gameObject().name); }
+};
+
+// The frame passes follow the slots through a compaction: creation order holds, and objects put
+// to sleep before it and woken after it come back in their place.
+TEST(WorldCompactionTest, FramePassesKeepCreationOrderAcrossACompaction) {
+  World world;
+  std::vector<std::string> log;
+  std::vector<GameObject*> objs;
+  world.Build([&](World& w) {
+    for (int k = 0; k < 24; ++k) {
+      objs.push_back(&w.CreateGameObject("u" + std::to_string(k)));
+      objs.back()->AddComponent<OrderLogger>().log = &log;
+    }
+  });
+  world.StepFrames(1);
+  objs[20]->SetActive(false);
+  for (int k = 0; k < 8; ++k) world.Destroy(*objs[static_cast<size_t>(k)]);
+  const size_t slots = world.componentSlots();
+  world.StepFrames(1);
+  ASSERT_LT(world.componentSlots(), slots) << "the destroyed objects are compacted away";
+  objs[20]->SetActive(true);
+  GameObject& late = world.CreateGameObject("late");
+  late.AddComponent<OrderLogger>().log = &log;
+  log.clear();
+  world.StepFrames(2);
+  std::vector<std::string> frame;
+  for (int k = 8; k < 24; ++k) frame.push_back("u" + std::to_string(k));
+  frame.push_back("late");
+  std::vector<std::string> expected = frame;
+  expected.insert(expected.end(), frame.begin(), frame.end());
+  EXPECT_EQ(log, expected);
 }
 
 }  // namespace

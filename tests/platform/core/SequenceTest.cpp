@@ -321,6 +321,60 @@ TEST_F(SequenceTest, DelayedCallsRunOnTheirClockAndCancel) {
   EXPECT_EQ(c.cancelled, 0);
 }
 
+// Frames with nothing due skip the list of delayed calls: every way a call can become due (asked
+// for later but due sooner, asked for from inside another call, on the real clock while the
+// game clock stands still) must still fire in its frame.
+TEST_F(SequenceTest, DelayedCallsFireInTheirFrameHoweverTheyWereAsked) {
+  struct Caller : Behaviour<Caller> {};
+  auto& c = Make("x").AddComponent<Caller>();
+  std::vector<std::pair<std::string, uint64_t>> fired;  // name, frame
+  auto note = [&](const char* name) {
+    return [&fired, name, this] { fired.emplace_back(name, world().time().frameCount); };
+  };
+  const uint64_t start = world().time().frameCount;
+  c.Invoke("late", 5.0, note("late"));
+  c.Invoke("soon", 0.5, note("soon"));  // asked after "late", due before it
+  c.Invoke("chain", 0.25, [&] {
+    fired.emplace_back("chain", world().time().frameCount);
+    c.Invoke("now", 0, note("now"));  // due at once: waits for the next frame's calls
+    c.Invoke("then", 1.0, note("then"));
+  });
+  RunSeconds(2);
+  world().time().timeScale = 0;
+  c.Invoke("frozen", 0.1, note("frozen"));
+  c.Invoke("real", 0.1, note("real"), Clock::Real);
+  RunSeconds(1);
+  const std::vector<std::pair<std::string, uint64_t>> expected{
+      {"chain", start + 15}, {"now", start + 16}, {"soon", start + 30}, {"then", start + 75}, {"real", start + 126}};
+  EXPECT_EQ(fired, expected);
+  world().time().timeScale = 1;
+  RunSeconds(3.1);
+  ASSERT_EQ(fired.size(), 7u);
+  EXPECT_EQ(fired[5].first, "frozen");
+  EXPECT_EQ(fired[6], std::make_pair(std::string("late"), start + 360));
+}
+
+// Cancelled calls are cleared out in bulk once they are most of the pending ones: the others
+// keep their times and their order.
+TEST_F(SequenceTest, ManyCancelledDelayedCallsLeaveTheOthersInOrder) {
+  struct Caller : Behaviour<Caller> {};
+  auto& c = Make("x").AddComponent<Caller>();
+  std::vector<int> fired;
+  for (int k = 0; k < 200; ++k) {
+    // Descending delays, so that the heap order is not the asking order.
+    const double delay = k < 100 ? 2.0 - 0.01 * k : 0.5;
+    c.Invoke(k % 4 == 0 ? "keep" : "drop" + std::to_string(k), delay, [&fired, k] { fired.push_back(k); });
+  }
+  for (int k = 0; k < 200; ++k)
+    if (k % 4 != 0) c.CancelInvoke("drop" + std::to_string(k));
+  EXPECT_TRUE(c.IsInvoking("keep"));
+  RunSeconds(2.1);
+  std::vector<int> expected;
+  for (int k = 100; k < 200; k += 4) expected.push_back(k);  // all due at 0.5 s, in asking order
+  for (int k = 96; k >= 0; k -= 4) expected.push_back(k);    // the latest asked is due first
+  EXPECT_EQ(fired, expected);
+}
+
 TEST_F(SequenceTest, DelayedCallDroppedWithItsComponent) {
   struct Caller : Behaviour<Caller> {};
   int calls = 0;
