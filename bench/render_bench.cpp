@@ -6,6 +6,10 @@
 // driver's too: steadier than fps on a shared machine) and the multisampling granted.
 // An offscreen surface's swap draws nothing by itself, so without the wait a software
 // driver drops frames it never rasterized and the figure means nothing.
+// Where a frame went on llvmpipe (Mesa 22.3, two threads, each step waited for): the
+// shadow pass about 20 ms, the solid things about 50 ms with shadows (15 of them the shadow
+// tap, 8 the extra per-pixel values) and 29 ms without, the sky 6 ms, the clear 4 ms; the
+// widgets and the game's step about 2 ms. Half the resolution only buys about 1.5x.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
