@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <glm/gtc/matrix_transform.hpp>
 #include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
