@@ -1,30 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <string>
 
 #include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/RunCommand.h"
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;  // stdout and stderr together
-};
-
-RunResult Forgeyard(const std::string& args) {
-  RunResult r;
-  const std::string cmd = std::string(FY_APP_PATH) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int rc = pclose(p);
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return r;
-}
+using fy::testing::Forgeyard;
+using fy::testing::RunResult;
 
 struct CliCase {
   const char* args;

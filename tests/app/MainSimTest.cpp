@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "support/RunCommand.h"
 
 namespace {
 
@@ -25,15 +23,9 @@ struct SimRun {
 };
 
 SimRun Forgeyard(const std::string& args) {
-  SimRun r;
   const std::string errPath = (fs::temp_directory_path() / ("fy_sim_err_" + std::to_string(::getpid()))).string();
-  const std::string cmd = std::string(FY_APP_PATH) + " " + args + " 2>" + errPath;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int rc = pclose(p);
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  const fy::testing::RunResult ran = fy::testing::RunCommand(std::string(FY_APP_PATH) + " " + args + " 2>" + errPath);
+  SimRun r{ran.status, ran.out, {}};
   std::ifstream e(errPath);
   r.err.assign(std::istreambuf_iterator<char>(e), {});
   fs::remove(errPath);

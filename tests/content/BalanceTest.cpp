@@ -1,20 +1,16 @@
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "content/GameBalance.h"
+#include "support/RunCommand.h"
 
 namespace fy {
 namespace {
@@ -130,15 +126,10 @@ TEST_P(BadBalanceFileTest, IsRefusedWithOneLine) {
     std::ofstream out(path, std::ios::binary);
     out << c.make(ShippedText());
   }
-  std::string output;
-  FILE* p = ::popen((std::string(FY_APP_PATH) + " sim --balance " + path + " --seconds 1 2>&1").c_str(), "r");
-  ASSERT_TRUE(p);
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), buf.size(), p)) output += buf.data();
-  const int rc = ::pclose(p);
+  const testing::RunResult r = testing::Forgeyard("sim --balance " + path + " --seconds 1");
   std::filesystem::remove(path);
-  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << output;
-  EXPECT_EQ(output, "forgeyard: " + path + ": " + c.reason + "\n");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_EQ(r.out, "forgeyard: " + path + ": " + c.reason + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

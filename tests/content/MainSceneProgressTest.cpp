@@ -15,6 +15,7 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
+#include "support/MainSceneLoad.h"
 
 namespace fy {
 namespace {
@@ -31,12 +32,8 @@ TEST(MainSceneProgressTest, SecondCrusherThenEveryAreaIsBoughtAndPays) {
   WorldOptions options;
   options.analyticsSink = std::make_unique<MemoryAnalyticsSink>();
   World world(std::move(options));
-  auto balance = std::make_shared<GameBalance>();
-  ASSERT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
   std::optional<MainScene> scene;
-  RegisterMainScene(world.scenes(), balance, [&](const MainScene& s) { scene = s; });
-  world.LoadSceneNow(kMainSceneIndex);
-  ASSERT_TRUE(scene);
+  ASSERT_EQ(testing::LoadMainScene(world, scene), "");
 
   std::ifstream in(std::string(FY_DATA_DIR) + "/progress.sim");
   std::ostringstream text;

@@ -14,6 +14,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "support/MainSceneLoad.h"
 #include "support/WorldTest.h"
 
 namespace fy {
@@ -24,11 +25,7 @@ class MainSceneTest : public testing::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    auto balance = std::make_shared<GameBalance>();
-    ASSERT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
-    RegisterMainScene(world().scenes(), balance, [this](const MainScene& s) { scene = s; });
-    world().LoadSceneNow(kMainSceneIndex);
-    ASSERT_TRUE(scene.has_value());
+    ASSERT_EQ(testing::LoadMainScene(world(), scene), "");
   }
   void TearDown() override {
     scene.reset();
@@ -47,13 +44,7 @@ class MainSceneTest : public testing::WorldTest {
 
 TEST_F(MainSceneTest, PlaysTheTutorialLoopThroughTheCameraFor120Seconds) {
   std::vector<ScriptAction> actions;
-  ASSERT_EQ(ParseScript("at 2.5 tap CrusherYard/CrusherSlot1/Tap\n"
-                        "at 4 press Canvas/CrusherPanel/LevelButton\n"
-                        "at 5 press Canvas/CrusherPanel/CloseButton\n"
-                        "at 76 tap CarFactory/Tap\n"
-                        "at 79 press Canvas/FactoryPanel/CloseButton\n",
-                        "tutorial", actions),
-            "");
+  ASSERT_EQ(ParseScript(testing::kTutorialOpening, "tutorial", actions), "");
   ASSERT_EQ(CheckScriptTargets(world(), actions, "tutorial"), "");
   auto* sink = dynamic_cast<MemoryAnalyticsSink*>(&world().analytics().sink());
   SimRecorder recorder(world(), *scene, sink);

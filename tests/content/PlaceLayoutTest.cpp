@@ -11,14 +11,15 @@
 
 #include "content/MainScene.h"
 #include "platform/animation/Animator.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
-#include "platform/camera/Camera.h"
-#include "platform/ui/WorldText.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/WorldText.h"
+#include "support/MainSceneLoad.h"
 #include "support/WorldTest.h"
 
 namespace fy {
@@ -44,11 +45,7 @@ class PlaceLayoutTest : public testing::WorldTest {
       for (const char* key : {"ShipArea", "PowerHouseArea", "PlaneArea"}) world().store().SetInt(key, 1);
       world().store().SetInt("UnlockedCrushers", 6);
     }
-    auto balance = std::make_shared<GameBalance>();
-    ASSERT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
-    RegisterMainScene(world().scenes(), balance, [this](const MainScene& s) { scene = s; });
-    world().LoadSceneNow(kMainSceneIndex);
-    ASSERT_TRUE(scene.has_value());
+    ASSERT_EQ(testing::LoadMainScene(world(), scene), "");
     StepFrames(2);
   }
   void TearDown() override {

@@ -28,6 +28,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "support/MainSceneLoad.h"
 #include "support/WorldTest.h"
 #include "view/WidgetPainter.h"
 
@@ -53,11 +54,7 @@ class PresentationTest : public testing::WorldTest {
     o.screenSize = screen;
     MakeWorld(std::move(o));
     for (const auto& [k, v] : keys) world().store().SetInt(k, v);
-    auto balance = std::make_shared<GameBalance>();
-    ASSERT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
-    RegisterMainScene(world().scenes(), balance, [this](const MainScene& s) { scene = s; });
-    world().LoadSceneNow(kMainSceneIndex);
-    ASSERT_TRUE(scene.has_value());
+    ASSERT_EQ(testing::LoadMainScene(world(), scene), "");
     StepFrames(2);
   }
   void TearDown() override {
@@ -189,13 +186,7 @@ TEST_F(PresentationTest, AnUnaffordablePressShakesTheButtonAndShowsTheMessageBes
 TEST_F(PresentationTest, ThePointerSitsOnEachStepsTargetAndLastingHintsFadeAfterTheEnd) {
   Load();
   std::vector<ScriptAction> actions;
-  ASSERT_EQ(ParseScript("at 2.5 tap CrusherYard/CrusherSlot1/Tap\n"
-                        "at 4 press Canvas/CrusherPanel/LevelButton\n"
-                        "at 5 press Canvas/CrusherPanel/CloseButton\n"
-                        "at 76 tap CarFactory/Tap\n"
-                        "at 79 press Canvas/FactoryPanel/CloseButton\n",
-                        "tutorial", actions),
-            "");
+  ASSERT_EQ(ParseScript(testing::kTutorialOpening, "tutorial", actions), "");
   ScriptPlayer player(actions, world().time().gameTime);
   TutorialFocus& focus = *scene->interaction.tutorial.focus;
   const std::vector<Ref<GameObject>>& hints = scene->interaction.tutorial.hints;

@@ -1,41 +1,27 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <stb_image.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-#include <stb_image.h>
-
 #include "report/ReportData.h"
+#include "support/RunCommand.h"
 
 namespace fy {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-  int status = -1;
-  std::string out;  // stdout and stderr together
-};
+using testing::Forgeyard;
+using testing::RunResult;
 
-Ran Shell(const std::string& cmd) {
-  Ran r;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int rc = pclose(p);
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return r;
-}
-
-Ran Forgeyard(const std::string& args) { return Shell(std::string(FY_APP_PATH) + " " + args); }
+// A tool the report's checks need, its output and errors together.
+RunResult Shell(const std::string& cmd) { return testing::RunCommand(cmd + " 2>&1"); }
 
 std::string Read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -78,9 +64,9 @@ TEST_F(ReportTest, ADoubledPriceMovesItsMilestoneLaterAndThePageIsValid) {
   balance["factory"]["robotSpeedPrices"][0] = balance["factory"]["robotSpeedPrices"][0].get<int>() * 2;
   std::ofstream(dir / "doubled.json") << balance.dump(2);
   const fs::path out = dir / "out";
-  const Ran r = Forgeyard("report --seeds 2 --player cheapest --seconds 240 --jobs 2 --balance " +
-                          std::string(FY_DATA_DIR) + "/balance.json --balance " + (dir / "doubled.json").string() +
-                          " --out " + out.string());
+  const RunResult r =
+      Forgeyard("report --seeds 2 --player cheapest --seconds 240 --jobs 2 --balance " + std::string(FY_DATA_DIR) +
+                "/balance.json --balance " + (dir / "doubled.json").string() + " --out " + out.string());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("4/4 runs"), std::string::npos) << r.out;
 
@@ -106,7 +92,7 @@ TEST_F(ReportTest, ADoubledPriceMovesItsMilestoneLaterAndThePageIsValid) {
 
   // The page: XHTML, so libxml2's strict XML parser takes it without a complaint.
   const std::string page = (out / "index.html").string();
-  const Ran xml = Shell("xmllint --noout " + page);
+  const RunResult xml = Shell("xmllint --noout " + page);
   EXPECT_EQ(xml.status, 0) << xml.out.substr(0, 2000);
   EXPECT_EQ(xml.out, "") << xml.out.substr(0, 2000);
   const std::string text = Read(page);
@@ -128,8 +114,8 @@ int PixelsNear(const unsigned char* rgb, int n, int r, int g, int b) {
 
 TEST_F(ReportTest, ThePageRendersInHeadlessChromiumWithItsCharts) {
   const fs::path out = dir / "out";
-  const Ran r = Forgeyard("report --seeds 2 --player cheapest --player saver --seconds 180 --jobs 2 --out " +
-                          out.string());
+  const RunResult r =
+      Forgeyard("report --seeds 2 --player cheapest --player saver --seconds 180 --jobs 2 --out " + out.string());
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string text = Read(out / "index.html");
   int charts = 0;
@@ -141,9 +127,10 @@ TEST_F(ReportTest, ThePageRendersInHeadlessChromiumWithItsCharts) {
   EXPECT_NE(text.find("class=\"stall\""), std::string::npos);
 
   const fs::path shot = dir / "page.png";
-  const Ran c = Shell("timeout 120 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir=" +
-                      (dir / "chromium").string() + " --screenshot=" + shot.string() +
-                      " --window-size=1000,1400 file://" + (out / "index.html").string());
+  const RunResult c =
+      Shell("timeout 120 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir=" +
+            (dir / "chromium").string() + " --screenshot=" + shot.string() + " --window-size=1000,1400 file://" +
+            (out / "index.html").string());
   ASSERT_TRUE(fs::exists(shot)) << "chromium wrote no screenshot (./dev installs Debian's chromium):\n" << c.out;
   int w = 0, h = 0, channels = 0;
   unsigned char* rgb = stbi_load(shot.c_str(), &w, &h, &channels, 3);
@@ -162,13 +149,13 @@ TEST_F(ReportTest, ThePageRendersInHeadlessChromiumWithItsCharts) {
 
 TEST_F(ReportTest, EmittedJobsRunUnderGnuParallelAndMerge) {
   const fs::path jobs = dir / "jobs.txt", results = dir / "results", merged = dir / "merged";
-  const Ran e = Forgeyard("report --emit-jobs " + jobs.string() + " --seeds 2 --player saver --seconds 120");
+  const RunResult e = Forgeyard("report --emit-jobs " + jobs.string() + " --seeds 2 --player saver --seconds 120");
   ASSERT_EQ(e.status, 0) << e.out;
   const std::string lines = Read(jobs);
   ASSERT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
-  const Ran p = Shell("parallel --will-cite -j 2 --results " + results.string() + " < " + jobs.string());
+  const RunResult p = Shell("parallel --will-cite -j 2 --results " + results.string() + " < " + jobs.string());
   ASSERT_EQ(p.status, 0) << "GNU parallel (./dev installs Debian's parallel):\n" << p.out;
-  const Ran m = Forgeyard("report --merge " + results.string() + " --out " + merged.string());
+  const RunResult m = Forgeyard("report --merge " + results.string() + " --out " + merged.string());
   ASSERT_EQ(m.status, 0) << m.out;
   const nlohmann::json runs = nlohmann::json::parse(Read(merged / "runs.json"));
   ASSERT_EQ(runs["runs"].size(), 2u);
@@ -178,7 +165,7 @@ TEST_F(ReportTest, EmittedJobsRunUnderGnuParallelAndMerge) {
   EXPECT_TRUE(fs::exists(merged / "runs" / "shipped-saver-s1.json"));
 
   // A job's result is the same run as a local one: the same seed plays the same game.
-  const Ran local = Forgeyard("sim --seed 2 --seconds 120 --player saver --json");
+  const RunResult local = Forgeyard("sim --seed 2 --seconds 120 --player saver --json");
   ASSERT_EQ(local.status, 0);
   const nlohmann::json a = nlohmann::json::parse(Read(merged / "runs" / "shipped-saver-s2.json"));
   const nlohmann::json b = nlohmann::json::parse(local.out.substr(local.out.find('{')));
@@ -188,7 +175,7 @@ TEST_F(ReportTest, EmittedJobsRunUnderGnuParallelAndMerge) {
 
 TEST_F(ReportTest, SameSeedSameRunOtherSeedsDiffer) {
   const auto run = [](int seed) {
-    const Ran r = Forgeyard("sim --seed " + std::to_string(seed) + " --seconds 300 --player payback --json");
+    const RunResult r = Forgeyard("sim --seed " + std::to_string(seed) + " --seconds 300 --player payback --json");
     EXPECT_EQ(r.status, 0) << r.out;
     return nlohmann::json::parse(r.out.substr(r.out.find('{')));
   };
@@ -215,17 +202,17 @@ TEST_F(ReportTest, BadArgumentsAndBadResultsAreNamed) {
       {"sim --scene fries --player cheapest", 2, "for the main scene"},
   };
   for (const auto& c : cases) {
-    const Ran r = Forgeyard(c.args);
+    const RunResult r = Forgeyard(c.args);
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.args << "\n" << r.out;
   }
   // One good result and one broken one: the report is made from the good one, the broken
   // one is named, and the exit status says something was skipped.
-  const Ran good = Forgeyard("sim --seconds 30 --player cheapest --json");
+  const RunResult good = Forgeyard("sim --seconds 30 --player cheapest --json");
   ASSERT_EQ(good.status, 0);
   std::ofstream(dir / "good.json") << good.out.substr(good.out.find('{'));
   std::ofstream(dir / "broken.json") << "{\"player\": ";
-  const Ran m = Forgeyard("report --merge " + dir.string());
+  const RunResult m = Forgeyard("report --merge " + dir.string());
   EXPECT_EQ(m.status, 1) << m.out;
   EXPECT_NE(m.out.find("skipped"), std::string::npos) << m.out;
   EXPECT_NE(m.out.find("broken.json"), std::string::npos) << m.out;

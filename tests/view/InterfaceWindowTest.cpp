@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/MainSceneLoad.h"
 #include "view/GameWindow.h"
 #include "view/WidgetPainter.h"
 
@@ -39,12 +40,8 @@ TEST(InterfaceWindowTest, NoTextIsDrawnBelowFourteenPixelsAtAnyWindowShape) {
     options.shownInWindow = true;
     options.screenSize = view::UiScreenFor(window->drawableSize());
     World world(std::move(options));
-    auto balance = std::make_shared<GameBalance>();
-    ASSERT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
     std::optional<MainScene> scene;
-    RegisterMainScene(world.scenes(), balance, [&](const MainScene& s) { scene = s; });
-    world.LoadSceneNow(kMainSceneIndex);
-    ASSERT_TRUE(scene.has_value());
+    ASSERT_EQ(testing::LoadMainScene(world, scene), "");
 
     // The panel opens on frame 2; on frame 6 its coin multiplier, far out of reach, is pressed.
     view::RunOptions run;

@@ -1,33 +1,21 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
+#include "support/RunCommand.h"
+
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;  // stdout and stderr together
-};
+using fy::testing::RunResult;
 
-RunResult RunCommand(const std::string& command) {
-  RunResult r;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int rc = pclose(p);
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return r;
-}
+// The game's window run through the shell, its output and errors together.
+RunResult RunCommand(const std::string& command) { return fy::testing::RunCommand(command + " 2>&1"); }
 
 bool NoGlContext(const RunResult& r) {
   return r.status == 1 && r.out.find("cannot open the game window") != std::string::npos;

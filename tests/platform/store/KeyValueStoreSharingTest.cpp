@@ -1,14 +1,10 @@
 // One game per save, and a save that another program holds or that cannot be written: the
 // game never waits for it, never loses what it could not write, and says so.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreTestSupport.h"
+#include "support/RunCommand.h"
 
 namespace fy {
 namespace {
@@ -24,23 +21,12 @@ using testing::LockingProcess;
 using testing::ReadBytes;
 using testing::TempDir;
 
-struct RunResult {
-  int status = -1;
-  std::string out;  // stdout and stderr together
-};
+using testing::RunResult;
 
 /// Runs the game with `args`; as root, as the user nobody, so that file modes hold.
 [[maybe_unused]] RunResult Forgeyard(const std::string& args) {
   const std::string asOther = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  const std::string cmd = asOther + FY_APP_PATH + " " + args + " 2>&1";
-  RunResult r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 512> buf{};
-  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int rc = ::pclose(p);
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return r;
+  return testing::RunCommand(asOther + FY_APP_PATH + " " + args + " 2>&1");
 }
 
 TEST(StoreSharing, ASecondOpenOfTheSameSaveIsRefused) {

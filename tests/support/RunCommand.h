@@ -1,0 +1,35 @@
+#pragma once
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace fy::testing {
+
+/// What a finished command left: its exit status (-1 when it could not start or did not
+/// exit normally) and what it wrote to its standard output.
+struct RunResult {
+  int status = -1;
+  std::string out;
+};
+
+/// Runs `command` through the shell and waits for it. Only standard output is caught: add
+/// " 2>&1" to the command to catch its errors with it.
+inline RunResult RunCommand(const std::string& command) {
+  RunResult r;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+  const int rc = ::pclose(p);
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return r;
+}
+
+/// Runs the game's binary with `args`; `out` holds its output and its errors together.
+inline RunResult Forgeyard(const std::string& args) {
+  return RunCommand(std::string(FY_APP_PATH) + " " + args + " 2>&1");
+}
+
+}  // namespace fy::testing
