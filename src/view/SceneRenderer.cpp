@@ -340,13 +340,8 @@ const SceneRenderer::GpuModel* SceneRenderer::ModelNamed(const std::string& name
       part.tint = StartsWith(node.name, "Paint") ? 1 : StartsWith(node.name, "Trim") ? 2 : 0;
       part.wheel = StartsWith(node.name, "Wheel");
       part.scroll = StartsWith(node.name, "Scroll");
-      Vec3 lo(1e30f), hi(-1e30f);
-      for (const ModelVertex& v : node.part.vertices) {
+      for (const ModelVertex& v : node.part.vertices)
         part.wheelRadius = std::max(part.wheelRadius, glm::length(Vec2(v.position.y, v.position.z)));
-        lo = glm::min(lo, v.position);
-        hi = glm::max(hi, v.position);
-      }
-      part.bounds = Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
       gpu->parts.push_back(std::move(part));
     }
   }
@@ -419,7 +414,7 @@ void SceneRenderer::Collect(World& world, const Camera& cam, std::vector<Item>& 
                    : part.tint == 2 && mats.size() > 1 ? ToVec4(mats[1]->color)
                                                        : own;
       item.mesh = part.mesh.get();
-      item.ground = LiesOnGround(part.bounds.Transformed(item.model));
+      item.ground = LiesOnGround(gpu->model->nodes()[static_cast<size_t>(part.node)].part.bounds.Transformed(item.model));
       (item.color.w < kOpaqueAlpha ? blended : opaque).push_back(item);
     }
   }

@@ -63,7 +63,6 @@ class SceneRenderer {
     bool wheel = false;
     bool scroll = false;
     float wheelRadius = 0;  // model units
-    Bounds bounds;          // of the part's triangles, in the node's own space
   };
   struct GpuModel {
     std::shared_ptr<const Model> model;

@@ -229,10 +229,15 @@ std::shared_ptr<const Model> Model::Load(const std::string& path, std::string* p
   }
   Box box;
   for (size_t n = 0; n < model->nodes_.size(); ++n) {
-    const ModelPart& part = model->nodes_[n].part;
+    ModelPart& part = model->nodes_[n].part;
     model->triangles_ += static_cast<int>(part.indices.size() / 3);
     const Mat4 rest = model->RestPose(static_cast<int>(n));
-    for (const ModelVertex& v : part.vertices) box.Add(Vec3(rest * Vec4(v.position, 1)));
+    Box own;
+    for (const ModelVertex& v : part.vertices) {
+      own.Add(v.position);
+      box.Add(Vec3(rest * Vec4(v.position, 1)));
+    }
+    part.bounds = own.ToBounds();
   }
   model->bounds_ = box.ToBounds();
   return model;

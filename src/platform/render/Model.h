@@ -19,6 +19,7 @@ struct ModelVertex {
 struct ModelPart {
   std::vector<ModelVertex> vertices;
   std::vector<uint32_t> indices;
+  Bounds bounds;  // around the vertices, in the node's own space
 };
 
 /// One node of a model: its name (moving parts are found by name), its parent (-1 for a
