@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "view/ClosedMesh.h"
 #include "view/PrimitiveMeshes.h"
 
 namespace fy::view {
@@ -20,6 +21,7 @@ GlMesh::GlMesh(const ModelPart& part) {
 
 void GlMesh::Upload(const void* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount) {
   indexCount_ = static_cast<GLsizei>(indexCount);
+  closed_ = IsClosedOutward(static_cast<const MeshVertex*>(vertices), vertexCount, indices, indexCount);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ebo_);

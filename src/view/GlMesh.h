@@ -22,12 +22,16 @@ class GlMesh {
 
   /// Draws the triangles with whatever program is in use.
   void Draw() const;
+  /// True when the mesh is made of closed shells facing outward (see IsClosedOutward): its
+  /// back faces never show, so they may be culled.
+  bool closed() const { return closed_; }
 
  private:
   void Upload(const void* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount);
 
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
   GLsizei indexCount_ = 0;
+  bool closed_ = false;
 };
 
 }  // namespace fy::view

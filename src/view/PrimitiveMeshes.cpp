@@ -61,10 +61,11 @@ void AddCap(MeshData& m, float y, float radius, float ny) {
     const float a = 2 * math::kPi * static_cast<float>(s) / kSegments;
     m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, {0, ny, 0}});
   }
+  // Wound to face along `ny`, as the walls face outward: the renderer culls back faces.
   for (uint32_t s = 0; s < static_cast<uint32_t>(kSegments); ++s) {
     m.indices.push_back(centre);
-    m.indices.push_back(centre + 1 + s);
-    m.indices.push_back(centre + 2 + s);
+    m.indices.push_back(ny > 0 ? centre + 2 + s : centre + 1 + s);
+    m.indices.push_back(ny > 0 ? centre + 1 + s : centre + 2 + s);
   }
 }
 

@@ -9,6 +9,9 @@ struct SceneLook {
   int shadowMapSize = 2048;
   /// Distance fog towards the horizon colour.
   bool fog = true;
+  /// Skips drawing that cannot change the picture: the back faces of closed meshes, the
+  /// sky where no view ray rises. Off draws all of it (tests compare the two).
+  bool shortcuts = true;
 };
 
 }  // namespace fy::view

@@ -180,11 +180,15 @@ constexpr float kOpaqueAlpha = 0.999f;
 
 Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-// False for a degenerate (zero-scale) model, which draws nothing.
-bool NormalMatrixOf(const Mat4& model, glm::mat3& out) {
+// False for a degenerate (zero-scale) model, which draws nothing. `mirrored` is set when the
+// model turns space inside out (an odd number of negative scales), which turns the winding
+// of every face too.
+bool NormalMatrixOf(const Mat4& model, glm::mat3& out, bool* mirrored = nullptr) {
   const glm::mat3 m(model);
-  if (std::abs(glm::determinant(m)) < 1e-12f) return false;
+  const float det = glm::determinant(m);
+  if (std::abs(det) < 1e-12f) return false;
   out = glm::transpose(glm::inverse(m));
+  if (mirrored) *mirrored = det < 0;
   return true;
 }
 
@@ -283,6 +287,41 @@ void ShadowRegion(const CameraMatrices& m, Vec3& centre, float& radius) {
   radius = glm::length(Vec2(hi.x - lo.x, hi.z - lo.z)) * 0.5f + 4;
 }
 
+// The screen rectangle (x, y, width, height in pixels) round every pixel whose view ray
+// rises; false when none does. The sky shows only there: a falling ray's sky is the
+// horizon colour the screen was cleared to. A ray's rise is linear across the screen, so
+// the rising part is the screen cut by one straight line.
+bool RisingRays(const Mat4& inverseViewProjection, Vec2 pixels, int rect[4]) {
+  const Vec2 corners[4] = {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)};
+  float rise[4];
+  for (int i = 0; i < 4; ++i) {
+    const Vec4 n = inverseViewProjection * Vec4(corners[i], -1, 1), f = inverseViewProjection * Vec4(corners[i], 1, 1);
+    rise[i] = f.y / f.w - n.y / n.w;
+  }
+  Vec2 lo(2), hi(-2);
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    if (rise[i] > 0) {
+      lo = glm::min(lo, corners[i]);
+      hi = glm::max(hi, corners[i]);
+    }
+    if ((rise[i] > 0) != (rise[j] > 0)) {  // the edge crosses the horizon
+      const Vec2 p = corners[i] + (corners[j] - corners[i]) * (rise[i] / (rise[i] - rise[j]));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  if (lo.x > hi.x) return false;
+  // A pixel's margin round the line, against rounding.
+  const Vec2 a = glm::floor((lo * 0.5f + 0.5f) * pixels) - 1.0f, b = glm::ceil((hi * 0.5f + 0.5f) * pixels) + 1.0f;
+  const Vec2 from = glm::clamp(a, Vec2(0), pixels), to = glm::clamp(b, Vec2(0), pixels);
+  rect[0] = static_cast<int>(from.x);
+  rect[1] = static_cast<int>(from.y);
+  rect[2] = static_cast<int>(to.x - from.x);
+  rect[3] = static_cast<int>(to.y - from.y);
+  return rect[2] > 0 && rect[3] > 0;
+}
+
 }  // namespace
 
 struct SceneRenderer::Item {
@@ -293,8 +332,10 @@ struct SceneRenderer::Item {
   const Renderer* owner;
   float depth;  // along the camera's view axis
   int order;    // sprites' sortingOrder
+  float top;  // the highest point, in the world
   bool unlit;
-  bool ground;  // lies flat on the ground: throws no shadow, drawn after what stands on it
+  bool ground;    // lies flat on the ground: throws no shadow, drawn after what stands on it
+  bool mirrored;  // the model turns the faces' winding round
 };
 
 SceneRenderer::SceneRenderer(const SceneLook& look, std::string modelFolder)
@@ -377,10 +418,12 @@ void SceneRenderer::Collect(World& world, const Camera& cam, std::vector<Item>& 
         const Bounds local = r->localBounds();
         item.model = glm::scale(glm::translate(item.model, local.center), local.extents * 2.0f);
       }
-      if (!NormalMatrixOf(item.model, item.normalMatrix)) continue;
+      if (!NormalMatrixOf(item.model, item.normalMatrix, &item.mirrored)) continue;
       item.color = first;
       item.mesh = &ShapeMesh(static_cast<int>(r->shape));
-      item.ground = LiesOnGround(Bounds{Vec3(0), Vec3(0.5f)}.Transformed(item.model));
+      const Bounds placed = Bounds{Vec3(0), Vec3(0.5f)}.Transformed(item.model);
+      item.ground = LiesOnGround(placed);
+      item.top = placed.max().y;
       (item.color.w < kOpaqueAlpha ? blended : opaque).push_back(item);
       continue;
     }
@@ -408,13 +451,15 @@ void SceneRenderer::Collect(World& world, const Camera& cam, std::vector<Item>& 
       if (part.wheel) pose = glm::rotate(pose, spin, Vec3(1, 0, 0));
       if (part.scroll) pose = glm::translate(Mat4(1), Vec3(0, 0, scroll_)) * pose;
       item.model = fitted * pose;
-      if (!NormalMatrixOf(item.model, item.normalMatrix)) continue;
+      if (!NormalMatrixOf(item.model, item.normalMatrix, &item.mirrored)) continue;
       const Vec4 own(1, 1, 1, first.w);
       item.color = part.tint == 1                     ? first
                    : part.tint == 2 && mats.size() > 1 ? ToVec4(mats[1]->color)
                                                        : own;
       item.mesh = part.mesh.get();
-      item.ground = LiesOnGround(gpu->model->nodes()[static_cast<size_t>(part.node)].part.bounds.Transformed(item.model));
+      const Bounds placed = gpu->model->nodes()[static_cast<size_t>(part.node)].part.bounds.Transformed(item.model);
+      item.ground = LiesOnGround(placed);
+      item.top = placed.max().y;
       (item.color.w < kOpaqueAlpha ? blended : opaque).push_back(item);
     }
   }
@@ -449,6 +494,9 @@ void SceneRenderer::DrawShadows(const std::vector<Item>& opaque, const Mat4& lig
   depth_.Set("uViewProjection", lightViewProjection);
   for (const Item& it : opaque) {
     if (it.ground) continue;
+    // A closed mesh's faces towards the sun are nearer to it than its back faces, so
+    // skipping those leaves the same depths.
+    CullFor(it);
     depth_.Set("uModel", it.model);
     it.mesh->Draw();
   }
@@ -477,6 +525,7 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
   scroll_ = std::fmod(scroll_ + dt * 0.35f, 0.18f);
 
   const CameraMatrices m = MatricesOf(*cam);
+  cull_ = -1;  // whatever drew last (the widgets) may have left it either way
   Mat4 lightViewProjection(1);
   if (shadow_) {
     ShadowRegion(m, shadowCentre_, shadowRadius_);
@@ -490,15 +539,21 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
   Clear(pixels, bg);
   UseLit(m, *cam, horizon, lightViewProjection);
   // Near to far, the ground last and the sky after it: a pixel hidden behind something
-  // already drawn fails the depth test before it is shaded. Ground layers keep their
-  // content order, which settles which of two coplanar ones shows.
+  // already drawn fails the depth test before it is shaded. The ground goes top layer
+  // first (roads over pads over the land) for the same reason; layers at one height keep
+  // their content order, which settles which of two coplanar ones shows.
   std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
     if (a.ground != b.ground) return b.ground;
-    return !a.ground && a.depth < b.depth;
+    return a.ground ? a.top > b.top : a.depth < b.depth;
   });
-  for (const Item& it : opaque)
-    if (it.order >= 0) DrawItem(it);
-  DrawSky(m, horizon);
+  for (const Item& it : opaque) {
+    if (it.order < 0) continue;
+    CullFor(it);
+    DrawItem(it);
+  }
+  glDisable(GL_CULL_FACE);
+  cull_ = 0;
+  DrawSky(m, horizon, pixels);
   Lit().Use();
   DrawSeeThrough(world, *cam, m, blended);
 
@@ -516,26 +571,33 @@ void SceneRenderer::Clear(Vec2 pixels, Color background) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void SceneRenderer::DrawSky(const CameraMatrices& m, const Vec3& horizon) {
-  glDisable(GL_SCISSOR_TEST);
+void SceneRenderer::DrawSky(const CameraMatrices& m, const Vec3& horizon, Vec2 pixels) {
+  const Mat4 inverse = glm::inverse(m.viewProjection);
+  int rect[4] = {0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y)};
+  if (look_.shortcuts && !RisingRays(inverse, pixels, rect)) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(rect[0], rect[1], rect[2], rect[3]);
   glDisable(GL_BLEND);
   // At the far plane, behind everything: only pixels nothing covers are shaded.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   sky_.Use();
-  sky_.Set("uInverseViewProjection", glm::inverse(m.viewProjection));
+  sky_.Set("uInverseViewProjection", inverse);
   sky_.Set("uZenith", kZenith);
   sky_.Set("uHorizon", horizon);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::UseLit(const CameraMatrices& m, const Camera& cam, const Vec3& horizon,
                            const Mat4& lightViewProjection) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);  // open shapes and mirrored scales show both sides
+  // Open shapes show both sides; closed ones only their front (see CullFor).
+  glDisable(GL_CULL_FACE);
+  cull_ = 0;
 
   GlProgram& lit = Lit();
   lit.Use();
@@ -553,6 +615,19 @@ void SceneRenderer::UseLit(const CameraMatrices& m, const Camera& cam, const Vec
     lit.SetInt("uShadowMap", 1);
     shadow_->BindTexture(1);
   }
+}
+
+void SceneRenderer::CullFor(const Item& it) {
+  const int want = !look_.shortcuts || !it.mesh->closed() ? 0 : it.mirrored ? 2 : 1;
+  if (want == cull_) return;
+  if (want == 0) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    if (cull_ <= 0) glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(want == 1 ? GL_CW : GL_CCW);
+  }
+  cull_ = want;
 }
 
 void SceneRenderer::DrawItem(const Item& it) {
@@ -637,7 +712,12 @@ std::vector<uint32_t> SceneRenderer::DrawObjectIds(World& world, Vec2 pixels, st
                             static_cast<float>((id >> 16) & 0xff) / 255.0f, 1));
     it.mesh->Draw();
   };
-  for (const Item& it : opaque) draw(it);
+  for (const Item& it : opaque) {
+    CullFor(it);
+    draw(it);
+  }
+  glDisable(GL_CULL_FACE);
+  cull_ = 0;
   for (const Item& it : blended) draw(it);
   std::vector<unsigned char> rgba(out.size() * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -81,9 +81,11 @@ class SceneRenderer {
   void DrawShadows(const std::vector<Item>& opaque, const Mat4& lightViewProjection);
   /// The steps of Draw after the shadow pass.
   void Clear(Vec2 pixels, Color background);
-  void DrawSky(const CameraMatrices& m, const Vec3& horizon);
+  void DrawSky(const CameraMatrices& m, const Vec3& horizon, Vec2 pixels);
   void UseLit(const CameraMatrices& m, const Camera& cam, const Vec3& horizon, const Mat4& lightViewProjection);
   void DrawItem(const Item& it);
+  /// Culls the back faces of a closed mesh, and none of an open one.
+  void CullFor(const Item& it);
   void DrawSeeThrough(World& world, const Camera& cam, const CameraMatrices& m, std::vector<Item>& blended);
 
   SceneLook look_;
@@ -102,6 +104,7 @@ class SceneRenderer {
   float shadowRadius_ = 0;
   double lastTime_ = 0;
   float scroll_ = 0;
+  int cull_ = -1;  // the face culling last set: -1 unknown, 0 none, 1 counter-clockwise front, 2 clockwise
 };
 
 }  // namespace fy::view

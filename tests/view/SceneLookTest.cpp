@@ -24,6 +24,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "view/GameWindow.h"
 #include "view/SceneRenderer.h"
+#include "view/Screenshot.h"
 #include "view/WidgetPainter.h"
 
 namespace fy {
@@ -258,4 +259,69 @@ TEST_F(SceneLookTest, ARobotArmsSegmentsMoveAsItWorks) {
 }
 
 }  // namespace
+// The renderer skips the back faces of closed models and the sky where every view ray
+// falls. Neither may change what a player sees: drawn without shadows, the two pictures
+// differ at most in isolated pixels on edges (which of two faces meeting there covers the
+// pixel); with shadows, also in the few pixels where something touches what it stands on
+// (the sun's depth map no longer holds the faces turned from it). Each viewing point and
+// three looks at the horizon (level, tilted up, rolled) are drawn both ways, each by a fresh
+// renderer so that belts and wheels stand at the same place.
+TEST_F(SceneLookTest, DrawingShortcutsLeaveThePictureAsItWas) {
+  Load(6);
+  const int w = static_cast<int>(pixels_.x), h = static_cast<int>(pixels_.y);
+  const auto picture = [&](bool shortcuts, bool shadows) {
+    view::SceneLook look;
+    look.shortcuts = shortcuts;
+    if (!shadows) look.shadowMapSize = 0;
+    view::SceneRenderer renderer(look);
+    renderer.Draw(*world_, pixels_);
+    return view::ReadBackPixels(w, h);
+  };
+  // Pixels that differ by more than rounding, and how many of them have a differing neighbour.
+  const auto compare = [&](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    std::vector<char> differs(static_cast<size_t>(w * h), 0);
+    for (size_t p = 0; p < differs.size(); ++p)
+      for (size_t c = 0; c < 3; ++c) differs[p] |= std::abs(a[p * 3 + c] - b[p * 3 + c]) > 1;
+    int n = 0, clumped = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (!differs[static_cast<size_t>(y * w + x)]) continue;
+        ++n;
+        const auto at = [&](int dx, int dy) {
+          const int u = x + dx, v = y + dy;
+          return u >= 0 && v >= 0 && u < w && v < h && differs[static_cast<size_t>(v * w + u)];
+        };
+        clumped += at(1, 0) || at(-1, 0) || at(0, 1) || at(0, -1);
+      }
+    return std::pair<int, int>(n, clumped);
+  };
+  struct Pose {
+    const char* name;
+    Vec3 angles;  // the camera's, in degrees, where it stands on the land's edge; 0 for a viewing point
+  };
+  const Pose poses[] = {{"CrusherView", {}},       {"FactoryView", {}},       {"ShipView", {}},
+                        {"level", Vec3(0, 20, 0)}, {"up", Vec3(-25, 200, 0)}, {"rolled", Vec3(10, 60, 35)}};
+  for (const Pose& pose : poses) {
+    if (pose.angles == Vec3(0)) {
+      StandAt(pose.name);
+    } else {
+      Camera::main()->transform().SetPosition(Vec3(5, 4, -20));
+      Camera::main()->transform().SetEulerAngles(pose.angles);
+    }
+    const std::vector<unsigned char> full = picture(false, false);
+    const auto [plain, clumped] = compare(picture(true, false), full);
+    const auto [shaded, unused] = compare(picture(true, true), picture(false, true));
+    int sky = 0;
+    for (size_t i = 0; i < full.size(); i += 3) sky += full[i + 2] > full[i] + 60;  // blue well over red
+    std::printf("%s: %d pixels differ unshadowed (%d next to another), %d shadowed, of %d; %d sky\n", pose.name,
+                plain, clumped, shaded, w * h, sky);
+    EXPECT_LE(plain * 10000, w * h) << pose.name;
+    EXPECT_EQ(clumped, 0) << pose.name << ": a patch changed, not an edge pixel";
+    EXPECT_LE(shaded * 200, w * h) << pose.name << ": the shadows changed";
+    if (std::string(pose.name) == "up") {
+      EXPECT_GT(sky, w * h / 10) << "looking up shows no sky";
+    }
+  }
+}
+
 }  // namespace fy
