@@ -244,6 +244,7 @@ const Vec3 kSunColor(0.78f, 0.74f, 0.66f);
 const Vec3 kZenith(0.32f, 0.55f, 0.85f);
 const Vec3 kGroundAmbient(0.30f, 0.29f, 0.26f);
 constexpr float kShadowReach = 160;  // the farthest ground point (from the camera) that gets shadows
+constexpr float kShadowHeight = 14;  // shadows fall on what stands up to this high, in the view
 
 // Fits a model's bounds into a renderer's: the renderer's box is what content sized (and
 // what colliders and visibility use), so what is drawn covers it exactly.
@@ -269,17 +270,24 @@ bool NearGround(const Bounds& b, const Vec3& centre, float radius) {
   return dx * dx + dz * dz <= radius * radius;
 }
 
-// Ground point in the middle of what the camera sees and the radius around it that the
-// shadow map must cover: the view's corners meet the ground (or reach kShadowReach).
-void ShadowRegion(const CameraMatrices& m, Vec3& centre, float& radius) {
+// What must get shadows this frame: where the view's corner rays meet the ground and
+// where they pass kShadowHeight over it (or reach kShadowReach), and round them on the
+// ground a centre and a radius within which a caster can throw a shadow into the view.
+void ShadowRegion(const CameraMatrices& m, Vec3& centre, float& radius, std::vector<Vec3>& seen) {
   const Mat4 inv = glm::inverse(m.viewProjection);
+  seen.clear();
   Vec3 lo(1e9f), hi(-1e9f);
   for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
     const Vec4 n = inv * Vec4(corner, -1, 1), f = inv * Vec4(corner, 1, 1);
     const Vec3 a = Vec3(n) / n.w, dir = glm::normalize(Vec3(f) / f.w - a);
-    float t = kShadowReach;
-    if (dir.y < -1e-4f) t = std::min(t, -a.y / dir.y);
-    const Vec3 p = a + dir * t;
+    float ground = kShadowReach, high = 0;
+    if (dir.y < -1e-4f) {
+      ground = std::min(ground, -a.y / dir.y);
+      high = std::clamp((kShadowHeight - a.y) / dir.y, 0.0f, ground);
+    }
+    const Vec3 p = a + dir * ground;
+    seen.push_back(p);
+    seen.push_back(a + dir * high);
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
@@ -528,8 +536,9 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
   cull_ = -1;  // whatever drew last (the widgets) may have left it either way
   Mat4 lightViewProjection(1);
   if (shadow_) {
-    ShadowRegion(m, shadowCentre_, shadowRadius_);
-    lightViewProjection = shadow_->LightViewProjection(kToLight, shadowCentre_, shadowRadius_);
+    std::vector<Vec3> seen;
+    ShadowRegion(m, shadowCentre_, shadowRadius_, seen);
+    lightViewProjection = shadow_->LightViewProjection(kToLight, seen);
   }
   std::vector<Item> opaque, blended;
   Collect(world, *cam, opaque, blended, true);

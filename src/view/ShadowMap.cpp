@@ -1,5 +1,6 @@
 #include "view/ShadowMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -44,16 +45,25 @@ void ShadowMap::BindTexture(int unit) const {
   glActiveTexture(GL_TEXTURE0);
 }
 
-Mat4 ShadowMap::LightViewProjection(const Vec3& toLight, const Vec3& centre, float radius) const {
-  constexpr float kReach = 150;  // from the sun's eye down past the ground
+Mat4 ShadowMap::FitLight(const Vec3& toLight, const std::vector<Vec3>& seen, int size) {
+  constexpr float kReach = 150;  // depth from the sun's near plane past the farthest point seen
   const Vec3 up = std::abs(toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  // Our world is left-handed: look from the sun towards the centre with a left-handed view.
-  Mat4 view = glm::lookAtLH(centre + toLight * (kReach * 0.5f), centre, up);
-  const float texel = 2 * radius / static_cast<float>(size_);
-  const Vec4 c = view * Vec4(centre, 1);
-  view = glm::translate(Mat4(1), Vec3(std::round(c.x / texel) * texel - c.x, std::round(c.y / texel) * texel - c.y, 0)) *
-         view;
-  return glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, kReach) * view;
+  // Our world is left-handed: a left-handed view from the sun, fixed to the world's origin
+  // (not to the camera) so that whole texels stay whole as the camera moves.
+  const Mat4 view = glm::lookAtLH(toLight, Vec3(0), up);
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (const Vec3& p : seen) {
+    const Vec3 q(view * Vec4(p, 1));
+    lo = glm::min(lo, q);
+    hi = glm::max(hi, q);
+  }
+  if (seen.empty()) lo = hi = Vec3(0);
+  const Vec2 side = glm::ceil(Vec2(hi - lo) + 2.0f);  // a metre of margin each way
+  const Vec2 texel = side / static_cast<float>(std::max(size, 1));
+  const Vec2 corner = glm::floor((Vec2(lo + hi) * 0.5f - side * 0.5f) / texel) * texel;
+  const float far = hi.z + 1;
+  const Mat4 projection = glm::orthoLH_NO(corner.x, corner.x + side.x, corner.y, corner.y + side.y, far - kReach, far);
+  return projection * view;
 }
 
 }  // namespace fy::view

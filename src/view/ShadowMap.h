@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Math.h"
 #include "view/Gl.h"
 
@@ -20,10 +22,15 @@ class ShadowMap {
   void BindTexture(int unit) const;
   int size() const { return size_; }
 
-  /// World to light clip space for a sun shining from `toLight` (unit) over the ground
-  /// circle of `radius` around `centre`. The centre snaps to whole texels, so the edges of
-  /// shadows stay put while the camera pans.
-  Mat4 LightViewProjection(const Vec3& toLight, const Vec3& centre, float radius) const;
+  /// World to light clip space for a sun shining from `toLight` (unit) onto `seen`: the
+  /// rectangle round those points as the sun sees them, with room towards the sun for what
+  /// throws shadows on them. Its sides go in whole metres and its corner in whole texels,
+  /// so the edges of shadows stay put while the camera pans.
+  Mat4 LightViewProjection(const Vec3& toLight, const std::vector<Vec3>& seen) const {
+    return FitLight(toLight, seen, size_);
+  }
+  /// LightViewProjection for a map of `size` texels a side; needs no GL.
+  static Mat4 FitLight(const Vec3& toLight, const std::vector<Vec3>& seen, int size);
 
  private:
   int size_;
