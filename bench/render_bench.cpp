@@ -6,10 +6,12 @@
 // driver's too: steadier than fps on a shared machine) and the multisampling granted.
 // An offscreen surface's swap draws nothing by itself, so without the wait a software
 // driver drops frames it never rasterized and the figure means nothing.
-// Where a frame went on llvmpipe (Mesa 22.3, two threads, each step waited for): the
-// shadow pass about 20 ms, the solid things about 50 ms with shadows (15 of them the shadow
-// tap, 8 the extra per-pixel values) and 29 ms without, the sky 6 ms, the clear 4 ms; the
-// widgets and the game's step about 2 ms. Half the resolution only buys about 1.5x.
+// Where a frame goes on llvmpipe (Mesa 22.3, two threads, each step waited for): the
+// shadow pass about 10 ms, the solid things about 28 ms with shadows (10 of them the
+// shadow tap) and 18 ms without, the clear 3 to 5 ms, the sky nothing (no view ray rises
+// in this view), the widgets and the game's step about 2 ms. BM_RenderFloor gives the
+// floor under it: the clear, swap and wait alone about 8 ms, one screen-filling pass of
+// the cheapest shader about 4 ms more.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -19,6 +21,9 @@
 #include <string>
 
 #include "content/MainScene.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
@@ -85,5 +90,45 @@ void BM_RenderEverythingUnlocked(benchmark::State& state) {
   state.counters["samples"] = window->samples();
 }
 BENCHMARK(BM_RenderEverythingUnlocked)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor under the figure above: the same window and frame loop with nothing in the
+// world but a camera. Looking down, a frame is the clear, the swap and the wait; looking
+// up, also the sky over every pixel: what one screen-filling pass of the cheapest shader
+// costs. Under llvmpipe with two threads, these two bound what any scene can reach.
+void BM_RenderFloor(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("LP_NUM_THREADS", "2", 0);
+  fy::view::WindowOptions wo;
+  wo.width = 1080;
+  wo.height = 1920;
+  std::string problem;
+  std::unique_ptr<fy::view::GameWindow> window = fy::view::GameWindow::Open(wo, &problem);
+  if (!window) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  fy::World w;
+  fy::GameObject& eye = w.CreateGameObject("Camera");
+  eye.tag = "MainCamera";
+  eye.AddComponent<fy::Camera>();
+  eye.transform().SetEulerAngles(fy::Vec3(state.range(0) ? -60.0f : 60.0f, 0, 0));
+  fy::view::RunOptions run;
+  run.frames = 60;
+  run.fixedDelta = 1.0 / 60;
+  run.uncapped = true;
+  run.finishEachFrame = true;
+  window->Run(w, run, &problem);
+  double seconds = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    window->Run(w, run, &problem);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    frames += run.frames;
+  }
+  state.counters["fps"] = seconds > 0 ? frames / seconds : 0;
+  state.counters["ms_per_frame"] = frames > 0 ? seconds * 1e3 / frames : 0;
+}
+BENCHMARK(BM_RenderFloor)->ArgName("sky")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
