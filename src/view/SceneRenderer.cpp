@@ -92,7 +92,10 @@ void main() {
   vec3 c = vAmbient.rgb;
 #ifdef SHADOWS
   bool inMap = all(lessThan(vLight, vec3(1.0))) && all(greaterThan(vLight.xy, vec2(0.0)));
-  c += vSun * (inMap ? texture(uShadowMap, vec3(vLight.xy, vLight.z - 0.0008)) : 1.0);
+  // Faces turned from the sun get none of it: no tap. The rasterizer shades pixels in
+  // groups and skips the branch only where a whole group is turned away.
+  if (!inMap) c += vSun;
+  else if (vSun.r + vSun.g + vSun.b > 0.0) c += vSun * texture(uShadowMap, vec3(vLight.xy, vLight.z - 0.0008));
 #endif
   float fog = clamp((vDepth - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
   outColor = vec4(mix(c, uFogColor, fog * 0.8), vAmbient.a);
