@@ -41,20 +41,35 @@ double ProcessCpuSeconds() {
   return s(u.ru_utime) + s(u.ru_stime);
 }
 
-// state.range(0): 1 with sun shadows, 0 without.
-void BM_RenderEverythingUnlocked(benchmark::State& state) {
+// The offscreen 1080 x 1920 window, or null with the benchmark skipped.
+std::unique_ptr<fy::view::GameWindow> OpenPortraitWindow(benchmark::State& state, bool shadows) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("LP_NUM_THREADS", "2", 0);
   fy::view::WindowOptions wo;
   wo.width = 1080;
   wo.height = 1920;
-  if (state.range(0) == 0) wo.look.shadowMapSize = 0;
+  if (!shadows) wo.look.shadowMapSize = 0;
   std::string problem;
   std::unique_ptr<fy::view::GameWindow> window = fy::view::GameWindow::Open(wo, &problem);
-  if (!window) {
-    state.SkipWithError(problem.c_str());
-    return;
-  }
+  if (!window) state.SkipWithError(problem.c_str());
+  return window;
+}
+
+// Sixty frames drawn and waited for, as fast as they come.
+fy::view::RunOptions SixtyFrames() {
+  fy::view::RunOptions run;
+  run.frames = 60;
+  run.fixedDelta = 1.0 / 60;
+  run.uncapped = true;
+  run.finishEachFrame = true;
+  return run;
+}
+
+// state.range(0): 1 with sun shadows, 0 without.
+void BM_RenderEverythingUnlocked(benchmark::State& state) {
+  std::unique_ptr<fy::view::GameWindow> window = OpenPortraitWindow(state, state.range(0) != 0);
+  if (!window) return;
+  std::string problem;
   fy::WorldOptions options;
   options.screenSize = fy::view::UiScreenFor(window->drawableSize());
   fy::World w(std::move(options));
@@ -69,11 +84,7 @@ void BM_RenderEverythingUnlocked(benchmark::State& state) {
   w.LoadSceneNow(fy::kMainSceneIndex);
   w.StepFrames(600);  // lines working, trucks on their way
 
-  fy::view::RunOptions run;
-  run.frames = 60;
-  run.fixedDelta = 1.0 / 60;
-  run.uncapped = true;
-  run.finishEachFrame = true;
+  const fy::view::RunOptions run = SixtyFrames();
   window->Run(w, run, &problem);  // warm: models uploaded, shaders compiled
   double seconds = 0, cpu = 0;
   int frames = 0;
@@ -96,27 +107,15 @@ BENCHMARK(BM_RenderEverythingUnlocked)->ArgName("shadows")->Arg(1)->Arg(0)->Unit
 // up, also the sky over every pixel: what one screen-filling pass of the cheapest shader
 // costs. Under llvmpipe with two threads, these two bound what any scene can reach.
 void BM_RenderFloor(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("LP_NUM_THREADS", "2", 0);
-  fy::view::WindowOptions wo;
-  wo.width = 1080;
-  wo.height = 1920;
+  std::unique_ptr<fy::view::GameWindow> window = OpenPortraitWindow(state, true);
+  if (!window) return;
   std::string problem;
-  std::unique_ptr<fy::view::GameWindow> window = fy::view::GameWindow::Open(wo, &problem);
-  if (!window) {
-    state.SkipWithError(problem.c_str());
-    return;
-  }
   fy::World w;
   fy::GameObject& eye = w.CreateGameObject("Camera");
   eye.tag = "MainCamera";
   eye.AddComponent<fy::Camera>();
   eye.transform().SetEulerAngles(fy::Vec3(state.range(0) ? -60.0f : 60.0f, 0, 0));
-  fy::view::RunOptions run;
-  run.frames = 60;
-  run.fixedDelta = 1.0 / 60;
-  run.uncapped = true;
-  run.finishEachFrame = true;
+  const fy::view::RunOptions run = SixtyFrames();
   window->Run(w, run, &problem);
   double seconds = 0;
   int frames = 0;
