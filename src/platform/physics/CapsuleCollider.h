@@ -7,10 +7,10 @@ namespace fy {
 class CapsuleCollider final : public Behaviour<CapsuleCollider, Collider> {
  public:
   /// Local units.
-  float radius = 0.5f;
-  float height = 2;
+  ColliderSetting<float> radius = 0.5f;
+  ColliderSetting<float> height = 2.0f;
   /// 0 = X, 1 = Y, 2 = Z.
-  int direction = 1;
+  ColliderSetting<int> direction = 1;
 
   /// A capsule of `radius` and `height` along `direction`, around `center`.
   ColliderShape shape() const override;
