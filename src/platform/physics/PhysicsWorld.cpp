@@ -543,7 +543,7 @@ bool Impl::CheckBody(BodyRecord& b, bool compareSettings) {
 
 void Impl::RefreshBody(BodyRecord& b) {
   changedScratch.clear();
-  if (CheckBody(b, true)) return;
+  if (CheckBody(b, SettingsChangedSince(stepEpoch))) return;
   for (ColliderRecord* cr : changedScratch) ReRegister(*cr);
 }
 
