@@ -1,10 +1,10 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/PhysicsSetting.h"
 
 namespace fy {
 
@@ -12,35 +12,7 @@ class Rigidbody;
 namespace physics_detail {
 struct ColliderRecord;
 struct Impl;
-/// Moves on with every change of a collider setting, in any world: while it stands still the
-/// physics sync has no settings to compare.
-inline std::atomic<uint32_t> settingsEpoch{0};
 }  // namespace physics_detail
-
-/// A collider setting: reads as its value (`get()` or `->` for its members); assigning a
-/// different value is what makes the next step or ray cast look at collider settings again.
-template <class T>
-class ColliderSetting {
- public:
-  // NOLINTNEXTLINE(google-explicit-constructor): content writes these as plain values
-  constexpr ColliderSetting(const T& v) : value_(v) {}
-  ColliderSetting(const ColliderSetting&) = default;
-  ColliderSetting& operator=(const ColliderSetting& other) { return *this = other.value_; }
-  ColliderSetting& operator=(const T& v) {
-    if (!(v == value_)) {
-      value_ = v;
-      physics_detail::settingsEpoch.fetch_add(1, std::memory_order_relaxed);
-    }
-    return *this;
-  }
-  // NOLINTNEXTLINE(google-explicit-constructor): reads as the value
-  operator const T&() const { return value_; }
-  const T& get() const { return value_; }
-  const T* operator->() const { return &value_; }
-
- private:
-  T value_;
-};
 
 /// Every layer bit: meet every layer (collision masks, ray cast layer masks).
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -76,16 +48,16 @@ class Collider : public Component {
   ~Collider() override;
 
   /// Trigger (reports overlaps, pushes nothing) or solid.
-  ColliderSetting<bool> isTrigger = false;
+  PhysicsSetting<bool> isTrigger = false;
   /// Offset of the shape from the object's origin, in local units.
-  ColliderSetting<Vec3> center = Vec3(0, 0, 0);
+  PhysicsSetting<Vec3> center = Vec3(0, 0, 0);
   /// This collider's layer, 0..31.
-  ColliderSetting<int> layer = 0;
+  PhysicsSetting<int> layer = 0;
   /// Layers it meets, one bit per layer; a pair meets only when each mask holds the other's layer.
-  ColliderSetting<uint32_t> collisionMask = kAllLayers;
+  PhysicsSetting<uint32_t> collisionMask = kAllLayers;
   /// Surface friction (multiplied with the other side's) and bounciness (0..1).
-  ColliderSetting<float> friction = 0.5f;
-  ColliderSetting<float> bounciness = 0.0f;
+  PhysicsSetting<float> friction = 0.5f;
+  PhysicsSetting<float> bounciness = 0.0f;
 
   /// The shape this collider stands for (local space, before scale).
   virtual ColliderShape shape() const = 0;

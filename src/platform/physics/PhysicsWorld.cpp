@@ -440,7 +440,7 @@ void Impl::Rebuild(BodyRecord& b) {
       b.motion = Motion::Dynamic;
     }
     rb->setCollisionFlags(flags);
-    rb->setDamping(std::clamp(comp.drag, 0.0f, 1.0f), std::clamp(comp.angularDrag, 0.0f, 1.0f));
+    rb->setDamping(std::clamp(comp.drag.get(), 0.0f, 1.0f), std::clamp(comp.angularDrag.get(), 0.0f, 1.0f));
     rb->setAngularFactor(comp.freezeRotation ? 0.0f : 1.0f);
     rb->setFlags(comp.useGravity ? rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb->setWorldTransform(t);
@@ -511,9 +511,8 @@ void Impl::WriteTransform(BodyRecord& b, const Vec3& p, const Quat& q) {
 }
 
 bool Impl::CheckBody(BodyRecord& b, bool compareSettings) {
-  // Only a transform marked changed can have a new pose or scale; collider settings need a look
-  // only after one of them changed somewhere (see ColliderSetting), rigid body settings, plain
-  // fields, every time (a few loads).
+  // Only a transform marked changed can have a new pose or scale, and settings need a look only
+  // after one of them changed somewhere (see PhysicsSetting).
   const Transform& t = *b.transform;
   const bool moved = t.poseVersion() != b.poseVersion;
   b.poseVersion = t.poseVersion();  // whatever follows reads the pose of now
@@ -529,7 +528,7 @@ bool Impl::CheckBody(BodyRecord& b, bool compareSettings) {
     }
   }
   if (changed) return false;  // re-registered by the caller, at its pose of then
-  if (b.rigidbody) {
+  if (b.rigidbody && compareSettings) {
     const Rigidbody& c = *b.rigidbody;
     const RigidSettings now{c.mass, c.isKinematic, c.useGravity, c.drag, c.angularDrag, c.freezeRotation};
     if (!(now == b.settings)) {
@@ -558,7 +557,10 @@ void Impl::SyncAll() {
   const uint32_t epoch = settingsEpoch.load(std::memory_order_relaxed);
   const bool compare = SettingsChangedSince(stepEpoch);
   changedScratch.clear();
-  for (size_t i = 0, n = bodies.size(); i < n; ++i) CheckBody(*bodies[i], compare);
+  for (size_t i = 0, n = bodies.size(); i < n; ++i) {
+    BodyRecord& b = *bodies[i];
+    if (compare || b.transform->poseVersion() != b.poseVersion) CheckBody(b, compare);
+  }
   for (ColliderRecord* cr : changedScratch) ReRegister(*cr);
   // Every collider now stands as its settings are.
   stepEpoch = rayEpoch = epoch;

@@ -331,16 +331,49 @@ TEST_F(RayShapeTest, ASettingWrittenBetweenTwoRaysIsSeenByTheSecond) {
   }
 }
 
-// Settings only the step uses (the collision mask here) take effect at the next step, also
-// after many steps in which no setting changed anywhere.
-TEST_F(RayShapeTest, AMaskWrittenAfterQuietStepsTakesEffectAtTheNextStep) {
-  GameObject& ground = Box("Ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
-  GameObject& ball = Ball("Ball", Vec3(0, 1, 0), 0.25f, testing::Body::Dynamic);
-  StepFrames(90);
-  EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.02f) << "rests on the ground";
-  ground.GetComponent<BoxCollider>()->collisionMask = 0;
-  StepFrames(30);
-  EXPECT_LT(ball.transform().position().y, -0.5f) << "falls through a ground that meets nothing";
+// Settings only the step uses take effect at the next step, also after many steps in which no
+// setting changed anywhere. A ball of radius 0.25 starts still at y = 2 over a ground whose top
+// is at y = 0; where it is after the change tells whether the step saw it.
+TEST_F(RayShapeTest, ASettingWrittenAfterQuietStepsActsAtTheNextStep) {
+  struct Case {
+    const char* name;
+    testing::Body body;
+    bool gravity;
+    std::function<void(GameObject& ground, Rigidbody& ball)> change;
+    float minY, maxY;  // where the ball is half a second after the change
+  };
+  const std::vector<Case> cases = {
+      {"gravity on", testing::Body::Dynamic, false, [](GameObject&, Rigidbody& b) { b.useGravity = true; }, 0.2f, 0.3f},
+      {"kinematic off", testing::Body::Kinematic, false,
+       [](GameObject&, Rigidbody& b) {
+         b.isKinematic = false;
+         b.useGravity = true;
+       }, 0.2f, 0.3f},
+      {"ground meets nothing", testing::Body::Dynamic, true,
+       [](GameObject& g, Rigidbody&) { g.GetComponent<BoxCollider>()->collisionMask = 0; }, -10, -0.5f},
+      {"ball meets nothing", testing::Body::Dynamic, true,
+       [](GameObject&, Rigidbody& b) { b.gameObject().GetComponent<SphereCollider>()->collisionMask = 0; }, -10, -0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeWorld();
+    GameObject& ground = Box("Ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    GameObject& ball = Ball("Ball", Vec3(0, 2, 0), 0.25f, c.body);
+    Rigidbody& rb = *ball.GetComponent<Rigidbody>();
+    rb.useGravity = c.gravity;
+    if (c.gravity) {
+      StepFrames(90);
+      ASSERT_NEAR(ball.transform().position().y, 0.25f, 0.02f) << "rests on the ground";
+    } else {
+      StepFrames(30);
+      ASSERT_NEAR(ball.transform().position().y, 2, 1e-4f) << "hangs where it started";
+    }
+    c.change(ground, rb);
+    StepFrames(60);
+    const float y = ball.transform().position().y;
+    EXPECT_GE(y, c.minY);
+    EXPECT_LE(y, c.maxY);
+  }
 }
 
 }  // namespace
