@@ -302,10 +302,12 @@ TEST_F(RayShapeTest, ASettingWrittenBetweenTwoRaysIsSeenByTheSecond) {
       {"mesh bounds", [](GameObject& g) { g.AddComponent<MeshCollider>(); },
        [](GameObject& g) { g.GetComponent<MeshCollider>()->SetLocalBounds(Vec3(0.5f, 0, 0), Vec3(4, 1, 1)); }, 9.5f,
        8.5f},
-      {"part of a body", [](GameObject& g) {
+      {"part of a body",
+       [](GameObject& g) {
          g.AddComponent<BoxCollider>();
          g.AddComponent<Rigidbody>().isKinematic = true;
-       }, [&](GameObject& g) { box(g).size = Vec3(3, 1, 1); }, 9.5f, 8.5f},
+       },
+       [&](GameObject& g) { box(g).size = Vec3(3, 1, 1); }, 9.5f, 8.5f},
       {"own collider class", [](GameObject& g) { g.AddComponent<ReachCollider>(); },
        [](GameObject& g) { g.GetComponent<ReachCollider>()->reach = 3; }, 9.5f, 7},
   };
@@ -348,7 +350,8 @@ TEST_F(RayShapeTest, ASettingWrittenAfterQuietStepsActsAtTheNextStep) {
        [](GameObject&, Rigidbody& b) {
          b.isKinematic = false;
          b.useGravity = true;
-       }, 0.2f, 0.3f},
+       },
+       0.2f, 0.3f},
       {"ground meets nothing", testing::Body::Dynamic, true,
        [](GameObject& g, Rigidbody&) { g.GetComponent<BoxCollider>()->collisionMask = 0; }, -10, -0.5f},
       {"ball meets nothing", testing::Body::Dynamic, true,
