@@ -178,7 +178,21 @@ TEST_F(RaycastTest, StaticHelperCastsInTheCurrentWorld) {
   EXPECT_EQ(Physics::RaycastAll(ray).size(), 3u);
 }
 
-using RayShapeTest = testing::PhysicsTest;
+// Targets at x = 10, each in a world of its own, for a ray along +X from the origin.
+class RayShapeTest : public testing::PhysicsTest {
+ protected:
+  GameObject& Target(const std::function<void(GameObject&)>& add, Vec3 scale = Vec3(1)) {
+    MakeWorld();
+    GameObject* g = nullptr;
+    Build([&](World& w) {
+      g = &w.CreateGameObject("Target");
+      g->transform().SetPosition(Vec3(10, 0, 0));
+      g->transform().SetLocalScale(scale);
+      add(*g);
+    });
+    return *g;
+  }
+};
 
 // Shapes along the X axis at x = 10, scaled objects and compound bodies: where the ray meets them.
 TEST_F(RayShapeTest, EveryShapeIsHitAtItsSurface) {
@@ -218,14 +232,7 @@ TEST_F(RayShapeTest, EveryShapeIsHitAtItsSurface) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MakeWorld();
-    GameObject* g = nullptr;
-    Build([&](World& w) {
-      g = &w.CreateGameObject("Target");
-      g->transform().SetPosition(Vec3(10, 0, 0));
-      g->transform().SetLocalScale(c.scale);
-      c.add(*g);
-    });
+    Target(c.add, c.scale);
     auto hit = physics().Raycast(Vec3(0), Vec3(1, 0, 0));
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, c.expected, 2e-3f);
@@ -313,20 +320,14 @@ TEST_F(RayShapeTest, ASettingWrittenBetweenTwoRaysIsSeenByTheSecond) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MakeWorld();
-    GameObject* g = nullptr;
-    Build([&](World& w) {
-      g = &w.CreateGameObject("Target");
-      g->transform().SetPosition(Vec3(10, 0, 0));
-      c.add(*g);
-    });
+    GameObject& g = Target(c.add);
     auto distance = [&] {
       auto hit = physics().Raycast(Vec3(0), Vec3(1, 0, 0), PhysicsWorld::kInfinity, false, kAllLayers & ~(1u << 3));
       return hit ? hit->distance : -1.0f;
     };
     StepFrames(1);
     EXPECT_NEAR(distance(), c.before, 2e-3f);
-    c.change(*g);
+    c.change(g);
     EXPECT_NEAR(distance(), c.after, 2e-3f);
     StepFrames(1);
     EXPECT_NEAR(distance(), c.after, 2e-3f);
