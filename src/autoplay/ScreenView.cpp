@@ -99,7 +99,7 @@ bool ScreenView::TapPoint(const std::string& path, Vec2& screen) const {
   for (float fx : kAcross)
     for (float fy : kAcross)
       for (float fz : kAcross) {
-        const Vec3 local = box->center + box->size * Vec3(fx, fy, fz);
+        const Vec3 local = box->center.get() + box->size.get() * Vec3(fx, fy, fz);
         const Vec3 p = cam->WorldToScreenPoint(target->transform().TransformPoint(local));
         const Vec2 s(p.x, p.y);
         if (p.z > 0 && reaches(s)) {

@@ -29,7 +29,7 @@ void DrawTapPlot(ClickDetection& tap, const char* model) {
   GameObject& volume = tap.gameObject();
   const BoxCollider* box = volume.GetComponent<BoxCollider>();
   FY_ASSERT(box, "DrawTapPlot wants a tap volume made by AddTapTarget");
-  kit::DrawModel(volume, model, Bounds{box->center, box->size * 0.5f});
+  kit::DrawModel(volume, model, Bounds{box->center, box->size.get() * 0.5f});
 }
 
 ClickDetection& AddTapDetection(GameObject& tapped, ClickDetection::ObjectType type, int id) {

@@ -45,10 +45,10 @@ bool TutorialFocus::ScreenPlaceOf(const GameObject& target, Rect& rect, Vec2& ai
   aim = Vec2(c.x, c.y);
   // The outline spans the box's corners as the camera sees them.
   Vec3 half(0.5f);
-  if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) half = box->size * 0.5f;
+  if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) half = box->size.get() * 0.5f;
   Vec2 mn(FLT_MAX), mx(-FLT_MAX);
   const Transform& t = target.transform();
-  const Vec3 local = collider ? collider->center : Vec3(0);
+  const Vec3 local = collider ? collider->center.get() : Vec3(0);
   for (int k = 0; k < 8; ++k) {
     const Vec3 corner = local + Vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z);
     const Vec3 s = cam->WorldToScreenPoint(t.TransformPoint(corner));

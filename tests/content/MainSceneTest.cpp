@@ -87,7 +87,7 @@ TEST_F(MainSceneTest, EveryTargetHasAPathThatNamesItAlone) {
 // A point where the closed route passes through the box, sampled every half unit.
 bool RouteCrosses(const std::vector<Vec3>& route, const BoxCollider& box) {
   const Vec3 c = box.worldCenter();
-  const Vec3 half = box.size * 0.5f * box.transform().lossyScale();
+  const Vec3 half = box.size.get() * 0.5f * box.transform().lossyScale();
   for (size_t i = 0; i < route.size(); ++i) {
     const Vec3 a = route[i], b = route[(i + 1) % route.size()];
     const int steps = static_cast<int>(glm::distance(a, b) * 2) + 1;

@@ -116,7 +116,7 @@ bool Below(const Transform* t, const Transform& root) {
 bool RayMeetsBox(const Ray& ray, const BoxCollider& box) {
   const Mat4 toLocal = box.transform().worldToLocalMatrix();
   const Vec3 o = Vec3(toLocal * Vec4(ray.origin, 1)), d = Vec3(toLocal * Vec4(ray.direction, 0));
-  const Vec3 lo = box.center - box.size * 0.5f, hi = box.center + box.size * 0.5f;
+  const Vec3 lo = box.center.get() - box.size.get() * 0.5f, hi = box.center.get() + box.size.get() * 0.5f;
   float t0 = 0, t1 = 1e9f;
   for (int i = 0; i < 3; ++i) {
     if (std::abs(d[i]) < 1e-9f) {

@@ -7,7 +7,7 @@ namespace fy {
 class BoxCollider final : public Behaviour<BoxCollider, Collider> {
  public:
   /// Full edge lengths in local units.
-  Vec3 size{1, 1, 1};
+  PhysicsSetting<Vec3> size = Vec3(1, 1, 1);
 
   /// A box of `size` around `center`.
   ColliderShape shape() const override;

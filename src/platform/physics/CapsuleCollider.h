@@ -7,10 +7,10 @@ namespace fy {
 class CapsuleCollider final : public Behaviour<CapsuleCollider, Collider> {
  public:
   /// Local units.
-  float radius = 0.5f;
-  float height = 2;
+  PhysicsSetting<float> radius = 0.5f;
+  PhysicsSetting<float> height = 2.0f;
   /// 0 = X, 1 = Y, 2 = Z.
-  int direction = 1;
+  PhysicsSetting<int> direction = 1;
 
   /// A capsule of `radius` and `height` along `direction`, around `center`.
   ColliderShape shape() const override;

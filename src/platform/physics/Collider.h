@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/PhysicsSetting.h"
 
 namespace fy {
 
@@ -11,7 +12,7 @@ class Rigidbody;
 namespace physics_detail {
 struct ColliderRecord;
 struct Impl;
-}
+}  // namespace physics_detail
 
 /// Every layer bit: meet every layer (collision masks, ray cast layer masks).
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -47,16 +48,16 @@ class Collider : public Component {
   ~Collider() override;
 
   /// Trigger (reports overlaps, pushes nothing) or solid.
-  bool isTrigger = false;
+  PhysicsSetting<bool> isTrigger = false;
   /// Offset of the shape from the object's origin, in local units.
-  Vec3 center{0, 0, 0};
+  PhysicsSetting<Vec3> center = Vec3(0, 0, 0);
   /// This collider's layer, 0..31.
-  int layer = 0;
+  PhysicsSetting<int> layer = 0;
   /// Layers it meets, one bit per layer; a pair meets only when each mask holds the other's layer.
-  uint32_t collisionMask = kAllLayers;
+  PhysicsSetting<uint32_t> collisionMask = kAllLayers;
   /// Surface friction (multiplied with the other side's) and bounciness (0..1).
-  float friction = 0.5f;
-  float bounciness = 0.0f;
+  PhysicsSetting<float> friction = 0.5f;
+  PhysicsSetting<float> bounciness = 0.0f;
 
   /// The shape this collider stands for (local space, before scale).
   virtual ColliderShape shape() const = 0;

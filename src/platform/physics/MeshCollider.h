@@ -8,7 +8,7 @@ namespace fy {
 class MeshCollider final : public Behaviour<MeshCollider, Collider> {
  public:
   /// Full edge lengths of the mesh's local bounds.
-  Vec3 size{1, 1, 1};
+  PhysicsSetting<Vec3> size = Vec3(1, 1, 1);
 
   /// Sets the local bounds box (centre and full size, local units).
   void SetLocalBounds(const Vec3& boundsCenter, const Vec3& boundsSize) {

@@ -177,8 +177,12 @@ struct Impl {
   /// One rigid body: its colliders' and its own settings, then its pose.
   void RefreshBody(BodyRecord& b);
   /// Applies changed rigid body settings and the pose; colliders whose settings changed are
-  /// queued in changedScratch instead (returns false then, leaving the body as it was).
-  bool CheckBody(BodyRecord& b);
+  /// queued in changedScratch instead (returns false then, leaving the body as it was). Without
+  /// `compareSettings` settings are taken as applied, and only a new scale counts as a change.
+  bool CheckBody(BodyRecord& b, bool compareSettings);
+  /// Some collider or rigid body setting may differ from what was applied when the epoch stood
+  /// at `seen`.
+  bool SettingsChangedSince(uint32_t seen) const;
   bool ColliderChanged(const ColliderRecord& r, const Vec3& scale) const;
   /// What a ray sees of the settings (shape, trigger flag, layer) differs from the applied ones.
   static bool RayVisibleChanged(const ColliderRecord& r);
@@ -241,6 +245,9 @@ struct Impl {
   std::vector<PairEntry> triggerNow, triggerPrev, touchNow, touchPrev, touchNext;
   std::vector<PendingEvent> events;
   std::vector<ColliderRecord*> changedScratch;
+  // settingsEpoch when the step, and a ray, last brought every collider and body up to its settings.
+  uint32_t stepEpoch = 0, rayEpoch = 0;
+  int untrackedColliders = 0;  // of a class the sync cannot read without its shape()
 
   Ref<GameObject> pressed;
   PhysicsWorld::StepProfile profile;

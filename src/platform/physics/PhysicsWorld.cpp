@@ -118,7 +118,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
 }
 
-Impl::Impl(World& w) : world(w) {
+Impl::Impl(World& w)
+    : world(w),
+      stepEpoch(settingsEpoch.load(std::memory_order_relaxed)),
+      rayEpoch(settingsEpoch.load(std::memory_order_relaxed)) {
   config = std::make_unique<TriggerAwareConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
@@ -155,6 +158,7 @@ void Impl::AddCollider(Collider& c) {
   colliders.push_back(std::move(owned));
   c.record_.value = &r;
   Capture(r);
+  if (r.type == ColliderRecord::Type::Other) ++untrackedColliders;
   Attach(r);
 }
 
@@ -162,6 +166,7 @@ void Impl::RemoveCollider(Collider& c) {
   ColliderRecord* r = c.record_.value;
   if (!r) return;
   c.record_.value = nullptr;
+  if (r->type == ColliderRecord::Type::Other) --untrackedColliders;
   // Leaving the world is silent: no exit for the triggers it was in.
   PurgePairs(r->id);
   Detach(*r);
@@ -333,10 +338,10 @@ bool Impl::ColliderChanged(const ColliderRecord& r, const Vec3& scale) const {
 bool Impl::RayVisibleChanged(const ColliderRecord& r) {
   const Collider& c = *r.collider;
   const ColliderShape& d = r.shapeDesc;
-  if (c.isTrigger != r.trigger || c.layer != r.layer || c.center != d.center) return true;
+  if (c.isTrigger != r.trigger || c.layer != r.layer || c.center.get() != d.center) return true;
   switch (r.type) {
-    case ColliderRecord::Type::Box: return static_cast<const BoxCollider&>(c).size != d.size;
-    case ColliderRecord::Type::Mesh: return static_cast<const MeshCollider&>(c).size != d.size;
+    case ColliderRecord::Type::Box: return static_cast<const BoxCollider&>(c).size.get() != d.size;
+    case ColliderRecord::Type::Mesh: return static_cast<const MeshCollider&>(c).size.get() != d.size;
     case ColliderRecord::Type::Sphere: return static_cast<const SphereCollider&>(c).radius != d.radius;
     case ColliderRecord::Type::Capsule: {
       const auto& capsule = static_cast<const CapsuleCollider&>(c);
@@ -349,6 +354,20 @@ bool Impl::RayVisibleChanged(const ColliderRecord& r) {
 
 void Impl::ReRegister(ColliderRecord& r) {
   // Same id: pairs that still hold after the change report nothing.
+  BodyRecord* host = r.host;
+  if (host && host->rigidbody && !r.collider->isTrigger &&
+      host->rigidbody == r.collider->gameObject().GetComponent<Rigidbody>()) {
+    // A solid collider of a rigid body stays in that body (a block growing on a truck's bed
+    // does this every step): one rebuild instead of the two of a detach and an attach. Bullet
+    // ends up the same: the body leaves the world and joins it again at the end of its lists,
+    // and the collider becomes the body's last part, as an attach would make it.
+    RemoveFromWorld(*host);  // before the old shape goes: the body still points at it
+    std::erase(host->colliders, &r);
+    Capture(r);
+    host->colliders.push_back(&r);
+    Rebuild(*host);
+    return;
+  }
   Detach(r);
   Capture(r);
   Attach(r);
@@ -421,7 +440,7 @@ void Impl::Rebuild(BodyRecord& b) {
       b.motion = Motion::Dynamic;
     }
     rb->setCollisionFlags(flags);
-    rb->setDamping(std::clamp(comp.drag, 0.0f, 1.0f), std::clamp(comp.angularDrag, 0.0f, 1.0f));
+    rb->setDamping(std::clamp(comp.drag.get(), 0.0f, 1.0f), std::clamp(comp.angularDrag.get(), 0.0f, 1.0f));
     rb->setAngularFactor(comp.freezeRotation ? 0.0f : 1.0f);
     rb->setFlags(comp.useGravity ? rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb->setWorldTransform(t);
@@ -491,22 +510,25 @@ void Impl::WriteTransform(BodyRecord& b, const Vec3& p, const Quat& q) {
   b.poseVersion = b.transform->poseVersion();
 }
 
-bool Impl::CheckBody(BodyRecord& b) {
-  // Only a transform marked changed can have a new pose or scale; the settings, plain fields
-  // of the components, are compared every time (a few loads each).
+bool Impl::CheckBody(BodyRecord& b, bool compareSettings) {
+  // Only a transform marked changed can have a new pose or scale, and settings need a look only
+  // after one of them changed somewhere (see PhysicsSetting).
   const Transform& t = *b.transform;
   const bool moved = t.poseVersion() != b.poseVersion;
   b.poseVersion = t.poseVersion();  // whatever follows reads the pose of now
-  // Every collider of a body lives on the body's own object: one scale for all.
-  const Vec3 scale = moved ? ScaleOf(t) : Vec3(0);
   bool changed = false;
-  for (ColliderRecord* cr : b.colliders) {
-    if (!ColliderChanged(*cr, moved ? scale : cr->scale)) continue;
-    changedScratch.push_back(cr);
-    changed = true;
+  if (moved || compareSettings) {
+    // Every collider of a body lives on the body's own object: one scale for all.
+    const Vec3 scale = moved ? ScaleOf(t) : Vec3(0);
+    for (ColliderRecord* cr : b.colliders) {
+      const Vec3& now = moved ? scale : cr->scale;
+      if (compareSettings ? !ColliderChanged(*cr, now) : now == cr->scale) continue;
+      changedScratch.push_back(cr);
+      changed = true;
+    }
   }
   if (changed) return false;  // re-registered by the caller, at its pose of then
-  if (b.rigidbody) {
+  if (b.rigidbody && compareSettings) {
     const Rigidbody& c = *b.rigidbody;
     const RigidSettings now{c.mass, c.isKinematic, c.useGravity, c.drag, c.angularDrag, c.freezeRotation};
     if (!(now == b.settings)) {
@@ -520,32 +542,49 @@ bool Impl::CheckBody(BodyRecord& b) {
 
 void Impl::RefreshBody(BodyRecord& b) {
   changedScratch.clear();
-  if (CheckBody(b)) return;
+  if (CheckBody(b, SettingsChangedSince(stepEpoch))) return;
   for (ColliderRecord* cr : changedScratch) ReRegister(*cr);
+}
+
+bool Impl::SettingsChangedSince(uint32_t seen) const {
+  // A collider class of its own may build its shape from fields of its own, which tell no one.
+  return untrackedColliders > 0 || settingsEpoch.load(std::memory_order_relaxed) != seen;
 }
 
 void Impl::SyncAll() {
   // One pass over the bodies (their settings and poses); re-registering a changed collider may
   // add and remove bodies, so that waits until the pass is over.
+  const uint32_t epoch = settingsEpoch.load(std::memory_order_relaxed);
+  const bool compare = SettingsChangedSince(stepEpoch);
   changedScratch.clear();
-  for (size_t i = 0, n = bodies.size(); i < n; ++i) CheckBody(*bodies[i]);
+  for (size_t i = 0, n = bodies.size(); i < n; ++i) {
+    BodyRecord& b = *bodies[i];
+    if (compare || b.transform->poseVersion() != b.poseVersion) CheckBody(b, compare);
+  }
   for (ColliderRecord* cr : changedScratch) ReRegister(*cr);
+  // Every collider now stands as its settings are.
+  stepEpoch = rayEpoch = epoch;
 }
 
 void Impl::SyncForQuery() {
   // Several rays a frame: a body whose transform did not move is checked only for what a ray
   // can see of its settings (the shape, trigger flag and layer); the rest waits for the step.
+  const uint32_t epoch = settingsEpoch.load(std::memory_order_relaxed);
+  const bool compareMoved = SettingsChangedSince(stepEpoch);
+  const bool compareRest = SettingsChangedSince(rayEpoch);
   changedScratch.clear();
   for (size_t i = 0, n = bodies.size(); i < n; ++i) {
     BodyRecord& b = *bodies[i];
     if (b.transform->poseVersion() != b.poseVersion) {
-      CheckBody(b);
+      CheckBody(b, compareMoved);
       continue;
     }
+    if (!compareRest) continue;
     for (ColliderRecord* cr : b.colliders)
       if (RayVisibleChanged(*cr)) changedScratch.push_back(cr);
   }
   for (ColliderRecord* cr : changedScratch) ReRegister(*cr);
+  rayEpoch = epoch;
 }
 
 // The step -------------------------------------------------------------------------------

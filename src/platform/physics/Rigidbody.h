@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/PhysicsSetting.h"
 
 namespace fy {
 
@@ -36,14 +37,14 @@ class Rigidbody final : public Behaviour<Rigidbody> {
   ~Rigidbody() override;
 
   /// Kilograms; used by dynamic bodies (values <= 0 are treated as 1 with an error line).
-  float mass = 1;
-  bool isKinematic = false;
-  bool useGravity = true;
+  PhysicsSetting<float> mass = 1.0f;
+  PhysicsSetting<bool> isKinematic = false;
+  PhysicsSetting<bool> useGravity = true;
   /// Linear and angular damping, fraction of velocity lost per second (0..1).
-  float drag = 0;
-  float angularDrag = 0.05f;
+  PhysicsSetting<float> drag = 0.0f;
+  PhysicsSetting<float> angularDrag = 0.05f;
   /// Keeps a dynamic body from turning.
-  bool freezeRotation = false;
+  PhysicsSetting<bool> freezeRotation = false;
 
   /// World-space linear velocity (m/s); for a kinematic body, the one of its last move.
   Vec3 velocity() const;

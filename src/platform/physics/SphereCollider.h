@@ -7,7 +7,7 @@ namespace fy {
 class SphereCollider final : public Behaviour<SphereCollider, Collider> {
  public:
   /// Local units.
-  float radius = 0.5f;
+  PhysicsSetting<float> radius = 0.5f;
 
   /// A sphere of `radius` around `center`.
   ColliderShape shape() const override;

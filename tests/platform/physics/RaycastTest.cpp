@@ -178,7 +178,21 @@ TEST_F(RaycastTest, StaticHelperCastsInTheCurrentWorld) {
   EXPECT_EQ(Physics::RaycastAll(ray).size(), 3u);
 }
 
-using RayShapeTest = testing::PhysicsTest;
+// Targets at x = 10, each in a world of its own, for a ray along +X from the origin.
+class RayShapeTest : public testing::PhysicsTest {
+ protected:
+  GameObject& Target(const std::function<void(GameObject&)>& add, Vec3 scale = Vec3(1)) {
+    MakeWorld();
+    GameObject* g = nullptr;
+    Build([&](World& w) {
+      g = &w.CreateGameObject("Target");
+      g->transform().SetPosition(Vec3(10, 0, 0));
+      g->transform().SetLocalScale(scale);
+      add(*g);
+    });
+    return *g;
+  }
+};
 
 // Shapes along the X axis at x = 10, scaled objects and compound bodies: where the ray meets them.
 TEST_F(RayShapeTest, EveryShapeIsHitAtItsSurface) {
@@ -218,14 +232,7 @@ TEST_F(RayShapeTest, EveryShapeIsHitAtItsSurface) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MakeWorld();
-    GameObject* g = nullptr;
-    Build([&](World& w) {
-      g = &w.CreateGameObject("Target");
-      g->transform().SetPosition(Vec3(10, 0, 0));
-      g->transform().SetLocalScale(c.scale);
-      c.add(*g);
-    });
+    Target(c.add, c.scale);
     auto hit = physics().Raycast(Vec3(0), Vec3(1, 0, 0));
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, c.expected, 2e-3f);
@@ -256,6 +263,121 @@ TEST_F(RayShapeTest, CompoundBodyReportsTheChildColliderHit) {
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider.get(), back);
   EXPECT_NEAR(hit->distance, 10.5f, 1e-3f);
+}
+
+// A collider class of its own, whose shape comes from a field the physics world cannot watch.
+class ReachCollider final : public Behaviour<ReachCollider, Collider> {
+ public:
+  float reach = 0.5f;
+  ColliderShape shape() const override {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Sphere;
+    s.radius = reach;
+    return s;
+  }
+};
+
+// A setting written after a step and a ray that saw nothing change is seen by the very next
+// ray, with no step between, and still holds after the step. The ray runs along +X to a
+// target at x = 10, skipping triggers and layer 3; a negative distance is a miss.
+TEST_F(RayShapeTest, ASettingWrittenBetweenTwoRaysIsSeenByTheSecond) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> add;
+    std::function<void(GameObject&)> change;
+    float before, after;
+  };
+  auto box = [](GameObject& g) -> BoxCollider& { return *g.GetComponent<BoxCollider>(); };
+  auto capsule = [](GameObject& g) -> CapsuleCollider& { return *g.GetComponent<CapsuleCollider>(); };
+  auto addBox = [](GameObject& g) { g.AddComponent<BoxCollider>(); };
+  auto addCapsule = [](GameObject& g) {
+    auto& c = g.AddComponent<CapsuleCollider>();
+    c.height = 3;
+    c.direction = 0;
+  };
+  const std::vector<Case> cases = {
+      {"box size", addBox, [&](GameObject& g) { box(g).size = Vec3(4, 1, 1); }, 9.5f, 8},
+      {"centre", addBox, [&](GameObject& g) { box(g).center = Vec3(-1, 0, 0); }, 9.5f, 8.5f},
+      {"trigger flag", addBox, [&](GameObject& g) { box(g).isTrigger = true; }, 9.5f, -1},
+      {"layer", addBox, [&](GameObject& g) { box(g).layer = 3; }, 9.5f, -1},
+      {"sphere radius", [](GameObject& g) { g.AddComponent<SphereCollider>(); },
+       [](GameObject& g) { g.GetComponent<SphereCollider>()->radius = 2; }, 9.5f, 8},
+      {"capsule height", addCapsule, [&](GameObject& g) { capsule(g).height = 5; }, 8.5f, 7.5f},
+      {"capsule radius", [](GameObject& g) { g.AddComponent<CapsuleCollider>(); },
+       [&](GameObject& g) { capsule(g).radius = 1; }, 9.5f, 9},
+      {"capsule axis", addCapsule, [&](GameObject& g) { capsule(g).direction = 1; }, 8.5f, 9.5f},
+      {"mesh bounds", [](GameObject& g) { g.AddComponent<MeshCollider>(); },
+       [](GameObject& g) { g.GetComponent<MeshCollider>()->SetLocalBounds(Vec3(0.5f, 0, 0), Vec3(4, 1, 1)); }, 9.5f,
+       8.5f},
+      {"part of a body",
+       [](GameObject& g) {
+         g.AddComponent<BoxCollider>();
+         g.AddComponent<Rigidbody>().isKinematic = true;
+       },
+       [&](GameObject& g) { box(g).size = Vec3(3, 1, 1); }, 9.5f, 8.5f},
+      {"own collider class", [](GameObject& g) { g.AddComponent<ReachCollider>(); },
+       [](GameObject& g) { g.GetComponent<ReachCollider>()->reach = 3; }, 9.5f, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& g = Target(c.add);
+    auto distance = [&] {
+      auto hit = physics().Raycast(Vec3(0), Vec3(1, 0, 0), PhysicsWorld::kInfinity, false, kAllLayers & ~(1u << 3));
+      return hit ? hit->distance : -1.0f;
+    };
+    StepFrames(1);
+    EXPECT_NEAR(distance(), c.before, 2e-3f);
+    c.change(g);
+    EXPECT_NEAR(distance(), c.after, 2e-3f);
+    StepFrames(1);
+    EXPECT_NEAR(distance(), c.after, 2e-3f);
+  }
+}
+
+// Settings only the step uses take effect at the next step, also after many steps in which no
+// setting changed anywhere. A ball of radius 0.25 starts still at y = 2 over a ground whose top
+// is at y = 0; where it is after the change tells whether the step saw it.
+TEST_F(RayShapeTest, ASettingWrittenAfterQuietStepsActsAtTheNextStep) {
+  struct Case {
+    const char* name;
+    testing::Body body;
+    bool gravity;
+    std::function<void(GameObject& ground, Rigidbody& ball)> change;
+    float minY, maxY;  // where the ball is half a second after the change
+  };
+  const std::vector<Case> cases = {
+      {"gravity on", testing::Body::Dynamic, false, [](GameObject&, Rigidbody& b) { b.useGravity = true; }, 0.2f, 0.3f},
+      {"kinematic off", testing::Body::Kinematic, false,
+       [](GameObject&, Rigidbody& b) {
+         b.isKinematic = false;
+         b.useGravity = true;
+       },
+       0.2f, 0.3f},
+      {"ground meets nothing", testing::Body::Dynamic, true,
+       [](GameObject& g, Rigidbody&) { g.GetComponent<BoxCollider>()->collisionMask = 0; }, -10, -0.5f},
+      {"ball meets nothing", testing::Body::Dynamic, true,
+       [](GameObject&, Rigidbody& b) { b.gameObject().GetComponent<SphereCollider>()->collisionMask = 0; }, -10, -0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeWorld();
+    GameObject& ground = Box("Ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    GameObject& ball = Ball("Ball", Vec3(0, 2, 0), 0.25f, c.body);
+    Rigidbody& rb = *ball.GetComponent<Rigidbody>();
+    rb.useGravity = c.gravity;
+    if (c.gravity) {
+      StepFrames(90);
+      ASSERT_NEAR(ball.transform().position().y, 0.25f, 0.02f) << "rests on the ground";
+    } else {
+      StepFrames(30);
+      ASSERT_NEAR(ball.transform().position().y, 2, 1e-4f) << "hangs where it started";
+    }
+    c.change(ground, rb);
+    StepFrames(60);
+    const float y = ball.transform().position().y;
+    EXPECT_GE(y, c.minY);
+    EXPECT_LE(y, c.maxY);
+  }
 }
 
 }  // namespace
