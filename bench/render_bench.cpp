@@ -10,8 +10,11 @@
 // shadow pass about 10 ms, the solid things about 28 ms with shadows (10 of them the
 // shadow tap) and 18 ms without, the clear 3 to 5 ms, the sky nothing (no view ray rises
 // in this view), the widgets and the game's step about 2 ms. BM_RenderFloor gives the
-// floor under it: the clear, swap and wait alone about 8 ms, one screen-filling pass of
-// the cheapest shader about 4 ms more.
+// floor under it: the clear, swap and wait alone 5 to 8 ms (120 to 200 fps); one
+// screen-filling pass of the cheapest shader 4 to 6 ms more (60 to 95 fps); a plain lit
+// ground over the whole screen 10 to 15 ms without shadows (67 to 98 fps) and 29 to 36 ms
+// with them (28 to 34 fps, its shadow map empty): on this driver a shadow tap on every
+// pixel alone takes more than a 60 fps frame has.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -24,6 +27,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
@@ -102,10 +106,12 @@ void BM_RenderEverythingUnlocked(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderEverythingUnlocked)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The floor under the figure above: the same window and frame loop with nothing in the
-// world but a camera. Looking down, a frame is the clear, the swap and the wait; looking
-// up, also the sky over every pixel: what one screen-filling pass of the cheapest shader
-// costs. Under llvmpipe with two threads, these two bound what any scene can reach.
+// The floor under the figure above: the same window and frame loop with (almost) nothing
+// in the world. state.range(0): 0, a camera looking down on nothing: the clear, the swap
+// and the wait; 1, looking up: also the sky over every pixel, one screen-filling pass of
+// the cheapest shader; 2, looking down on a plain ground that fills the screen: the lit,
+// shadowed shader once over every pixel and an empty shadow pass, the least a scene on
+// the ground costs. Under llvmpipe with two threads, these bound what any scene reaches.
 void BM_RenderFloor(benchmark::State& state) {
   std::unique_ptr<fy::view::GameWindow> window = OpenPortraitWindow(state, true);
   if (!window) return;
@@ -114,7 +120,13 @@ void BM_RenderFloor(benchmark::State& state) {
   fy::GameObject& eye = w.CreateGameObject("Camera");
   eye.tag = "MainCamera";
   eye.AddComponent<fy::Camera>();
-  eye.transform().SetEulerAngles(fy::Vec3(state.range(0) ? -60.0f : 60.0f, 0, 0));
+  eye.transform().SetPosition(fy::Vec3(0, 30, 0));
+  eye.transform().SetEulerAngles(fy::Vec3(state.range(0) == 1 ? -60.0f : 60.0f, 0, 0));
+  if (state.range(0) == 2) {
+    fy::GameObject& ground = w.CreateGameObject("Ground");
+    ground.AddComponent<fy::MeshRenderer>(fy::PrimitiveShape::Plane);
+    ground.transform().SetLocalScale(fy::Vec3(100, 1, 100));
+  }
   const fy::view::RunOptions run = SixtyFrames();
   window->Run(w, run, &problem);
   double seconds = 0;
@@ -128,6 +140,6 @@ void BM_RenderFloor(benchmark::State& state) {
   state.counters["fps"] = seconds > 0 ? frames / seconds : 0;
   state.counters["ms_per_frame"] = frames > 0 ? seconds * 1e3 / frames : 0;
 }
-BENCHMARK(BM_RenderFloor)->ArgName("sky")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RenderFloor)->ArgName("fill")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
