@@ -111,9 +111,10 @@ BENCHMARK(BM_RenderEverythingUnlocked)->ArgName("shadows")->Arg(1)->Arg(0)->Unit
 // and the wait; 1, looking up: also the sky over every pixel, one screen-filling pass of
 // the cheapest shader; 2, looking down on a plain ground that fills the screen: the lit,
 // shadowed shader once over every pixel and an empty shadow pass, the least a scene on
-// the ground costs. Under llvmpipe with two threads, these bound what any scene reaches.
+// the ground costs; 3, the same ground without shadows. Under llvmpipe with two threads,
+// these bound what any scene reaches.
 void BM_RenderFloor(benchmark::State& state) {
-  std::unique_ptr<fy::view::GameWindow> window = OpenPortraitWindow(state, true);
+  std::unique_ptr<fy::view::GameWindow> window = OpenPortraitWindow(state, state.range(0) != 3);
   if (!window) return;
   std::string problem;
   fy::World w;
@@ -122,7 +123,7 @@ void BM_RenderFloor(benchmark::State& state) {
   eye.AddComponent<fy::Camera>();
   eye.transform().SetPosition(fy::Vec3(0, 30, 0));
   eye.transform().SetEulerAngles(fy::Vec3(state.range(0) == 1 ? -60.0f : 60.0f, 0, 0));
-  if (state.range(0) == 2) {
+  if (state.range(0) >= 2) {
     fy::GameObject& ground = w.CreateGameObject("Ground");
     ground.AddComponent<fy::MeshRenderer>(fy::PrimitiveShape::Plane);
     ground.transform().SetLocalScale(fy::Vec3(100, 1, 100));
@@ -140,6 +141,6 @@ void BM_RenderFloor(benchmark::State& state) {
   state.counters["fps"] = seconds > 0 ? frames / seconds : 0;
   state.counters["ms_per_frame"] = frames > 0 ? seconds * 1e3 / frames : 0;
 }
-BENCHMARK(BM_RenderFloor)->ArgName("fill")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RenderFloor)->ArgName("fill")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
