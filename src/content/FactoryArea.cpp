@@ -57,6 +57,11 @@ constexpr int kRobotKinds = 4;
 const Vec3 kIntake{10, 0, -8};
 const Vec3 kLoading{7, 1.5f, -8};
 const Vec3 kMachine{7, 1, -4};
+// The merge and max-speed buttons: their size, their gap to the screen's side and the
+// height of their centres above its bottom, in UI pixels.
+constexpr Vec2 kScreenButtonSize{260, 110};
+constexpr float kScreenButtonMargin = 40;
+constexpr float kScreenButtonsY = 120;
 
 float PairZ(int spot) { return kFirstPairZ + kPairSpacing * static_cast<float>(spot / 2); }
 float SideX(int spot) { return spot % 2 == 0 ? kSideX : -kSideX; }
@@ -353,7 +358,7 @@ RectTransform& Place(GameObject& obj, Vec2 anchor, Vec2 position, Vec2 size) {
 Button& ScreenButton(World& w, const std::string& name, const std::string& label, Transform& parent, Vec2 anchor,
                      Vec2 position) {
   GameObject& obj = w.CreateGameObject(name, &parent);
-  Place(obj, anchor, position, Vec2(260, 110));
+  Place(obj, anchor, position, kScreenButtonSize);
   obj.AddComponent<Image>().sprite = "button_bg";
   Button& button = obj.AddComponent<Button>();
   Text& text = w.CreateGameObject(name + "Label", &obj.transform()).AddComponent<Text>();
@@ -535,10 +540,14 @@ void AddScreenWidgets(Hall& h, CFGamePlay& line) {
   if (!h.wiring.uiParent) return;
   World& w = h.w;
   Transform& ui = *h.wiring.uiParent;
-  Button& merge = ScreenButton(w, "MergeButton", "Merge", ui, Vec2(0.5f, 0), Vec2(-300, 120));
+  // Hung from the bottom corners, not the centre: on the narrowest screen (720 UI pixels
+  // wide) two buttons spread from the middle would run off its sides. The area row sits
+  // above them in portrait and between them in landscape (see ScreenLayout).
+  const float inset = kScreenButtonMargin + kScreenButtonSize.x * 0.5f;
+  Button& merge = ScreenButton(w, "MergeButton", "Merge", ui, Vec2(0, 0), Vec2(inset, kScreenButtonsY));
   h.area.mergeButton = &merge;
   h.area.merge->mergeButton = &merge;
-  Button& max = ScreenButton(w, "MaxSpeedButton", "Max speed", ui, Vec2(0.5f, 0), Vec2(300, 120));
+  Button& max = ScreenButton(w, "MaxSpeedButton", "Max speed", ui, Vec2(1, 0), Vec2(-inset, kScreenButtonsY));
   max.onClick.AddListener(line, &CFGamePlay::SetMaxSpeed);
   h.area.maxSpeedButton = &max;
   Text& stockText = *productionkit::StockLabel(w, "FactoryStockText", &ui, 170, "Factory blocks");
