@@ -439,12 +439,14 @@ void AddMeltingMachine(Hall& h, CFGamePlay& line) {
       Shape(w, "LavaOut", &h.rt, PrimitiveShape::Cube, kMachine + Vec3(-1.5f, 0, 0), Vec3(0, 0.2f, 0.3f), m.lava);
   lavaOut.SetActive(false);
   line.lavaOut = &lavaOut;
-  GameObject& lavaBelt =
-      Shape(w, "LavaConveyor", &h.rt, PrimitiveShape::Cube, kMachine + Vec3(-3, -0.8f, 0), Vec3(2, 0.2f, 0.6f), m.lava);
+  GameObject& lavaBelt = kit::WithModel(
+      Shape(w, "LavaConveyor", &h.rt, PrimitiveShape::Cube, kMachine + Vec3(-3, -0.8f, 0), Vec3(2, 0.2f, 0.6f), m.lava),
+      "lava_conveyor");
   MeltingAnimator(lavaBelt);
   line.conveyorLava = &lavaBelt;
-  GameObject& molten =
-      Shape(w, "MeltingMetal", &h.rt, PrimitiveShape::Sphere, kMachine + Vec3(0, 1.1f, 0), Vec3(0.8f), m.lava);
+  GameObject& molten = kit::WithModel(
+      Shape(w, "MeltingMetal", &h.rt, PrimitiveShape::Sphere, kMachine + Vec3(0, 1.1f, 0), Vec3(0.8f), m.lava),
+      "molten_metal");
   line.meltingMetal = &MeltingAnimator(molten);
 
   GameObject& popUp = Node(w, "DollarPopUp", &h.rt, Vec3(0, 2, kExitZ - 4));
@@ -560,14 +562,19 @@ void AddScreenWidgets(Hall& h, CFGamePlay& line) {
 void AddMovingProps(Hall& h) {
   World& w = h.w;
   const Materials& m = h.m;
-  GameObject& fan = Shape(w, "CeilingFan", &h.rt, PrimitiveShape::Cube, Vec3(0, 9, 13), Vec3(6, 0.05f, 0.4f), m.steel);
+  // The fan's box takes its model's height (motor and rod); the blades sweep where they did.
+  GameObject& fan = kit::WithModel(
+      Shape(w, "CeilingFan", &h.rt, PrimitiveShape::Cube, Vec3(0, 9.1f, 13), Vec3(6, 0.5f, 0.44f), m.steel),
+      "ceiling_fan");
   fan.AddComponent<rotation>().rotationSpeed = Vec3(0, 90, 0);
-  GameObject& sign = Shape(w, "FactorySign", &h.rt, PrimitiveShape::Cube, Vec3(-6, 5, -2), Vec3(2, 1, 0.1f), m.steel);
+  GameObject& sign = kit::WithModel(
+      Shape(w, "FactorySign", &h.rt, PrimitiveShape::Cube, Vec3(-6, 5, -2), Vec3(2, 1, 0.1f), m.steel), "factory_sign");
   Rotate& turning = sign.AddComponent<Rotate>();
   turning.speed = 1;
   turning.eulerAngles = Vec3(0, 45, 0);
-  GameObject& lamp =
-      Shape(w, "WarningLamp", &h.rt, PrimitiveShape::Sphere, Vec3(-4, 3, kFirstPairZ - 3), Vec3(0.3f), m.lava);
+  GameObject& lamp = kit::WithModel(
+      Shape(w, "WarningLamp", &h.rt, PrimitiveShape::Sphere, Vec3(-4, 3, kFirstPairZ - 3), Vec3(0.5f), m.lava),
+      "warning_lamp");
   Rotator& sweep = lamp.AddComponent<Rotator>();
   sweep.rotateType = Rotator::RotateType::halfRotation;
   sweep.xRot = 0;
