@@ -1163,6 +1163,18 @@ def lava_conveyor():
 
 
 @model
+def lava_stream():
+    """1 x 0.2 x 0.3: molten metal pouring out of the melting machine, stretched along X as it runs."""
+    m = Mesh()
+    m.box((0, -0.01, 0), (1.0, 0.16, 0.26), LAVA, top=(1.0, 0.2))
+    for x, z, w in ((-0.3, -0.05, 0.3), (0.1, 0.06, 0.4), (0.35, -0.02, 0.25)):
+        m.box((x, 0.075, z), (w, 0.012, 0.05), LAVA_HOT)
+    for x in (-0.4, 0.05, 0.38):
+        m.box((x, -0.085, 0.02), (0.08, 0.03, 0.08), LAVA_HOT)  # drips under it
+    return [Node("Stream", m)]
+
+
+@model
 def molten_metal():
     """0.8 across: a glowing blob of molten metal with bright swells and dark crust."""
     m = Mesh()

@@ -435,8 +435,9 @@ void AddMeltingMachine(Hall& h, CFGamePlay& line) {
   blastFx.startColor = Color{1, 0.5f, 0.1f, 1};
   blast.SetActive(false);
   line.blastParticles = &blast;
-  GameObject& lavaOut =
-      Shape(w, "LavaOut", &h.rt, PrimitiveShape::Cube, kMachine + Vec3(-1.5f, 0, 0), Vec3(0, 0.2f, 0.3f), m.lava);
+  GameObject& lavaOut = kit::WithModel(
+      Shape(w, "LavaOut", &h.rt, PrimitiveShape::Cube, kMachine + Vec3(-1.5f, 0, 0), Vec3(0, 0.2f, 0.3f), m.lava),
+      "lava_stream");
   lavaOut.SetActive(false);
   line.lavaOut = &lavaOut;
   GameObject& lavaBelt = kit::WithModel(
