@@ -1,9 +1,9 @@
 #include "content/CraneLine.h"
 
-#include "content/SideSceneKit.h"
 #include <algorithm>
 #include <utility>
 
+#include "content/SideSceneKit.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -12,9 +12,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WorldText.h"
-#include "shipyard/DevelopmentLine.h"
 #include "shipyard/CraneManager.h"
 #include "shipyard/CraneUpgradeManager.h"
+#include "shipyard/DevelopmentLine.h"
 #include "shipyard/SpeedUpgradeManager.h"
 
 namespace fy::productionkit {

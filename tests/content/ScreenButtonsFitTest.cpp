@@ -38,8 +38,8 @@ bool Inside(const Box& b, Vec2 screen) {
 }
 
 std::string Describe(const Box& b) {
-  return b.name + " [" + std::to_string(b.min.x) + ", " + std::to_string(b.min.y) + "] - [" +
-         std::to_string(b.max.x) + ", " + std::to_string(b.max.y) + "]";
+  return b.name + " [" + std::to_string(b.min.x) + ", " + std::to_string(b.min.y) + "] - [" + std::to_string(b.max.x) +
+         ", " + std::to_string(b.max.y) + "]";
 }
 
 class ScreenButtonsFitTest : public testing::WorldTest {
@@ -82,9 +82,8 @@ class ScreenButtonsFitTest : public testing::WorldTest {
 
 // Phones upright and on their side from the smallest supported window up, and desktop
 // windows of other shapes.
-const Vec2 kWindows[] = {{360, 640},  {360, 800},   {540, 960},   {720, 1280}, {1080, 1920}, {1080, 2400},
-                         {600, 800},  {1000, 1000}, {640, 360},   {800, 600},  {960, 540},   {1280, 720},
-                         {1920, 1080}, {2400, 1080}};
+const Vec2 kWindows[] = {{360, 640},   {360, 800}, {540, 960}, {720, 1280}, {1080, 1920}, {1080, 2400}, {600, 800},
+                         {1000, 1000}, {640, 360}, {800, 600}, {960, 540},  {1280, 720},  {1920, 1080}, {2400, 1080}};
 
 TEST_F(ScreenButtonsFitTest, BottomButtonsLieOnScreenAndApartAtEveryWindowSize) {
   for (const Vec2 pixels : kWindows) {
@@ -93,8 +92,8 @@ TEST_F(ScreenButtonsFitTest, BottomButtonsLieOnScreenAndApartAtEveryWindowSize) 
     const std::vector<Box> boxes = LayOut(pixels, screen);
     ASSERT_GE(boxes.size(), 2u + AreaJumps::kAreas + 1) << "merge, max speed, the area row and pause";
     for (size_t i = 0; i < boxes.size(); ++i) {
-      EXPECT_TRUE(Inside(boxes[i], screen)) << Describe(boxes[i]) << " runs off the " << screen.x << " x "
-                                            << screen.y << " screen";
+      EXPECT_TRUE(Inside(boxes[i], screen))
+          << Describe(boxes[i]) << " runs off the " << screen.x << " x " << screen.y << " screen";
       for (size_t j = i + 1; j < boxes.size(); ++j)
         EXPECT_FALSE(Overlap(boxes[i], boxes[j])) << Describe(boxes[i]) << " overlaps " << Describe(boxes[j]);
     }

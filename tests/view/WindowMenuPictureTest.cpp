@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "content/AreaJumps.h"
 #include "app/AreaRow.h"
+#include "content/AreaJumps.h"
 #include "interaction/InteractionScene.h"
 #include "view/GameWindow.h"
 #include "view/PauseMenu.h"
@@ -115,7 +115,6 @@ TEST_F(WindowMenuPictureTest, AreaRowAndPauseMenuAreDrawn) {
   }
 }
 
-
 // In the smallest window the row's buttons are narrow: each name shrinks to stay inside its
 // button, so no ink of it reaches a strip just inside the button's sides.
 TEST_F(WindowMenuPictureTest, AreaNamesStayInsideTheirButtonsInASmallWindow) {
@@ -130,7 +129,8 @@ TEST_F(WindowMenuPictureTest, AreaNamesStayInsideTheirButtonsInASmallWindow) {
   const Vec2 screen = view::UiScreenFor(Vec2(static_cast<float>(shot.w), static_cast<float>(shot.h)));
   const float perUnit = static_cast<float>(shot.w) / screen.x;
   std::vector<view::ScreenButtons::RowItem> items;
-  for (const AreaJumps::Area& a : areas.Read(world())) items.push_back({a.name, a.price, a.stock, !a.bought, !a.available});
+  for (const AreaJumps::Area& a : areas.Read(world()))
+    items.push_back({a.name, a.price, a.stock, !a.bought, !a.available});
   view::ScreenButtons row;
   row.AddBottomRow(screen, items, 0);
   ASSERT_EQ(row.buttons().size(), static_cast<size_t>(AreaJumps::kAreas));
