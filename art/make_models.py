@@ -1128,19 +1128,25 @@ def _car_picture(m, z, facing):
 
 @model
 def factory_sign():
-    """2 x 1 x 0.1: a framed two-sided sign, a car on an orange field with a white band."""
+    """2 x 5.5 x 0.12: a framed two-sided sign, a car on an orange field with a white band,
+    turning on a post; the board's middle stands 5 m above the post's foot."""
     m = Mesh()
-    m.box((0, 0, 0), (2.0, 1.0, 0.06), STEEL_DARK)  # the frame
+    top = 2.25  # the board's middle above the box's
+    m.box((0, top, 0), (2.0, 1.0, 0.06), STEEL_DARK)  # the frame
     for facing in (-1, 1):
         z = facing * 0.036
-        m.box((0, 0.06, z), (1.84, 0.72, 0.012), ORANGE)
-        m.box((0, -0.37, z), (1.84, 0.14, 0.012), WHITE)
+        m.box((0, top + 0.06, z), (1.84, 0.72, 0.012), ORANGE)
+        m.box((0, top - 0.37, z), (1.84, 0.14, 0.012), WHITE)
         for x in (-0.7, -0.45, -0.2, 0.05, 0.3, 0.55):  # the band's stripes
-            m.box((x + 0.1, -0.37, z + facing * 0.008), (0.12, 0.14, 0.006), STEEL_DARK, angles=(0, 0, 30))
-        _car_picture(m, z, facing)
+            m.box((x + 0.1, top - 0.37, z + facing * 0.008), (0.12, 0.14, 0.006), STEEL_DARK, angles=(0, 0, 30))
+        picture = Mesh()
+        _car_picture(picture, z, facing)
+        m.add(picture, at=(0, top, 0))
         for x in (-0.85, 0.85):  # bolts
             for y in (0.38, -0.44):
-                m.box((x, y, z + facing * 0.01), (0.05, 0.05, 0.012), STEEL)
+                m.box((x, top + y, z + facing * 0.01), (0.05, 0.05, 0.012), STEEL)
+    m.prism((0, -0.5, 0), 0.05, 4.5, STEEL_DARK, sides=6)  # the post
+    m.box((0, -2.73, 0), (0.4, 0.04, 0.12), STEEL_DARK)  # its foot
     return [Node("Sign", m)]
 
 
@@ -1189,14 +1195,20 @@ def molten_metal():
 
 @model
 def warning_lamp():
-    """0.3 across: a rotating beacon, a dark base under an amber dome with one bright lens."""
+    """0.5 x 3.2 x 0.5: a rotating beacon on a striped post, a dark base under an amber dome
+    with one bright lens; the dome's middle stands 2.95 m above the post's foot."""
+    head = Mesh()
+    head.prism((0, -0.12, 0), 0.15, 0.06, STEEL_DARK, sides=10)
+    head.prism((0, -0.07, 0), 0.12, 0.04, RUBBER, sides=10)
+    head.sphere((0, -0.03, 0), 0.12, ORANGE, rings=4, sides=10, scale=(1, 1.2, 1))
+    head.box((0, -0.01, 0.1), (0.1, 0.08, 0.05), LAMP)  # the lens that sweeps round
+    head.box((0, -0.01, -0.09), (0.07, 0.07, 0.04), ORANGE_DARK)
+    head.prism((0, 0.13, 0), 0.03, 0.04, STEEL_DARK, sides=6)
     m = Mesh()
-    m.prism((0, -0.12, 0), 0.15, 0.06, STEEL_DARK, sides=10)
-    m.prism((0, -0.07, 0), 0.12, 0.04, RUBBER, sides=10)
-    m.sphere((0, -0.03, 0), 0.12, ORANGE, rings=4, sides=10, scale=(1, 1.2, 1))
-    m.box((0, -0.01, 0.1), (0.1, 0.08, 0.05), LAMP)  # the lens that sweeps round
-    m.box((0, -0.01, -0.09), (0.07, 0.07, 0.04), ORANGE_DARK)
-    m.prism((0, 0.13, 0), 0.03, 0.04, STEEL_DARK, sides=6)
+    m.add(head, at=(0, 1.35, 0), scale=(5 / 3, 5 / 3, 5 / 3))
+    m.box((0, -1.58, 0), (0.4, 0.04, 0.4), STEEL_DARK)  # the foot
+    for k in range(10):  # hazard bands up the post
+        m.prism((0, -1.56 + 0.27 * (k + 0.5), 0), 0.05, 0.27, YELLOW if k % 2 == 0 else RUBBER, sides=6)
     return [Node("Beacon", m)]
 
 

@@ -568,13 +568,17 @@ void AddMovingProps(Hall& h) {
       Shape(w, "CeilingFan", &h.rt, PrimitiveShape::Cube, Vec3(0, 9.1f, 13), Vec3(6, 0.5f, 0.44f), m.steel),
       "ceiling_fan");
   fan.AddComponent<rotation>().rotationSpeed = Vec3(0, 90, 0);
+  // The sign's box takes in its post: the board turns 5 m up, where it did.
   GameObject& sign = kit::WithModel(
-      Shape(w, "FactorySign", &h.rt, PrimitiveShape::Cube, Vec3(-6, 5, -2), Vec3(2, 1, 0.1f), m.steel), "factory_sign");
+      Shape(w, "FactorySign", &h.rt, PrimitiveShape::Cube, Vec3(-6, 2.75f, -2), Vec3(2, 5.5f, 0.12f), m.steel),
+      "factory_sign");
   Rotate& turning = sign.AddComponent<Rotate>();
   turning.speed = 1;
   turning.eulerAngles = Vec3(0, 45, 0);
+  // The beacon turns on a post of its own: its box runs from the floor up to the lamp.
   GameObject& lamp = kit::WithModel(
-      Shape(w, "WarningLamp", &h.rt, PrimitiveShape::Sphere, Vec3(-4, 3, kFirstPairZ - 3), Vec3(0.5f), m.lava),
+      Shape(w, "WarningLamp", &h.rt, PrimitiveShape::Sphere, Vec3(-4, 1.6f, kFirstPairZ - 3), Vec3(0.5f, 3.2f, 0.5f),
+            m.lava),
       "warning_lamp");
   Rotator& sweep = lamp.AddComponent<Rotator>();
   sweep.rotateType = Rotator::RotateType::halfRotation;

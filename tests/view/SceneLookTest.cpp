@@ -41,7 +41,7 @@ const View kViews[] = {
     {"CrusherView", {"crusher", "belt", "truck", "pressed_block", "scrap_feeder", "truck_loader", "crusher_bay"}},
     {"FactoryView",
      {"car_body", "robot_arm", "robot_forearm", "robot_base", "belt", "machine", "factory_hall", "ceiling_fan",
-      "factory_sign", "lava_conveyor", "molten_metal"}},
+      "factory_sign", "lava_conveyor", "molten_metal", "warning_lamp"}},
     {"PowerHouseView", {"powerhouse", "chimney", "powerhouse_plot", "angry_face"}},
     {"ShipView", {"ship_hull", "crane_tower", "crane_beam", "warehouse", "dock_slip"}},
     {"PlaneView", {"fuselage", "hangar", "crane_tower", "hangar_apron", "furnace", "lane_light"}},
