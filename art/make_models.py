@@ -1246,19 +1246,20 @@ def lane_light():
 
 @model
 def pier():
-    """4 x 0.8 x 30: a concrete quay deck (the top 0.1 above the box's middle) with yellow
-    kerbs, joints and bollards along both edges."""
+    """4 x 0.5 x 30: a concrete quay deck, its top level with the ground, with painted edge
+    lines, joints and a rubber fender along both faces; flat on top, so the roads that cross
+    it and the aprons laid over it show nothing of it poking through."""
     m = Mesh()
-    m.box((0, -0.15, 0), (4.0, 0.5, 30.0), CONCRETE)
+    m.box((0, -0.004, 0), (4.0, 0.492, 30.0), CONCRETE)
     joint = (0.58, 0.57, 0.54)
     for z in range(-12, 13, 4):
-        m.box((0, 0.101, z), (3.6, 0.005, 0.08), joint)
-    for x in (-1.85, 1.85):
-        m.box((x, 0.13, 0), (0.3, 0.06, 30.0), YELLOW)  # the kerb
-        m.box((x * 1.04, -0.3, 0), (0.1, 0.2, 30.0), RUBBER)  # the fender along the face
+        m.box((0, 0.244, z), (3.4, 0.004, 0.08), joint)
+    for x in (-1.8, 1.8):
+        m.box((x, 0.246, 0), (0.2, 0.008, 30.0), YELLOW)  # the edge line
         for z in range(-12, 13, 6):
-            m.prism((x * 0.92, 0.22, z), 0.12, 0.24, STEEL_DARK, sides=8)  # a bollard
-            m.prism((x * 0.92, 0.36, z), 0.16, 0.08, STEEL_DARK, sides=8)
+            m.box((x * 0.9, 0.246, z), (0.22, 0.008, 0.22), STEEL_DARK)  # a mooring ring's plate
+    for x in (-2.0, 2.0):
+        m.box((x, -0.05, 0), (0.06, 0.2, 30.0), RUBBER)  # the fender along the face
     return [Node("Deck", m)]
 
 

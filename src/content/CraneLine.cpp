@@ -130,10 +130,8 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
   Transform& rt = root.transform();
 
   const Color concrete{0.55f, 0.55f, 0.52f, 1};
-  // The piers' boxes reach above the deck for the bollards: the deck itself lies where it did,
-  // from half a metre down up to the ground's level.
   for (const auto& [side, x] : {std::pair{"PierLeft", -6.0f}, std::pair{"PierRight", 6.0f}})
-    kit::WithModel(Shape(w, p + side, &rt, PrimitiveShape::Cube, Vec3(x, -0.1f, 0), Vec3(4, 0.8f, 30), concrete),
+    kit::WithModel(Shape(w, p + side, &rt, PrimitiveShape::Cube, Vec3(x, -0.25f, 0), Vec3(4, 0.5f, 30), concrete),
                    "pier");
 
   // The working content of a bought area: buildings and lights.
