@@ -1,6 +1,7 @@
 // The buttons along the bottom of the main scene's screen (the factory's merge and max-speed
 // buttons, the window's area row) and the pause button, over the windows a phone or a
-// desktop gives: each lies inside the screen and none overlaps another.
+// desktop gives: each lies inside the screen and none overlaps another. The side scenes'
+// header (title, hint, back button) stays clear of the pause button too.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,7 +11,9 @@
 #include "app/AreaRow.h"
 #include "content/AreaJumps.h"
 #include "content/MainScene.h"
+#include "content/SideScenes.h"
 #include "platform/core/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -111,6 +114,38 @@ TEST_F(ScreenButtonsFitTest, BottomButtonsKeepTheirLabels) {
     const Text* text = c.button->gameObject().GetComponentInChildren<Text>();
     ASSERT_NE(text, nullptr) << c.label;
     EXPECT_EQ(text->text, c.label);
+  }
+}
+
+
+// A side scene in a window: none of its header's title, hint and back button sits under the
+// window's pause button, and the back button lies on the screen.
+TEST(SideSceneHeaderFitTest, HeaderStaysClearOfThePauseButtonAtEveryWindowSize) {
+  for (const Vec2 pixels : kWindows) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(pixels.x)) + " x " + std::to_string(static_cast<int>(pixels.y)));
+    WorldOptions options;
+    options.shownInWindow = true;
+    options.screenSize = view::UiScreenFor(pixels);
+    World world(std::move(options));
+    RegisterSideScenes(world.scenes());
+    world.LoadSceneNow(kFightSceneIndex);
+    world.StepFrames(1);
+    view::WindowSettings settings;
+    view::WindowControls controls(world, settings, "");
+    controls.Layout(world.screenSize());
+    ASSERT_EQ(controls.buttons().buttons().size(), 1u);
+    const view::ScreenButtons::Button& pause = controls.buttons().buttons()[0];
+    const Box pauseBox{"the pause button", pause.min, pause.max};
+    for (const char* path : {"HeaderCanvas/Title", "HeaderCanvas/Hint", "HeaderCanvas/BackButton"}) {
+      GameObject* obj = world.FindByPath(path);
+      ASSERT_NE(obj, nullptr) << path;
+      const Rect r = RectTransform::ScreenRectOf(*obj);
+      const Box box{path, r.min, r.max};
+      if (obj->GetComponent<Button>()) {
+        EXPECT_TRUE(Inside(box, world.screenSize())) << Describe(box) << " runs off the screen";
+      }
+      EXPECT_FALSE(Overlap(box, pauseBox)) << Describe(box) << " lies under " << Describe(pauseBox);
+    }
   }
 }
 
