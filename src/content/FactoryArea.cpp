@@ -576,10 +576,9 @@ void AddMovingProps(Hall& h) {
   turning.speed = 1;
   turning.eulerAngles = Vec3(0, 45, 0);
   // The beacon turns on a post of its own: its box runs from the floor up to the lamp.
-  GameObject& lamp = kit::WithModel(
-      Shape(w, "WarningLamp", &h.rt, PrimitiveShape::Sphere, Vec3(-4, 1.6f, kFirstPairZ - 3), Vec3(0.5f, 3.2f, 0.5f),
-            m.lava),
-      "warning_lamp");
+  GameObject& lamp = kit::WithModel(Shape(w, "WarningLamp", &h.rt, PrimitiveShape::Sphere,
+                                          Vec3(-4, 1.6f, kFirstPairZ - 3), Vec3(0.5f, 3.2f, 0.5f), m.lava),
+                                    "warning_lamp");
   Rotator& sweep = lamp.AddComponent<Rotator>();
   sweep.rotateType = Rotator::RotateType::halfRotation;
   sweep.xRot = 0;

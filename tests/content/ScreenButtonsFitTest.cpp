@@ -117,7 +117,6 @@ TEST_F(ScreenButtonsFitTest, BottomButtonsKeepTheirLabels) {
   }
 }
 
-
 // A side scene in a window: none of its header's title, hint and back button sits under the
 // window's pause button, and the back button lies on the screen.
 TEST(SideSceneHeaderFitTest, HeaderStaysClearOfThePauseButtonAtEveryWindowSize) {
