@@ -55,7 +55,8 @@ SideSceneExit* AddSideSceneHeader(World& world, const std::string& title, const 
     GameObject& titleObj = Widget(w, "Title", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -132), Vec2(900, 90));
     Label(titleObj, title, 64, Color::White());
     GameObject& hintObj = Widget(w, "Hint", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -208), Vec2(960, 80));
-    Label(hintObj, hint, 34, Color{0.85f, 0.92f, 1, 1});
+    // Sized so the longest hint fits across the narrowest screen (720 UI pixels).
+    Label(hintObj, hint, 31, Color{0.85f, 0.92f, 1, 1});
 
     GameObject& back = Widget(w, "BackButton", ct, Vec2(0, 1), Vec2(0, 1), Vec2(40, -322), Vec2(220, 100));
     back.AddComponent<Image>().sprite = "button_bg";
