@@ -1094,6 +1094,200 @@ def land():
     return [Node("Ground", ground), Node("Water", water), Node("Pads", pads), Node("Props", props)]
 
 
+# ---- props round the lines ----------------------------------------------------------------
+
+LAVA = (1.0, 0.45, 0.08)
+LAVA_HOT = (1.0, 0.80, 0.30)
+CRUST = (0.36, 0.17, 0.09)
+
+
+@model
+def ceiling_fan():
+    """6 x 0.5 x 0.5: two long steel blades on a hub, hung from the hall's roof by a rod."""
+    m = Mesh()
+    m.prism((0, 0.22, 0), 0.12, 0.06, STEEL_DARK, sides=8)  # the canopy under the roof
+    m.prism((0, 0.08, 0), 0.035, 0.24, STEEL_DARK, sides=6)  # the down rod
+    m.prism((0, -0.1, 0), 0.22, 0.16, STEEL_DARK, sides=10)  # the motor
+    m.prism((0, -0.21, 0), 0.1, 0.08, STEEL, sides=8)
+    for side in (-1, 1):
+        m.box((side * 0.4, -0.1, 0), (0.4, 0.04, 0.08), STEEL_DARK)  # the blade iron
+        m.box((side * 1.7, -0.1, 0), (2.6, 0.03, 0.4), STEEL, angles=(side * 8, 0, 0))
+        m.box((side * 2.9, -0.1, 0), (0.2, 0.035, 0.41), YELLOW, angles=(side * 8, 0, 0))  # tips read the turn
+    return [Node("Fan", m)]
+
+
+def _car_picture(m, z, facing):
+    """A car in blocks on a sign's face at depth `z`, `facing` +1 or -1."""
+    d = 0.012 * facing
+    m.box((0, -0.02, z + d), (0.9, 0.2, 0.012), BLUE, top=(0.9, 0.012))
+    m.box((0.02, 0.14, z + d), (0.5, 0.14, 0.012), BLUE)
+    m.box((0.02, 0.15, z + 2 * d), (0.4, 0.09, 0.012), GLASS)
+    for x in (-0.26, 0.28):
+        m.prism((x, -0.13, z + 2 * d), 0.08, 0.012, RUBBER, sides=8, axis="z")
+
+
+@model
+def factory_sign():
+    """2 x 5.5 x 0.12: a framed two-sided sign, a car on an orange field with a white band,
+    turning on a post; the board's middle stands 5 m above the post's foot."""
+    m = Mesh()
+    top = 2.25  # the board's middle above the box's
+    m.box((0, top, 0), (2.0, 1.0, 0.06), STEEL_DARK)  # the frame
+    for facing in (-1, 1):
+        z = facing * 0.036
+        m.box((0, top + 0.06, z), (1.84, 0.72, 0.012), ORANGE)
+        m.box((0, top - 0.37, z), (1.84, 0.14, 0.012), WHITE)
+        for x in (-0.7, -0.45, -0.2, 0.05, 0.3, 0.55):  # the band's stripes
+            m.box((x + 0.1, top - 0.37, z + facing * 0.008), (0.12, 0.14, 0.006), STEEL_DARK, angles=(0, 0, 30))
+        picture = Mesh()
+        _car_picture(picture, z, facing)
+        m.add(picture, at=(0, top, 0))
+        for x in (-0.85, 0.85):  # bolts
+            for y in (0.38, -0.44):
+                m.box((x, top + y, z + facing * 0.01), (0.05, 0.05, 0.012), STEEL)
+    m.prism((0, -0.5, 0), 0.05, 4.5, STEEL_DARK, sides=6)  # the post
+    m.box((0, -2.73, 0), (0.4, 0.04, 0.12), STEEL_DARK)  # its foot
+    return [Node("Sign", m)]
+
+
+@model
+def lava_conveyor():
+    """2 x 0.2 x 0.6: a steel trough with molten metal running along it."""
+    m = Mesh()
+    m.box((0, -0.08, 0), (2.0, 0.04, 0.6), STEEL_DARK)
+    for z in (-0.27, 0.27):
+        m.box((0, 0, z), (2.0, 0.2, 0.06), STEEL)
+        m.box((0, 0.09, z), (2.0, 0.02, 0.07), YELLOW)
+    for x in (-0.97, 0.97):
+        m.box((x, -0.02, 0), (0.06, 0.12, 0.48), STEEL)
+    m.box((0, -0.02, 0), (1.88, 0.08, 0.48), LAVA)
+    for x, z, w in ((-0.7, -0.08, 0.35), (-0.2, 0.1, 0.5), (0.35, -0.05, 0.4), (0.75, 0.12, 0.25)):
+        m.box((x, 0.025, z), (w, 0.012, 0.07), LAVA_HOT)  # bright runs in the flow
+    for x, z in ((-0.45, 0.15), (0.1, -0.14), (0.6, -0.12)):
+        m.box((x, 0.026, z), (0.12, 0.014, 0.1), CRUST)  # crust floating on it
+    return [Node("Trough", m)]
+
+
+@model
+def lava_stream():
+    """1 x 0.2 x 0.3: molten metal pouring out of the melting machine, stretched along X as it runs."""
+    m = Mesh()
+    m.box((0, -0.01, 0), (1.0, 0.16, 0.26), LAVA, top=(1.0, 0.2))
+    for x, z, w in ((-0.3, -0.05, 0.3), (0.1, 0.06, 0.4), (0.35, -0.02, 0.25)):
+        m.box((x, 0.075, z), (w, 0.012, 0.05), LAVA_HOT)
+    for x in (-0.4, 0.05, 0.38):
+        m.box((x, -0.085, 0.02), (0.08, 0.03, 0.08), LAVA_HOT)  # drips under it
+    return [Node("Stream", m)]
+
+
+@model
+def molten_metal():
+    """0.8 across: a glowing blob of molten metal with bright swells and dark crust."""
+    m = Mesh()
+    m.sphere((0, -0.02, 0), 0.37, LAVA, rings=7, sides=12, scale=(1, 0.9, 1))
+    for at, r, rgb in (((0.16, 0.12, 0.12), 0.2, LAVA_HOT), ((-0.17, 0.06, -0.1), 0.18, LAVA_HOT),
+                       ((0.05, 0.2, -0.18), 0.14, LAVA), ((-0.12, -0.12, 0.2), 0.15, CRUST),
+                       ((0.2, -0.16, -0.14), 0.12, CRUST)):
+        m.sphere(at, r, rgb, rings=4, sides=7)
+    m.box((0, -0.39, 0), (0.5, 0.02, 0.5), LAVA)  # where it pools
+    return [Node("Melt", m)]
+
+
+@model
+def warning_lamp():
+    """0.5 x 3.2 x 0.5: a rotating beacon on a striped post, a dark base under an amber dome
+    with one bright lens; the dome's middle stands 2.95 m above the post's foot."""
+    head = Mesh()
+    head.prism((0, -0.12, 0), 0.15, 0.06, STEEL_DARK, sides=10)
+    head.prism((0, -0.07, 0), 0.12, 0.04, RUBBER, sides=10)
+    head.sphere((0, -0.03, 0), 0.12, ORANGE, rings=4, sides=10, scale=(1, 1.2, 1))
+    head.box((0, -0.01, 0.1), (0.1, 0.08, 0.05), LAMP)  # the lens that sweeps round
+    head.box((0, -0.01, -0.09), (0.07, 0.07, 0.04), ORANGE_DARK)
+    head.prism((0, 0.13, 0), 0.03, 0.04, STEEL_DARK, sides=6)
+    m = Mesh()
+    m.add(head, at=(0, 1.35, 0), scale=(5 / 3, 5 / 3, 5 / 3))
+    m.box((0, -1.58, 0), (0.4, 0.04, 0.4), STEEL_DARK)  # the foot
+    for k in range(10):  # hazard bands up the post
+        m.prism((0, -1.56 + 0.27 * (k + 0.5), 0), 0.05, 0.27, YELLOW if k % 2 == 0 else RUBBER, sides=6)
+    return [Node("Beacon", m)]
+
+
+@model
+def angry_face():
+    """1.2 across, face at -Z (toward the viewer), tipped up to the camera above: a red face
+    with frowning brows over the sign's mark, and a frown under it."""
+    m = Mesh()
+    m.sphere((0, 0, 0), 0.56, RED, rings=8, sides=14)
+    face = Mesh()
+    ink = (0.12, 0.04, 0.04)
+    for side in (-1, 1):
+        face.sphere((side * 0.24, 0.14, -0.46), 0.1, WHITE, rings=4, sides=8, scale=(1, 0.8, 0.6))
+        face.sphere((side * 0.23, 0.12, -0.52), 0.045, ink, rings=3, sides=6, scale=(1, 1, 0.5))
+        face.box((side * 0.24, 0.28, -0.47), (0.26, 0.06, 0.06), ink, angles=(0, 0, -side * 22))  # the brow
+    for k, x in enumerate((-0.16, -0.08, 0.0, 0.08, 0.16)):  # a frown, low at the corners
+        y = -0.3 - 0.05 * abs(k - 2) * abs(k - 2) / 2
+        face.box((x, y, -0.44), (0.09, 0.05, 0.06), ink)
+    m.add(face, angles=(30, 0, 0))
+    return [Node("Face", m)]
+
+
+@model
+def lane_light():
+    """1.2 x 6 x 0.5: a lane's light mast, two floodlights on a cross bar over a footing."""
+    m = Mesh()
+    m.box((0, -2.93, 0), (0.5, 0.14, 0.5), CONCRETE)
+    m.prism((0, 0, 0), 0.09, 5.8, STEEL_DARK, sides=6, radius2=0.07)
+    m.box((0, 2.72, 0), (1.2, 0.08, 0.1), STEEL_DARK)
+    for x in (-0.42, 0.42):
+        m.box((x, 2.82, 0), (0.32, 0.18, 0.36), STEEL_DARK, angles=(-25, 0, 0))
+        m.box((x, 2.78, 0.13), (0.26, 0.13, 0.08), LAMP, angles=(-25, 0, 0))
+    return [Node("Mast", m)]
+
+
+@model
+def pier():
+    """4 x 0.5 x 30: a concrete quay deck, its top level with the ground, with painted edge
+    lines, joints and a rubber fender along both faces; flat on top, so the roads that cross
+    it and the aprons laid over it show nothing of it poking through."""
+    m = Mesh()
+    m.box((0, -0.004, 0), (4.0, 0.492, 30.0), CONCRETE)
+    joint = (0.58, 0.57, 0.54)
+    for z in range(-12, 13, 4):
+        m.box((0, 0.244, z), (3.4, 0.004, 0.08), joint)
+    for x in (-1.8, 1.8):
+        m.box((x, 0.246, 0), (0.2, 0.008, 30.0), YELLOW)  # the edge line
+        for z in range(-12, 13, 6):
+            m.box((x * 0.9, 0.246, z), (0.22, 0.008, 0.22), STEEL_DARK)  # a mooring ring's plate
+    for x in (-2.0, 2.0):
+        m.box((x, -0.05, 0), (0.06, 0.2, 30.0), RUBBER)  # the fender along the face
+    return [Node("Deck", m)]
+
+
+@model
+def parked_car():
+    """4 x 1.2 x 1.8, its length along X: a painted saloon with a flat roof, windows and wheels."""
+    paint = Mesh()
+    paint.box((0, -0.2, 0), (4.0, 0.5, 1.8), PAINT, top=(3.9, 1.74))
+    paint.box((0.1, 0.35, 0), (2.0, 0.5, 1.6), PAINT, top=(1.7, 1.5))
+    glass = Mesh()
+    for z in (-0.79, 0.79):
+        for x in (-0.42, 0.5):
+            glass.box((x, 0.33, z), (0.74, 0.34, 0.04), GLASS)
+    for x in (-0.87, 1.07):
+        glass.box((x, 0.33, 0), (0.04, 0.34, 1.4), GLASS)
+    trim = Mesh()
+    for x in (-1.98, 1.98):
+        trim.box((x, -0.32, 0), (0.06, 0.16, 1.8), STEEL_DARK)
+        for z in (-0.62, 0.62):
+            trim.box((x * 1.005, -0.12, z), (0.04, 0.1, 0.34), LAMP if x > 0 else RED)
+    wheels = Mesh()
+    for x in (-1.25, 1.25):
+        for z in (-0.8, 0.8):
+            wheels.prism((x, -0.42, z), 0.18, 0.2, RUBBER, sides=12, axis="z")
+            wheels.prism((x, -0.42, z * 1.01), 0.1, 0.2, RIM, sides=8, axis="z")
+    return [Node("PaintBody", paint), Node("Windows", glass), Node("Trim", trim), Node("Tyres", wheels)]
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data", "models")
     os.makedirs(out, exist_ok=True)

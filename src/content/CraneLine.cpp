@@ -1,8 +1,9 @@
 #include "content/CraneLine.h"
 
-#include "content/SideSceneKit.h"
 #include <algorithm>
+#include <utility>
 
+#include "content/SideSceneKit.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -11,9 +12,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WorldText.h"
-#include "shipyard/DevelopmentLine.h"
 #include "shipyard/CraneManager.h"
 #include "shipyard/CraneUpgradeManager.h"
+#include "shipyard/DevelopmentLine.h"
 #include "shipyard/SpeedUpgradeManager.h"
 
 namespace fy::productionkit {
@@ -129,8 +130,9 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
   Transform& rt = root.transform();
 
   const Color concrete{0.55f, 0.55f, 0.52f, 1};
-  Shape(w, p + "PierLeft", &rt, PrimitiveShape::Cube, Vec3(-6, -0.25f, 0), Vec3(4, 0.5f, 30), concrete);
-  Shape(w, p + "PierRight", &rt, PrimitiveShape::Cube, Vec3(6, -0.25f, 0), Vec3(4, 0.5f, 30), concrete);
+  for (const auto& [side, x] : {std::pair{"PierLeft", -6.0f}, std::pair{"PierRight", 6.0f}})
+    kit::WithModel(Shape(w, p + side, &rt, PrimitiveShape::Cube, Vec3(x, -0.25f, 0), Vec3(4, 0.5f, 30), concrete),
+                   "pier");
 
   // The working content of a bought area: buildings and lights.
   GameObject& gamePlay = Node(w, p + "GamePlay", &rt, Vec3(0));
@@ -138,8 +140,9 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
                        Color{0.7f, 0.65f, 0.5f, 1}),
                  look.itemType == References::ItemType::plane ? "hangar" : "warehouse");
   for (int k = 0; k < 2; ++k)
-    Shape(w, p + "Light" + std::to_string(k), &gamePlay.transform(), PrimitiveShape::Cylinder,
-          Vec3(k == 0 ? -8.0f : 8.0f, 3, 9), Vec3(0.2f, 3, 0.2f), Color{1, 1, 0.8f, 1});
+    kit::WithModel(Shape(w, p + "Light" + std::to_string(k), &gamePlay.transform(), PrimitiveShape::Cylinder,
+                         Vec3(k == 0 ? -8.0f : 8.0f, 3, 9), Vec3(1.2f, 3, 0.5f), Color{1, 1, 0.8f, 1}),
+                   "lane_light");
   gamePlay.SetActive(false);
   out.gamePlay = &gamePlay;
 

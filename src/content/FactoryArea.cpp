@@ -57,6 +57,11 @@ constexpr int kRobotKinds = 4;
 const Vec3 kIntake{10, 0, -8};
 const Vec3 kLoading{7, 1.5f, -8};
 const Vec3 kMachine{7, 1, -4};
+// The merge and max-speed buttons: their size, their gap to the screen's side and the
+// height of their centres above its bottom, in UI pixels.
+constexpr Vec2 kScreenButtonSize{260, 110};
+constexpr float kScreenButtonMargin = 40;
+constexpr float kScreenButtonsY = 120;
 
 float PairZ(int spot) { return kFirstPairZ + kPairSpacing * static_cast<float>(spot / 2); }
 float SideX(int spot) { return spot % 2 == 0 ? kSideX : -kSideX; }
@@ -353,7 +358,7 @@ RectTransform& Place(GameObject& obj, Vec2 anchor, Vec2 position, Vec2 size) {
 Button& ScreenButton(World& w, const std::string& name, const std::string& label, Transform& parent, Vec2 anchor,
                      Vec2 position) {
   GameObject& obj = w.CreateGameObject(name, &parent);
-  Place(obj, anchor, position, Vec2(260, 110));
+  Place(obj, anchor, position, kScreenButtonSize);
   obj.AddComponent<Image>().sprite = "button_bg";
   Button& button = obj.AddComponent<Button>();
   Text& text = w.CreateGameObject(name + "Label", &obj.transform()).AddComponent<Text>();
@@ -430,16 +435,19 @@ void AddMeltingMachine(Hall& h, CFGamePlay& line) {
   blastFx.startColor = Color{1, 0.5f, 0.1f, 1};
   blast.SetActive(false);
   line.blastParticles = &blast;
-  GameObject& lavaOut =
-      Shape(w, "LavaOut", &h.rt, PrimitiveShape::Cube, kMachine + Vec3(-1.5f, 0, 0), Vec3(0, 0.2f, 0.3f), m.lava);
+  GameObject& lavaOut = kit::WithModel(
+      Shape(w, "LavaOut", &h.rt, PrimitiveShape::Cube, kMachine + Vec3(-1.5f, 0, 0), Vec3(0, 0.2f, 0.3f), m.lava),
+      "lava_stream");
   lavaOut.SetActive(false);
   line.lavaOut = &lavaOut;
-  GameObject& lavaBelt =
-      Shape(w, "LavaConveyor", &h.rt, PrimitiveShape::Cube, kMachine + Vec3(-3, -0.8f, 0), Vec3(2, 0.2f, 0.6f), m.lava);
+  GameObject& lavaBelt = kit::WithModel(
+      Shape(w, "LavaConveyor", &h.rt, PrimitiveShape::Cube, kMachine + Vec3(-3, -0.8f, 0), Vec3(2, 0.2f, 0.6f), m.lava),
+      "lava_conveyor");
   MeltingAnimator(lavaBelt);
   line.conveyorLava = &lavaBelt;
-  GameObject& molten =
-      Shape(w, "MeltingMetal", &h.rt, PrimitiveShape::Sphere, kMachine + Vec3(0, 1.1f, 0), Vec3(0.8f), m.lava);
+  GameObject& molten = kit::WithModel(
+      Shape(w, "MeltingMetal", &h.rt, PrimitiveShape::Sphere, kMachine + Vec3(0, 1.1f, 0), Vec3(0.8f), m.lava),
+      "molten_metal");
   line.meltingMetal = &MeltingAnimator(molten);
 
   GameObject& popUp = Node(w, "DollarPopUp", &h.rt, Vec3(0, 2, kExitZ - 4));
@@ -535,10 +543,14 @@ void AddScreenWidgets(Hall& h, CFGamePlay& line) {
   if (!h.wiring.uiParent) return;
   World& w = h.w;
   Transform& ui = *h.wiring.uiParent;
-  Button& merge = ScreenButton(w, "MergeButton", "Merge", ui, Vec2(0.5f, 0), Vec2(-300, 120));
+  // Hung from the bottom corners, not the centre: on the narrowest screen (720 UI pixels
+  // wide) two buttons spread from the middle would run off its sides. The area row sits
+  // above them in portrait and between them in landscape (see ScreenLayout).
+  const float inset = kScreenButtonMargin + kScreenButtonSize.x * 0.5f;
+  Button& merge = ScreenButton(w, "MergeButton", "Merge", ui, Vec2(0, 0), Vec2(inset, kScreenButtonsY));
   h.area.mergeButton = &merge;
   h.area.merge->mergeButton = &merge;
-  Button& max = ScreenButton(w, "MaxSpeedButton", "Max speed", ui, Vec2(0.5f, 0), Vec2(300, 120));
+  Button& max = ScreenButton(w, "MaxSpeedButton", "Max speed", ui, Vec2(1, 0), Vec2(-inset, kScreenButtonsY));
   max.onClick.AddListener(line, &CFGamePlay::SetMaxSpeed);
   h.area.maxSpeedButton = &max;
   Text& stockText = *productionkit::StockLabel(w, "FactoryStockText", &ui, 170, "Factory blocks");
@@ -551,14 +563,22 @@ void AddScreenWidgets(Hall& h, CFGamePlay& line) {
 void AddMovingProps(Hall& h) {
   World& w = h.w;
   const Materials& m = h.m;
-  GameObject& fan = Shape(w, "CeilingFan", &h.rt, PrimitiveShape::Cube, Vec3(0, 9, 13), Vec3(6, 0.05f, 0.4f), m.steel);
+  // The fan's box takes its model's height (motor and rod); the blades sweep where they did.
+  GameObject& fan = kit::WithModel(
+      Shape(w, "CeilingFan", &h.rt, PrimitiveShape::Cube, Vec3(0, 9.1f, 13), Vec3(6, 0.5f, 0.44f), m.steel),
+      "ceiling_fan");
   fan.AddComponent<rotation>().rotationSpeed = Vec3(0, 90, 0);
-  GameObject& sign = Shape(w, "FactorySign", &h.rt, PrimitiveShape::Cube, Vec3(-6, 5, -2), Vec3(2, 1, 0.1f), m.steel);
+  // The sign's box takes in its post: the board turns 5 m up, where it did.
+  GameObject& sign = kit::WithModel(
+      Shape(w, "FactorySign", &h.rt, PrimitiveShape::Cube, Vec3(-6, 2.75f, -2), Vec3(2, 5.5f, 0.12f), m.steel),
+      "factory_sign");
   Rotate& turning = sign.AddComponent<Rotate>();
   turning.speed = 1;
   turning.eulerAngles = Vec3(0, 45, 0);
-  GameObject& lamp =
-      Shape(w, "WarningLamp", &h.rt, PrimitiveShape::Sphere, Vec3(-4, 3, kFirstPairZ - 3), Vec3(0.3f), m.lava);
+  // The beacon turns on a post of its own: its box runs from the floor up to the lamp.
+  GameObject& lamp = kit::WithModel(Shape(w, "WarningLamp", &h.rt, PrimitiveShape::Sphere,
+                                          Vec3(-4, 1.6f, kFirstPairZ - 3), Vec3(0.5f, 3.2f, 0.5f), m.lava),
+                                    "warning_lamp");
   Rotator& sweep = lamp.AddComponent<Rotator>();
   sweep.rotateType = Rotator::RotateType::halfRotation;
   sweep.xRot = 0;

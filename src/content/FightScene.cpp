@@ -227,9 +227,11 @@ void BuildFightScene(World& w) {
   const Palette p;
   const Clips c = MakeClips();
 
-  sidescenekit::MainCamera(w, Vec3(-2.5f, 6, -6.5f), Vec3(-2.5f, 0.8f, 2));
+  // High and off to the right of the crowd: the fight, the car it ends on and the first
+  // stretch of the opponent's walk away (toward the camera's right) all stay in the frame.
+  sidescenekit::MainCamera(w, Vec3(6, 9.5f, -11), Vec3(0, 0.5f, -0.5f));
   StaticBox(w, "Ground", nullptr, Vec3(0, -0.5f, 0), Vec3(40, 1, 40), p.ground);
-  StaticBox(w, "Car", nullptr, s.car, s.carSize, p.car);
+  WithModel(StaticBox(w, "Car", nullptr, s.car, s.carSize, p.car), "parked_car");
 
   GameObject& myPos = Node(w, "MyPos", nullptr, s.myPos, Vec3(0, s.myYaw, 0));
   GameObject& opponentPos = Node(w, "OpponentPos", nullptr, s.opponentPos, Vec3(0, s.opponentYaw, 0));

@@ -87,8 +87,9 @@ PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balanc
     for (int k = 0; k < balance.angrySignCount; ++k) {
       const float x = -3.0f + 3.0f * static_cast<float>(k);
       GameObject& angry = pk::Node(w, "AngrySign" + std::to_string(k), &at, Vec3(x, 7.5f, 0.5f));
-      pk::Shape(w, "AngryFace", &angry.transform(), PrimitiveShape::Sphere, Vec3(0), Vec3(1.2f),
-                Color{1, 0.2f, 0.1f, 1});
+      kit::WithModel(pk::Shape(w, "AngryFace", &angry.transform(), PrimitiveShape::Sphere, Vec3(0), Vec3(1.2f),
+                               Color{1, 0.2f, 0.1f, 1}),
+                     "angry_face");
       WorldText& mark = pk::Node(w, "AngryMark", &angry.transform(), Vec3(0, 0, -0.7f)).AddComponent<WorldText>();
       mark.text = "!";
       mark.characterSize = 1.0f;

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OrientationLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sidescenes/SideSceneExit.h"
@@ -44,16 +45,20 @@ SideSceneExit* AddSideSceneHeader(World& world, const std::string& title, const 
     canvas.AddComponent<Canvas>().sortingOrder = 10;
     Transform& ct = canvas.transform();
     // A card across the top that carries the title and the hint; presses pass through it.
-    GameObject& band = Widget(w, "HeaderCard", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -16), Vec2(1000, 220));
+    // The window's pause button stands at the top centre (the top 128 UI pixels): upright,
+    // the title starts under it; on a landscape screen the title moves to its left.
+    GameObject& band = Widget(w, "HeaderCard", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -16), Vec2(1000, 290));
     Image& shade = band.AddComponent<Image>();
     shade.sprite = "panel";
     shade.raycastTarget = false;
     shade.SetColor(Color{0.06f, 0.08f, 0.16f, 0.62f});
-    Label(Widget(w, "Title", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -36), Vec2(900, 90)), title, 64, Color::White());
-    Label(Widget(w, "Hint", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -130), Vec2(960, 80)), hint, 34,
-          Color{0.85f, 0.92f, 1, 1});
+    GameObject& titleObj = Widget(w, "Title", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -132), Vec2(900, 90));
+    Label(titleObj, title, 64, Color::White());
+    GameObject& hintObj = Widget(w, "Hint", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -208), Vec2(960, 80));
+    // Sized so the longest hint fits across the narrowest screen (720 UI pixels).
+    Label(hintObj, hint, 31, Color{0.85f, 0.92f, 1, 1});
 
-    GameObject& back = Widget(w, "BackButton", ct, Vec2(0, 1), Vec2(0, 1), Vec2(40, -270), Vec2(220, 100));
+    GameObject& back = Widget(w, "BackButton", ct, Vec2(0, 1), Vec2(0, 1), Vec2(40, -322), Vec2(220, 100));
     back.AddComponent<Image>().sprite = "button_bg";
     Button& button = back.AddComponent<Button>();
     Text& caption = w.CreateGameObject("BackLabel", &back.transform()).AddComponent<Text>();
@@ -61,6 +66,13 @@ SideSceneExit* AddSideSceneHeader(World& world, const std::string& title, const 
     caption.fontSize = 38;
     caption.raycastTarget = false;
     caption.SetColor(Color{0.16f, 0.15f, 0.2f, 1});
+
+    OrientationLayout& layout = canvas.AddComponent<OrientationLayout>();
+    const Vec2 topLeft(0, 1);
+    layout.Add(RectTransform::Of(band), {topLeft, topLeft, Vec2(16, -16), Vec2(1000, 220)});
+    layout.Add(RectTransform::Of(titleObj), {topLeft, topLeft, Vec2(40, -30), Vec2(500, 90)});
+    layout.Add(RectTransform::Of(hintObj), {topLeft, topLeft, Vec2(36, -136), Vec2(960, 80)});
+    layout.Add(RectTransform::Of(back), {topLeft, topLeft, Vec2(40, -256), Vec2(220, 100)});
 
     exit = &canvas.AddComponent<SideSceneExit>();
     exit->mainSceneIndex = kMainSceneIndex;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "view/GuiLayer.h"
+#include "view/WidgetPainter.h"
 
 namespace fy::view {
 
@@ -94,8 +95,15 @@ void ScreenButtons::Paint(GuiLayer& gui, Vec2 pixels, Vec2 screen) const {
       list.AddRectFilled(topLeft, bottomRight, c.fill, rounding);
       list.AddRect(topLeft, bottomRight, c.edge, rounding, 0, std::max(1.0f, 2.5f * s));
     }
-    const float textSize = std::min(40.0f * s, height * (b.detail.empty() ? 0.42f : 0.34f));
+    float textSize = std::min(40.0f * s, height * (b.detail.empty() ? 0.42f : 0.34f));
     ImFont* font = gui.FontFor(textSize);
+    // On a narrow button (the area row of a small window) a long name shrinks to stay inside
+    // its edges, down to the smallest text the game draws.
+    const float room = (bottomRight.x - topLeft.x) * 0.88f;
+    if (const float wide = font ? font->CalcTextSizeA(textSize, 10000, 0, b.text.c_str()).x : 0; wide > room) {
+      textSize = std::max(kMinTextPixels, textSize * room / wide);
+      font = gui.FontFor(textSize);
+    }
     const float cx = (topLeft.x + bottomRight.x) * 0.5f;
     if (b.detail.empty()) {
       CenteredText(list, font, textSize, ImVec2(cx, (topLeft.y + bottomRight.y) * 0.5f), c.text, b.text);

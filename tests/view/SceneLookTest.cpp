@@ -1,6 +1,7 @@
 // What the window draws of the main scene, read back through the object-id pass: at each
 // area's viewing point (everything bought) its key objects show, and what is drawn of a
-// tappable object covers its tap collider. Skips where the machine gives no GL context.
+// tappable object covers its tap collider; the fight scene's camera keeps both fighters in
+// the picture. Skips where the machine gives no GL context.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "content/MainScene.h"
+#include "content/SideScenes.h"
 #include "interaction/ClickDetection.h"
 #include "interaction/SwipeMovement.h"
 #include "platform/camera/Camera.h"
@@ -37,10 +39,12 @@ struct View {
 
 const View kViews[] = {
     {"CrusherView", {"crusher", "belt", "truck", "pressed_block", "scrap_feeder", "truck_loader", "crusher_bay"}},
-    {"FactoryView", {"car_body", "robot_arm", "robot_forearm", "robot_base", "belt", "machine", "factory_hall"}},
-    {"PowerHouseView", {"powerhouse", "chimney", "powerhouse_plot"}},
+    {"FactoryView",
+     {"car_body", "robot_arm", "robot_forearm", "robot_base", "belt", "machine", "factory_hall", "ceiling_fan",
+      "factory_sign", "lava_conveyor", "molten_metal", "warning_lamp"}},
+    {"PowerHouseView", {"powerhouse", "chimney", "powerhouse_plot", "angry_face"}},
     {"ShipView", {"ship_hull", "crane_tower", "crane_beam", "warehouse", "dock_slip"}},
-    {"PlaneView", {"fuselage", "hangar", "crane_tower", "hangar_apron", "furnace"}},
+    {"PlaneView", {"fuselage", "hangar", "crane_tower", "hangar_apron", "furnace", "lane_light"}},
 };
 
 class SceneLookTest : public ::testing::Test {
@@ -71,6 +75,15 @@ class SceneLookTest : public ::testing::Test {
     RegisterMainScene(w.scenes(), balance, [](const MainScene&) {});
     w.LoadSceneNow(kMainSceneIndex);
     w.StepFrames(900);  // 15 s: trucks under way, cars and ships on their lines
+  }
+  /// The fight side scene, just loaded.
+  void LoadFight() {
+    world_.reset();
+    WorldOptions options;
+    options.screenSize = view::UiScreenFor(pixels_);
+    world_ = std::make_unique<World>(std::move(options));
+    RegisterSideScenes(world_->scenes());
+    world_->LoadSceneNow(kFightSceneIndex);
   }
   void TearDown() override {
     world_.reset();
@@ -320,6 +333,35 @@ TEST_F(SceneLookTest, DrawingShortcutsLeaveThePictureAsItWas) {
     EXPECT_LE(shaded * 200, w * h) << pose.name << ": the shadows changed";
     if (std::string(pose.name) == "up") {
       EXPECT_GT(sky, w * h / 10) << "looking up shows no sky";
+    }
+  }
+}
+
+// From when both have walked up, through the exchange of blows and the throw onto the car,
+// to a few seconds into the opponent's walk away: each fighter is drawn whole (none of its
+// pixels on the picture's rim) and more than a speck.
+TEST_F(SceneLookTest, BothFightersStandInTheFightScenesPicture) {
+  LoadFight();
+  World& w = *world_;
+  GameObject* fighter = w.FindByPath("Fighter");
+  GameObject* opponent = w.FindByPath("Opponent");
+  ASSERT_TRUE(fighter && opponent);
+  const int width = static_cast<int>(pixels_.x), height = static_cast<int>(pixels_.y);
+  for (const double at : {11.0, 15.0, 20.0, 24.0, 30.0, 33.0}) {
+    while (w.time().gameTime < at) w.StepFrames(1);
+    const std::vector<const Renderer*> drawn = DrawnRenderers();
+    for (GameObject* g : {fighter, opponent}) {
+      int seen = 0, onRim = 0;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          const Renderer* r = drawn[static_cast<size_t>(y * width + x)];
+          if (!r || !Below(&r->transform(), g->transform())) continue;
+          ++seen;
+          onRim += x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
+        }
+      std::printf("%.0f s: %s draws %d pixels, %d on the rim\n", at, g->name.c_str(), seen, onRim);
+      EXPECT_GE(seen, 400) << g->name << " is off the picture at " << at << " s";
+      EXPECT_EQ(onRim, 0) << g->name << " is cut by the frame at " << at << " s";
     }
   }
 }

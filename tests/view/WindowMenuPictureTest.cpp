@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "content/AreaJumps.h"
 #include "app/AreaRow.h"
+#include "content/AreaJumps.h"
 #include "interaction/InteractionScene.h"
 #include "view/GameWindow.h"
 #include "view/PauseMenu.h"
+#include "view/WidgetPainter.h"
 
 namespace fy {
 namespace {
@@ -111,6 +112,46 @@ TEST_F(WindowMenuPictureTest, AreaRowAndPauseMenuAreDrawn) {
     EXPECT_TRUE(Near(p, 255, 196, 64, 24)) << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
     const unsigned char* panel = paused.At(Vec2(b.min.x - 15, b.max.y + 10));
     EXPECT_TRUE(Near(panel, 24, 28, 40, 16)) << int(panel[0]) << "," << int(panel[1]) << "," << int(panel[2]);
+  }
+}
+
+// In the smallest window the row's buttons are narrow: each name shrinks to stay inside its
+// button, so no ink of it reaches a strip just inside the button's sides.
+TEST_F(WindowMenuPictureTest, AreaNamesStayInsideTheirButtonsInASmallWindow) {
+  std::string problem;
+  view::WindowOptions wo;
+  wo.width = 360;
+  wo.height = 640;
+  std::unique_ptr<view::GameWindow> window = view::GameWindow::Open(wo, &problem);
+  if (!window) GTEST_SKIP() << "this machine gives no GL context: " << problem;
+  const Picture shot = Run(*window, 5, -1);
+  ASSERT_FALSE(shot.rgb.empty());
+  const Vec2 screen = view::UiScreenFor(Vec2(static_cast<float>(shot.w), static_cast<float>(shot.h)));
+  const float perUnit = static_cast<float>(shot.w) / screen.x;
+  std::vector<view::ScreenButtons::RowItem> items;
+  for (const AreaJumps::Area& a : areas.Read(world()))
+    items.push_back({a.name, a.price, a.stock, !a.bought, !a.available});
+  view::ScreenButtons row;
+  row.AddBottomRow(screen, items, 0);
+  ASSERT_EQ(row.buttons().size(), static_cast<size_t>(AreaJumps::kAreas));
+  for (const view::ScreenButtons::Button& b : row.buttons()) {
+    SCOPED_TRACE(b.text);
+    ASSERT_NE(b.look, view::ScreenButtons::Look::Idle) << "the tutorial is over: every area can be flown to";
+    const bool locked = b.look == view::ScreenButtons::Look::Locked;
+    const int ink[3] = {locked ? 225 : 40, locked ? 228 : 40, locked ? 235 : 48};
+    // The name's line: the middle of the button, or its upper part over a price.
+    const float height = b.max.y - b.min.y;
+    const float line = b.detail.empty() ? b.min.y + height * 0.5f : b.max.y - height * 0.34f;
+    const float band = height * 0.14f;
+    for (const float x : {b.min.x + 3 / perUnit, b.max.x - 3 / perUnit}) {
+      int inked = 0;
+      for (float y = line - band; y <= line + band; y += 1 / perUnit) {
+        const int px = static_cast<int>(x * perUnit), py = static_cast<int>((screen.y - y) * perUnit);
+        const unsigned char* p = &shot.rgb[static_cast<size_t>((py * shot.w + px) * 3)];
+        if (Near(p, ink[0], ink[1], ink[2], 45)) ++inked;
+      }
+      EXPECT_EQ(inked, 0) << "the name runs over the button's " << (x < b.max.x - 10 ? "left" : "right") << " side";
+    }
   }
 }
 
