@@ -27,8 +27,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/core/World.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "view/GameWindow.h"
@@ -141,6 +141,13 @@ void BM_RenderFloor(benchmark::State& state) {
   state.counters["fps"] = seconds > 0 ? frames / seconds : 0;
   state.counters["ms_per_frame"] = frames > 0 ? seconds * 1e3 / frames : 0;
 }
-BENCHMARK(BM_RenderFloor)->ArgName("fill")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RenderFloor)
+    ->ArgName("fill")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -343,7 +343,7 @@ struct SceneRenderer::Item {
   const Renderer* owner;
   float depth;  // along the camera's view axis
   int order;    // sprites' sortingOrder
-  float top;  // the highest point, in the world
+  float top;    // the highest point, in the world
   bool unlit;
   bool ground;    // lies flat on the ground: throws no shadow, drawn after what stands on it
   bool mirrored;  // the model turns the faces' winding round

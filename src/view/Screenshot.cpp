@@ -11,7 +11,8 @@
 namespace fy::view {
 
 std::vector<unsigned char> ReadBackPixels(int width, int height) {
-  std::vector<unsigned char> pixels(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 3);
+  std::vector<unsigned char> pixels(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) *
+                                    3);
   if (pixels.empty()) return pixels;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);

@@ -1,11 +1,10 @@
 // Which meshes may lose their back faces: only closed shells wound outward.
-#include "view/ClosedMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "view/ClosedMesh.h"
 #include "view/PrimitiveMeshes.h"
 
 namespace fy::view {
@@ -47,29 +46,39 @@ TEST(ClosedMeshTest, OnlyClosedShellsFacingOutward) {
   const Case cases[] = {
       {"a box", [](MeshData& m) { AddBox(m, Vec3(0), Vec3(1, 2, 3)); }, true},
       {"a box far from the origin", [](MeshData& m) { AddBox(m, Vec3(500, -3, 800), Vec3(0.01f)); }, true},
-      {"two boxes, one inside the other", [](MeshData& m) {
+      {"two boxes, one inside the other",
+       [](MeshData& m) {
          AddBox(m, Vec3(0), Vec3(2));
          AddBox(m, Vec3(0.5f), Vec3(0.5f));
-       }, true},
+       },
+       true},
       {"a box inside out", [](MeshData& m) { AddBox(m, Vec3(0), Vec3(1), true); }, false},
-      {"a box and another inside out", [](MeshData& m) {
+      {"a box and another inside out",
+       [](MeshData& m) {
          AddBox(m, Vec3(0), Vec3(1));
          AddBox(m, Vec3(5, 0, 0), Vec3(1), true);
-       }, false},
-      {"a box with one face turned", [](MeshData& m) {
+       },
+       false},
+      {"a box with one face turned",
+       [](MeshData& m) {
          AddBox(m, Vec3(0), Vec3(1));
          std::swap(m.indices[1], m.indices[2]);
-       }, false},
-      {"a box without its lid", [](MeshData& m) {
+       },
+       false},
+      {"a box without its lid",
+       [](MeshData& m) {
          AddBox(m, Vec3(0), Vec3(1));
          m.indices.resize(m.indices.size() - 6);
-       }, false},
-      {"a two-sided sheet", [](MeshData& m) {
+       },
+       false},
+      {"a two-sided sheet",
+       [](MeshData& m) {
          AddTriangle(m, Vec3(0), Vec3(1, 0, 0), Vec3(0, 0, 1));
          AddTriangle(m, Vec3(0), Vec3(0, 0, 1), Vec3(1, 0, 0));
          AddTriangle(m, Vec3(1, 0, 0), Vec3(1, 0, 1), Vec3(0, 0, 1));
          AddTriangle(m, Vec3(1, 0, 0), Vec3(0, 0, 1), Vec3(1, 0, 1));
-       }, false},
+       },
+       false},
       {"nothing", [](MeshData&) {}, false},
   };
   for (const Case& c : cases) {
@@ -82,9 +91,10 @@ TEST(ClosedMeshTest, OnlyClosedShellsFacingOutward) {
 
 // The engine's own solids are closed; its flat shapes are not.
 TEST(ClosedMeshTest, BuiltInShapes) {
-  for (const auto& [shape, closed] : {std::pair(PrimitiveShape::Cube, true), std::pair(PrimitiveShape::Sphere, true),
-                                      std::pair(PrimitiveShape::Cylinder, true), std::pair(PrimitiveShape::Capsule, true),
-                                      std::pair(PrimitiveShape::Quad, false), std::pair(PrimitiveShape::Plane, false)}) {
+  for (const auto& [shape, closed] :
+       {std::pair(PrimitiveShape::Cube, true), std::pair(PrimitiveShape::Sphere, true),
+        std::pair(PrimitiveShape::Cylinder, true), std::pair(PrimitiveShape::Capsule, true),
+        std::pair(PrimitiveShape::Quad, false), std::pair(PrimitiveShape::Plane, false)}) {
     const MeshData m = BuildPrimitive(shape);
     EXPECT_EQ(IsClosedOutward(m.vertices.data(), m.vertices.size(), m.indices.data(), m.indices.size()), closed)
         << static_cast<int>(shape);

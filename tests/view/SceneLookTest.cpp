@@ -326,8 +326,8 @@ TEST_F(SceneLookTest, DrawingShortcutsLeaveThePictureAsItWas) {
     const auto [shaded, unused] = compare(picture(true, true), picture(false, true));
     int sky = 0;
     for (size_t i = 0; i < full.size(); i += 3) sky += full[i + 2] > full[i] + 60;  // blue well over red
-    std::printf("%s: %d pixels differ unshadowed (%d next to another), %d shadowed, of %d; %d sky\n", pose.name,
-                plain, clumped, shaded, w * h, sky);
+    std::printf("%s: %d pixels differ unshadowed (%d next to another), %d shadowed, of %d; %d sky\n", pose.name, plain,
+                clumped, shaded, w * h, sky);
     EXPECT_LE(plain * 10000, w * h) << pose.name;
     EXPECT_EQ(clumped, 0) << pose.name << ": a patch changed, not an edge pixel";
     EXPECT_LE(shaded * 200, w * h) << pose.name << ": the shadows changed";
