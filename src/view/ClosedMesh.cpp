@@ -1,5 +1,6 @@
 #include "view/ClosedMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
@@ -41,21 +42,23 @@ uint32_t Root(std::vector<uint32_t>& parent, uint32_t i) {
 bool IsClosedOutward(const MeshVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount) {
   if (indexCount < 12 || indexCount % 3 != 0) return false;  // nothing smaller than a tetrahedron
   const std::vector<uint32_t> point = WeldByPosition(vertices, vertexCount);
-  // Closed and consistently wound: every edge is walked as often one way as the other.
+  // Closed and consistently wound: every edge is walked as often one way as the other. Each
+  // edge counts under its lower point first: +1 walked that way, -1 the other.
   std::unordered_map<uint64_t, int> edges;
   std::vector<uint32_t> parent(vertexCount);
   std::iota(parent.begin(), parent.end(), 0u);
+  std::vector<size_t> kept;  // first index of each triangle that is more than a sliver
   for (size_t t = 0; t < indexCount; t += 3) {
     uint32_t p[3];
     for (int k = 0; k < 3; ++k) {
       if (indices[t + k] >= vertexCount) return false;
       p[k] = point[indices[t + k]];
     }
-    if (p[0] == p[1] || p[1] == p[2] || p[2] == p[0]) continue;  // a sliver covers no pixel
+    if (p[0] == p[1] || p[1] == p[2] || p[2] == p[0]) continue;  // covers no pixel
+    kept.push_back(t);
     for (int k = 0; k < 3; ++k) {
       const uint32_t a = p[k], b = p[(k + 1) % 3];
-      edges[(static_cast<uint64_t>(a) << 32) | b] += 1;
-      edges[(static_cast<uint64_t>(b) << 32) | a] -= 1;
+      edges[static_cast<uint64_t>(std::min(a, b)) << 32 | std::max(a, b)] += a < b ? 1 : -1;
       parent[Root(parent, a)] = Root(parent, b);
     }
   }
@@ -64,7 +67,7 @@ bool IsClosedOutward(const MeshVertex* vertices, size_t vertexCount, const uint3
   // Outward: each shell (points joined by edges) encloses a positive volume. Measured from
   // a corner of the shell itself, so that far-off models keep their precision.
   std::unordered_map<uint32_t, std::pair<Vec3, double>> shells;  // root -> (origin, 6 x volume)
-  for (size_t t = 0; t < indexCount; t += 3) {
+  for (const size_t t : kept) {
     const Vec3& a = vertices[indices[t]].position;
     const Vec3& b = vertices[indices[t + 1]].position;
     const Vec3& c = vertices[indices[t + 2]].position;

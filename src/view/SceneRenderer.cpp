@@ -103,7 +103,8 @@ void main() {
 )";
 
 // A lit shader with the shadow test compiled in: a separate program rather than a uniform
-// switch, because a software rasterizer runs both sides of a branch.
+// switch, so that without shadows no pixel pays for the values only the test needs (the
+// light-space position and the sun's share).
 std::string WithShadows(const char* source) {
   std::string s = source;
   s.insert(s.find('\n') + 1, "#define SHADOWS\n");
@@ -563,8 +564,7 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
     CullFor(it);
     DrawItem(it);
   }
-  glDisable(GL_CULL_FACE);
-  cull_ = 0;
+  CullNone();
   DrawSky(m, horizon, pixels);
   Lit().Use();
   DrawSeeThrough(world, *cam, m, blended);
@@ -608,8 +608,7 @@ void SceneRenderer::UseLit(const CameraMatrices& m, const Camera& cam, const Vec
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Open shapes show both sides; closed ones only their front (see CullFor).
-  glDisable(GL_CULL_FACE);
-  cull_ = 0;
+  CullNone();
 
   GlProgram& lit = Lit();
   lit.Use();
@@ -633,13 +632,20 @@ void SceneRenderer::CullFor(const Item& it) {
   const int want = !look_.shortcuts || !it.mesh->closed() ? 0 : it.mirrored ? 2 : 1;
   if (want == cull_) return;
   if (want == 0) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    if (cull_ <= 0) glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(want == 1 ? GL_CW : GL_CCW);
+    CullNone();
+    return;
   }
+  if (cull_ <= 0) glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Our world is left-handed: a face wound outward by the right-hand rule turns clockwise
+  // on the screen when seen from outside, unless the model mirrors it.
+  glFrontFace(want == 1 ? GL_CW : GL_CCW);
   cull_ = want;
+}
+
+void SceneRenderer::CullNone() {
+  glDisable(GL_CULL_FACE);
+  cull_ = 0;
 }
 
 void SceneRenderer::DrawItem(const Item& it) {
@@ -707,7 +713,7 @@ std::vector<uint32_t> SceneRenderer::DrawObjectIds(World& world, Vec2 pixels, st
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
+  CullNone();
   std::vector<Item> opaque, blended;
   Collect(world, *cam, opaque, blended, false);
   ids_.Use();
@@ -728,8 +734,7 @@ std::vector<uint32_t> SceneRenderer::DrawObjectIds(World& world, Vec2 pixels, st
     CullFor(it);
     draw(it);
   }
-  glDisable(GL_CULL_FACE);
-  cull_ = 0;
+  CullNone();
   for (const Item& it : blended) draw(it);
   std::vector<unsigned char> rgba(out.size() * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -86,6 +86,8 @@ class SceneRenderer {
   void DrawItem(const Item& it);
   /// Culls the back faces of a closed mesh, and none of an open one.
   void CullFor(const Item& it);
+  /// Draws both sides of everything from here on.
+  void CullNone();
   void DrawSeeThrough(World& world, const Camera& cam, const CameraMatrices& m, std::vector<Item>& blended);
 
   SceneLook look_;
@@ -104,7 +106,7 @@ class SceneRenderer {
   float shadowRadius_ = 0;
   double lastTime_ = 0;
   float scroll_ = 0;
-  int cull_ = -1;  // the face culling last set: -1 unknown, 0 none, 1 counter-clockwise front, 2 clockwise
+  int cull_ = -1;  // the face culling last set: -1 unknown, 0 none, 1 back faces, 2 back faces of a mirrored model
 };
 
 }  // namespace fy::view
