@@ -19,11 +19,11 @@
 #include "logistics/ScrapMachine.h"
 #include "logistics/TransportTruck.h"
 #include "logistics/TruckUnloading.h"
-#include "platform/core/Transform.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/KeyValueStore.h"
 

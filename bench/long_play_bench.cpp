@@ -5,7 +5,6 @@
 // Each game hour is timed in thread CPU time, so that other processes on the core count less;
 // one line a hour goes to stderr, the counters hold hours 1, 2 and the last.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <cstdio>

@@ -67,10 +67,11 @@ Game Start(bool everything, double warmUpSeconds) {
   w.LoadSceneNow(fy::kMainSceneIndex);
   std::vector<fy::ScriptAction> tutorial;
   if (!everything)
-    fy::ParseScript("at 2.5 tap CrusherYard/CrusherSlot1/Tap\nat 4 press Canvas/CrusherPanel/LevelButton\n"
-                    "at 5 press Canvas/CrusherPanel/CloseButton\nat 76 tap CarFactory/Tap\n"
-                    "at 79 press Canvas/FactoryPanel/CloseButton\n",
-                    "tutorial", tutorial);
+    fy::ParseScript(
+        "at 2.5 tap CrusherYard/CrusherSlot1/Tap\nat 4 press Canvas/CrusherPanel/LevelButton\n"
+        "at 5 press Canvas/CrusherPanel/CloseButton\nat 76 tap CarFactory/Tap\n"
+        "at 79 press Canvas/FactoryPanel/CloseButton\n",
+        "tutorial", tutorial);
   fy::ScriptPlayer player(tutorial, w.time().gameTime);
   const double until = w.time().gameTime + warmUpSeconds;
   while (w.time().gameTime < until) {

@@ -83,8 +83,8 @@ Scene MakeScene(int belts, int boxesPerBelt, int triggers) {
       conveyors.push_back(&conveyor);
       for (int i = 0; i < boxesPerBelt; ++i) {
         GameObject& box = w.CreateGameObject("Scrap");
-        box.transform().SetPosition(
-            Vec3(x + (i % 2 ? 0.4f : -0.4f), kBeltTop + 0.25f, -kBeltLength * 0.5f + 1 + i * (kBeltLength - 2) / boxesPerBelt));
+        box.transform().SetPosition(Vec3(x + (i % 2 ? 0.4f : -0.4f), kBeltTop + 0.25f,
+                                         -kBeltLength * 0.5f + 1 + i * (kBeltLength - 2) / boxesPerBelt));
         auto& c = box.AddComponent<BoxCollider>();
         c.size = Vec3(0.5f);
         box.AddComponent<Rigidbody>().mass = 2;

@@ -104,7 +104,12 @@ void BM_RenderEverythingUnlocked(benchmark::State& state) {
   state.counters["cpu_ms_per_frame"] = frames > 0 ? cpu * 1e3 / frames : 0;
   state.counters["samples"] = window->samples();
 }
-BENCHMARK(BM_RenderEverythingUnlocked)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RenderEverythingUnlocked)
+    ->ArgName("shadows")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The floor under the figure above: the same window and frame loop with (almost) nothing
 // in the world. state.range(0): 0, a camera looking down on nothing: the clear, the swap

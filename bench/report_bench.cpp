@@ -8,21 +8,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
 void BM_Report64RunsOfAGameHour(benchmark::State& state) {
   namespace fs = std::filesystem;
   const char* env = std::getenv("FY_REPORT_JOBS");
-  const int jobs = env ? std::max(1, std::atoi(env)) : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs =
+      env ? std::max(1, std::atoi(env)) : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const fs::path out = fs::temp_directory_path() / ("fy-report-bench-" + std::to_string(::getpid()));
-  const std::string cmd = std::string(FY_APP_PATH) + " report --seeds 16 --seconds 3600 --jobs " + std::to_string(jobs) +
-                          " --out " + out.string() + " 2>/dev/null";
+  const std::string cmd = std::string(FY_APP_PATH) + " report --seeds 16 --seconds 3600 --jobs " +
+                          std::to_string(jobs) + " --out " + out.string() + " 2>/dev/null";
   double wall = 0, gameSeconds = 0;
   size_t runs = 0;
   for (auto _ : state) {

@@ -69,8 +69,8 @@ void BM_SequenceResume(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kSequences);
   // Seconds per resume (printed with SI prefixes, e.g. 9.5n).
-  state.counters["per_resume"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * kSequences), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_resume"] = benchmark::Counter(static_cast<double>(state.iterations() * kSequences),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SequenceResume);
 

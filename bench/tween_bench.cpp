@@ -184,21 +184,11 @@ void BM_TweenStartAllocations(benchmark::State& state) {
       int* d = &done;
       float* s = &sink;
       switch (i % 8) {
-        case 0:
-          tweens.Move(t, Vec3(1, 2, 3), 0.05f).OnComplete([d, s] { ++*d, *s += 1; });
-          break;
-        case 1:
-          tweens.TweenFloat(0.0f, 1.0f, 0.05f, [s](float v) { *s = v; }).OnComplete([d] { ++*d; });
-          break;
-        case 2:
-          tweens.Jump(t, Vec3(0), 1, 2, 0.05f).SetEase(Ease::OutBack).OnComplete([d] { ++*d; });
-          break;
-        case 3:
-          tweens.ShakePosition(t, 0.05f, 0.5f).OnComplete([d] { ++*d; });
-          break;
-        case 4:
-          tweens.PunchScale(t, Vec3(0.2f), 0.05f).OnComplete([d] { ++*d; });
-          break;
+        case 0: tweens.Move(t, Vec3(1, 2, 3), 0.05f).OnComplete([d, s] { ++*d, *s += 1; }); break;
+        case 1: tweens.TweenFloat(0.0f, 1.0f, 0.05f, [s](float v) { *s = v; }).OnComplete([d] { ++*d; }); break;
+        case 2: tweens.Jump(t, Vec3(0), 1, 2, 0.05f).SetEase(Ease::OutBack).OnComplete([d] { ++*d; }); break;
+        case 3: tweens.ShakePosition(t, 0.05f, 0.5f).OnComplete([d] { ++*d; }); break;
+        case 4: tweens.PunchScale(t, Vec3(0.2f), 0.05f).OnComplete([d] { ++*d; }); break;
         case 5:
           tweens.TweenColor(
               Ref<Object>(&t), [c = &color] { return *c; }, [c = &color](Color v) { *c = v; }, Color::Black(), 0.05f);
@@ -207,9 +197,7 @@ void BM_TweenStartAllocations(benchmark::State& state) {
           tweens.TweenVec2(
               {}, [a = &anchored] { return *a; }, [a = &anchored](Vec2 v) { *a = v; }, Vec2(5), 0.05f);
           break;
-        case 7:
-          tweens.DelayedCall(0.05f, [d, s] { ++*d, *s -= 1; });
-          break;
+        case 7: tweens.DelayedCall(0.05f, [d, s] { ++*d, *s -= 1; }); break;
       }
     }
     for (int f = 0; f < 4; ++f) tweens.Step(1.0f / 60, 1.0f / 60);

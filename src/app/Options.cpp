@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "view/PlayFiles.h"
 #include "content/MainScene.h"
-#include "platform/store/KeyValueStore.h"
-#include "view/WindowSettings.h"
 #include "content/SideScenes.h"
+#include "platform/store/KeyValueStore.h"
+#include "view/PlayFiles.h"
+#include "view/WindowSettings.h"
 
 #if !FY_ENGINE_ONLY
 #include "autoplay/PlayerSettings.h"
@@ -147,7 +147,8 @@ std::string TakeValue(const std::string& a, const std::string& v, bool play, Opt
   } else if (a == "--window") {
     if (!play) return "--window is for play";
     const size_t x = v.find('x');
-    const std::string w = x == std::string::npos ? "" : v.substr(0, x), h = x == std::string::npos ? "" : v.substr(x + 1);
+    const std::string w = x == std::string::npos ? "" : v.substr(0, x),
+                      h = x == std::string::npos ? "" : v.substr(x + 1);
     if (!IsWholeNumber(w) || !IsWholeNumber(h) || w.size() > 5 || h.size() > 5 || std::atoi(w.c_str()) < 100 ||
         std::atoi(h.c_str()) < 100 || std::atoi(w.c_str()) > 16384 || std::atoi(h.c_str()) > 16384)
       return "--window wants WIDTHxHEIGHT, each 100 to 16384, got '" + v + "'";

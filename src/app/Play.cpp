@@ -1,27 +1,26 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
-#include "view/PlayFiles.h"
 #include "app/Runs.h"
 #include "app/Scenes.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "view/AudioMixer.h"
 #include "view/GameWindow.h"
+#include "view/PlayFiles.h"
 #include "view/SaveBanner.h"
 #include "view/WidgetPainter.h"
 #include "view/WindowSettings.h"
-
-#include <vector>
 
 #if !FY_ENGINE_ONLY
 
 #include "app/AreaRow.h"
 #include "content/AreaJumps.h"
-#include "content/SoundCues.h"
 #include "content/SimScript.h"
+#include "content/SoundCues.h"
 #endif
 
 namespace fy::app {
@@ -39,9 +38,9 @@ struct ScriptAction {};
 #endif
 
 // One world in the window, from its scene load to its last frame.
-WorldEnd PlayOneWorld(view::GameWindow& window, view::AudioMixer& audio, const Options& options,
-                      const PlayFiles& files, [[maybe_unused]] const std::vector<ScriptAction>& script,
-                      view::WindowSettings& settings, std::string* problem) {
+WorldEnd PlayOneWorld(view::GameWindow& window, view::AudioMixer& audio, const Options& options, const PlayFiles& files,
+                      [[maybe_unused]] const std::vector<ScriptAction>& script, view::WindowSettings& settings,
+                      std::string* problem) {
   // A world after a reset starts like a fresh run: run-wide state lives in the World.
   WorldOptions wo;
   wo.seed = options.seed;

@@ -147,8 +147,10 @@ std::string ParseReportOptions(int argc, char** argv, ReportOptions& o) {
 std::string Slug(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-') out += c;
-    else if (c == ':' || c == ',') out += '_';
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')
+      out += c;
+    else if (c == ':' || c == ',')
+      out += '_';
   }
   return out;
 }
@@ -211,9 +213,8 @@ class Progress {
     std::string bar(static_cast<size_t>(filled), '#');
     bar.resize(kWidth, '.');
     std::fprintf(stderr, "%sreport: [%s] %zu/%zu runs, %.1f/%.1f game h, %s left%s%s", tty_ ? "\r" : "", bar.c_str(),
-                 done_, total_, simulated_ / 3600, gameSeconds_ / 3600,
-                 left < 0 ? "?" : ClockText(left).c_str(), failed_ ? (", " + std::to_string(failed_) + " failed").c_str() : "",
-                 tty_ ? "   " : "\n");
+                 done_, total_, simulated_ / 3600, gameSeconds_ / 3600, left < 0 ? "?" : ClockText(left).c_str(),
+                 failed_ ? (", " + std::to_string(failed_) + " failed").c_str() : "", tty_ ? "   " : "\n");
     std::fflush(stderr);
   }
 
@@ -271,7 +272,8 @@ int RunJobs(const std::vector<Job>& all, int jobs, const fs::path& runs) {
     if (it == running.end()) continue;
     const Job& j = *it->second;
     running.erase(it);
-    const fs::path part = runs / (j.name + ".json.part"), done = runs / (j.name + ".json"), log = runs / (j.name + ".log");
+    const fs::path part = runs / (j.name + ".json.part"), done = runs / (j.name + ".json"),
+                   log = runs / (j.name + ".log");
     RunResult r;
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && LoadRunResult(part.string(), r).empty();
     std::error_code ec;
@@ -331,7 +333,8 @@ std::vector<RunResult> GatherRuns(const fs::path& dir, int& unreadable) {
     if (!seen.insert(key).second) continue;
     // GNU parallel names its folders after the command line: name the run after what it is.
     if (r.file == "stdout")
-      r.file = RunName(r.balance.empty() ? "shipped" : fs::path(r.balance).stem().string(), r.strategy, r.seed) + ".json";
+      r.file =
+          RunName(r.balance.empty() ? "shipped" : fs::path(r.balance).stem().string(), r.strategy, r.seed) + ".json";
     runs.push_back(std::move(r));
   }
   return runs;

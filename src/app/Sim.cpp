@@ -92,8 +92,8 @@ class CountingLogSink {
           if (level == LogLevel::Info) return;
           if (level == LogLevel::Error) ++errors;
           if (level == LogLevel::Warning) ++warnings;
-          std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "warning: ",
-                       static_cast<int>(line.size()), line.data());
+          std::fprintf(stderr, "%s%.*s\n",
+                       level == LogLevel::Error ? "error: " : "warning: ", static_cast<int>(line.size()), line.data());
         })) {}
   ~CountingLogSink() { Log::SetSink(std::move(previous_)); }
   CountingLogSink(const CountingLogSink&) = delete;

@@ -37,10 +37,14 @@ struct Stop {
 
 #if !FY_ENGINE_ONLY
 const Stop kStops[] = {
-    {"yard.png", "CrusherView", kMainSceneIndex},     {"factory.png", "FactoryView", kMainSceneIndex},
-    {"powerhouse.png", "PowerHouseView", kMainSceneIndex}, {"dock.png", "ShipView", kMainSceneIndex},
-    {"hangar.png", "PlaneView", kMainSceneIndex},     {"fries.png", nullptr, kFriesSceneIndex},
-    {"fight.png", nullptr, kFightSceneIndex},         {"trash.png", nullptr, kTrashSceneIndex},
+    {"yard.png", "CrusherView", kMainSceneIndex},
+    {"factory.png", "FactoryView", kMainSceneIndex},
+    {"powerhouse.png", "PowerHouseView", kMainSceneIndex},
+    {"dock.png", "ShipView", kMainSceneIndex},
+    {"hangar.png", "PlaneView", kMainSceneIndex},
+    {"fries.png", nullptr, kFriesSceneIndex},
+    {"fight.png", nullptr, kFightSceneIndex},
+    {"trash.png", nullptr, kTrashSceneIndex},
 };
 
 // Puts the camera rig over a viewing point at once and tells the pan to stay there.
@@ -81,8 +85,8 @@ int RunTour(const Options& options) {
     return 1;
   }
   // A save of the tour's own, opened with everything bought: the player's is never touched.
-  const std::string save = options.savePath.empty() ? (fs::path(options.tourDir) / "tour_save.db").string()
-                                                    : options.savePath;
+  const std::string save =
+      options.savePath.empty() ? (fs::path(options.tourDir) / "tour_save.db").string() : options.savePath;
   fs::remove(save, ec);
   WorldOptions world;
   world.seed = options.seed;

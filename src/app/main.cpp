@@ -20,20 +20,16 @@ int main(int argc, char** argv) {
   fy::app::Options options;
   std::string error;
   switch (fy::app::ParseOptions(argc, argv, options, &error)) {
-    case fy::app::ParseResult::Help:
-      std::fputs(fy::app::UsageText().c_str(), stdout);
-      return 0;
-    case fy::app::ParseResult::Version:
-      std::printf("forgeyard %s\n", FY_VERSION);
-      return 0;
-    case fy::app::ParseResult::Bad:
-      return BadArguments(error);
-    case fy::app::ParseResult::Run:
-      break;
+    case fy::app::ParseResult::Help: std::fputs(fy::app::UsageText().c_str(), stdout); return 0;
+    case fy::app::ParseResult::Version: std::printf("forgeyard %s\n", FY_VERSION); return 0;
+    case fy::app::ParseResult::Bad: return BadArguments(error);
+    case fy::app::ParseResult::Run: break;
   }
   if (!fy::app::HasGameScenes()) {
-    std::fprintf(stderr, "forgeyard: this build has no game scenes (configured with FY_ENGINE_ONLY); '--scene %s' has nothing to run\n",
-                 options.sceneName.c_str());
+    std::fprintf(
+        stderr,
+        "forgeyard: this build has no game scenes (configured with FY_ENGINE_ONLY); '--scene %s' has nothing to run\n",
+        options.sceneName.c_str());
     return 2;
   }
   // The main scene's numbers are read and checked before anything runs.

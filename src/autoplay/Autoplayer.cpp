@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "content/MainScene.h"
@@ -157,12 +156,9 @@ bool Autoplayer::WorkPanel(const PanelBuilding& open, double now) {
 
 bool Autoplayer::CarryOut(const Choice& c, double now) {
   switch (c.kind) {
-    case Choice::Kind::Wait:
-      return false;
-    case Choice::Kind::SpeedTap:
-      return SpeedTap(now);
-    case Choice::Kind::Buy:
-      break;
+    case Choice::Kind::Wait: return false;
+    case Choice::Kind::SpeedTap: return SpeedTap(now);
+    case Choice::Kind::Buy: break;
   }
   const Offer* o = book_.Find(c.offer);
   if (!o) return false;
@@ -203,7 +199,8 @@ bool Autoplayer::GoTap(const std::string& target, const std::string& building, d
   const Vec2 middle(size.x * 0.5f, size.y * 0.45f);
   Vec2 seen;
   Vec2 drag = view_.Project(target, seen) ? middle - seen : Vec2(0, size.y * 0.5f);  // behind: pull it in
-  if (glm::length(drag) < 80) drag = Vec2(120.0f * static_cast<float>(swipes_ % 2 ? 1 : -1), 100);  // hidden by something
+  if (glm::length(drag) < 80)
+    drag = Vec2(120.0f * static_cast<float>(swipes_ % 2 ? 1 : -1), 100);  // hidden by something
   if (const float len = glm::length(drag); len > kMaxDrag) drag *= kMaxDrag / len;
   ++swipes_;
   // Start where the finger meets only the ground, or the swipe would tap what lies there.
@@ -250,7 +247,8 @@ std::string Autoplayer::Summary() const {
   std::snprintf(buf, sizeof buf,
                 "player: %s\nplayer actions: %zu (taps %d, presses %d, swipes %d); unpressable presses %d, "
                 "off-screen taps %d\nplayer ended: %s\nall areas bought: %s\n",
-                settings_.ToString().c_str(), actions().size(), taps, presses, swipes, refused, offScreen, ended, areas);
+                settings_.ToString().c_str(), actions().size(), taps, presses, swipes, refused, offScreen, ended,
+                areas);
   return buf;
 }
 

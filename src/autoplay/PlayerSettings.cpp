@@ -34,8 +34,7 @@ std::string PlayerSettings::Name() const {
 std::string ParsePlayerSettings(const std::string& text, PlayerSettings& out) {
   const auto colon = text.find(':');
   out.strategy = text.substr(0, colon);
-  if (!MakeStrategy(out.strategy))
-    return "unknown player '" + out.strategy + "' (" + StrategyNames() + ")";
+  if (!MakeStrategy(out.strategy)) return "unknown player '" + out.strategy + "' (" + StrategyNames() + ")";
   if (colon == std::string::npos) return "";
   std::istringstream items(text.substr(colon + 1));
   for (std::string item; std::getline(items, item, ',');) {

@@ -30,12 +30,17 @@ std::string AreaJumps::ShortPrice(int coins) {
   char buf[32];
   const auto shortly = [&](double v, const char* unit) {
     const double tenths = std::floor(v * 10) / 10;
-    if (v >= 100 || tenths == std::floor(tenths)) std::snprintf(buf, sizeof buf, "%.0f%s", std::floor(v), unit);
-    else std::snprintf(buf, sizeof buf, "%.1f%s", tenths, unit);
+    if (v >= 100 || tenths == std::floor(tenths))
+      std::snprintf(buf, sizeof buf, "%.0f%s", std::floor(v), unit);
+    else
+      std::snprintf(buf, sizeof buf, "%.1f%s", tenths, unit);
   };
-  if (coins >= 1000000) shortly(coins / 1e6, "M");
-  else if (coins >= 1000) shortly(coins / 1e3, "K");
-  else std::snprintf(buf, sizeof buf, "%d", coins);
+  if (coins >= 1000000)
+    shortly(coins / 1e6, "M");
+  else if (coins >= 1000)
+    shortly(coins / 1e3, "K");
+  else
+    std::snprintf(buf, sizeof buf, "%d", coins);
   return buf;
 }
 
@@ -58,15 +63,18 @@ std::vector<AreaJumps::Area> AreaJumps::Read(World& world) {
     a.name = name;
     a.bought = store.HasKey(key);
     const std::string stock = TakeStock(label);  // hidden either way: the badge replaces it
-    if (a.bought) a.stock = stock;
-    else a.price = ShortPrice(price);
+    if (a.bought)
+      a.stock = stock;
+    else
+      a.price = ShortPrice(price);
     return a;
   };
   std::vector<Area> out;
   out.push_back({"Crusher", true, "", ""});
   out.push_back({"Factory", true, "", factory_ ? TakeStock(factory_->resourcesText.get()) : ""});
-  out.push_back(power_ ? locked(power_->areaKey, power_->coinsToUnlockArea, power_->remainingResourcesText.get(), "Power")
-                       : Area{"Power", true, "", ""});
+  out.push_back(power_
+                    ? locked(power_->areaKey, power_->coinsToUnlockArea, power_->remainingResourcesText.get(), "Power")
+                    : Area{"Power", true, "", ""});
   out.push_back(ships_ ? locked(ships_->areaKey, ships_->coinsToUnlock, ships_->remainingResourcesText.get(), "Ships")
                        : Area{"Ships", true, "", ""});
   out.push_back(planes_

@@ -25,8 +25,8 @@ class AreaJumps {
   struct Area {
     std::string name;
     bool bought = true;
-    std::string price;  ///< "20K" while locked, else empty
-    std::string stock;  ///< the stock label's text once bought (may be empty)
+    std::string price;      ///< "20K" while locked, else empty
+    std::string stock;      ///< the stock label's text once bought (may be empty)
     bool available = true;  ///< a jump would fly now (not while the tutorial drives the camera)
   };
 

@@ -70,8 +70,7 @@ CameraRig BuildCameraRig(World& world, Camera& camera, const CameraRigPlaces& pl
       swipe.positions.emplace_back(&MakePoint(w, names[k], points.transform(), Ground(views[k]) + balance.viewOffset));
     for (int k = 0; k < 6; ++k) {
       Vec3 at = places.crusher;
-      if (!places.crushers.empty())
-        at = places.crushers[std::min(static_cast<size_t>(k), places.crushers.size() - 1)];
+      if (!places.crushers.empty()) at = places.crushers[std::min(static_cast<size_t>(k), places.crushers.size() - 1)];
       swipe.crusherCampositions.emplace_back(
           &MakePoint(w, "CrusherView" + std::to_string(k), points.transform(), Ground(at) + balance.viewOffset));
     }

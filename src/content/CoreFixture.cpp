@@ -57,16 +57,11 @@ struct PanelLook {
 /// is the same on every panel; the add-robot level L stands for L + 1 robots (the line
 /// starts with two).
 constexpr PanelLook kPanelLooks[] = {
-    {"Crusher", "icon_crusher",
-     {{"Crusher level", 0, ""}, {"Crusher speed", 0, ""}, {"Coins", 0, "x"}}},
-    {"Car Factory", "icon_factory",
-     {{"Robots", 1, ""}, {"Robot speed", 0, ""}, {"Coins", 0, "x"}}},
-    {"Power House", "icon_power",
-     {{"Chimneys", 0, ""}, {"Burn speed", 0, ""}, {"Coins", 0, "x"}}},
-    {"Ship Dock", "icon_ship",
-     {{"Cranes", 0, ""}, {"Line speed", 0, ""}, {"Coins", 0, "x"}}},
-    {"Plane Hangar", "icon_plane",
-     {{"Cranes", 0, ""}, {"Line speed", 0, ""}, {"Coins", 0, "x"}}},
+    {"Crusher", "icon_crusher", {{"Crusher level", 0, ""}, {"Crusher speed", 0, ""}, {"Coins", 0, "x"}}},
+    {"Car Factory", "icon_factory", {{"Robots", 1, ""}, {"Robot speed", 0, ""}, {"Coins", 0, "x"}}},
+    {"Power House", "icon_power", {{"Chimneys", 0, ""}, {"Burn speed", 0, ""}, {"Coins", 0, "x"}}},
+    {"Ship Dock", "icon_ship", {{"Cranes", 0, ""}, {"Line speed", 0, ""}, {"Coins", 0, "x"}}},
+    {"Plane Hangar", "icon_plane", {{"Cranes", 0, ""}, {"Line speed", 0, ""}, {"Coins", 0, "x"}}},
 };
 
 /// Panel layout, in pixels from the panel's centre. The panel's lower edge stays above the
@@ -172,9 +167,9 @@ CoreFixturePanel MakePanel(World& w, const std::string& name, const std::string&
   }
   for (int k = 0; k < 3; ++k) {
     const float x = kColumnGap * static_cast<float>(k - 1);
-    Text& price = MakePanelLabel(w, "PriceText" + std::to_string(k), root.transform(),
-                                 Vec2(x + 36, kButtonY - kButtonSize.y * 0.5f + 42), Vec2(140, 52), 34,
-                                 kButtonLabelColor);
+    Text& price =
+        MakePanelLabel(w, "PriceText" + std::to_string(k), root.transform(),
+                       Vec2(x + 36, kButtonY - kButtonSize.y * 0.5f + 42), Vec2(140, 52), 34, kButtonLabelColor);
     price.alignment = Text::Alignment::Left;
     panel.ui.normalTexts.emplace_back(&price);
   }

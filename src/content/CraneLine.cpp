@@ -149,8 +149,8 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
   out.priceText = &PriceSign(w, p + "PriceSign", &rt, Vec3(-11, 0, -6));
   out.sign = &out.priceText->transform().parent()->gameObject();
   const bool plane = look.itemType == References::ItemType::plane;
-  out.stockText = StockLabel(w, p + "Stock", wiring.uiParent, plane ? 380.0f : 310.0f,
-                             plane ? "Hangar blocks" : "Dock blocks");
+  out.stockText =
+      StockLabel(w, p + "Stock", wiring.uiParent, plane ? 380.0f : 310.0f, plane ? "Hangar blocks" : "Dock blocks");
   out.loadingPosition = &Node(w, p + "ScrapDrop", &rt, Vec3(-11, 0.5f, 4)).transform();
   out.furnace = &Furnace(w, p + "Furnace", &rt, look.furnace);
   out.sparks = &Effect(w, p + "Sparks", &rt, Vec3(0), false, 0.6f, Color{1, 0.85f, 0.3f, 1}).gameObject();

@@ -220,9 +220,8 @@ SlotParts BuildSlot(World& w, const Palette& p, const CrusherYardBalance& b, int
   h.root = &root;
 
   LinearConveyor& feedBelt = Belt(w, p, "FeedBelt", Vec3(0, 0.5f, feed * 0.5f), b.feedBeltWidth, feed, r);
-  LinearConveyor& chunkBelt =
-      Belt(w, p, "ChunkBelt", Vec3(0, 0.5f, chunkStart + b.chunkBeltLength * 0.5f), b.chunkBeltWidth,
-           b.chunkBeltLength, r);
+  LinearConveyor& chunkBelt = Belt(w, p, "ChunkBelt", Vec3(0, 0.5f, chunkStart + b.chunkBeltLength * 0.5f),
+                                   b.chunkBeltWidth, b.chunkBeltLength, r);
   h.feedBelt = &feedBelt;
   h.chunkBelt = &chunkBelt;
 
@@ -381,9 +380,10 @@ CrusherYardTruck BuildTruck(World& w, const Palette& p, const CrusherYardBalance
 
   // The look-ahead ray starts 2 units up inside this box, so it never sees its own truck.
   // Each kind of truck has its own paint.
-  static const Color kPaints[] = {{0.15f, 0.4f, 0.8f, 1}, {0.9f, 0.45f, 0.1f, 1}, {0.75f, 0.15f, 0.15f, 1},
-                                  {0.2f, 0.6f, 0.35f, 1}};
-  std::shared_ptr<Material> paint = type == 0 ? p.truck : MakeMaterial(std::string("YardTruck") + kNames[type], kPaints[type]);
+  static const Color kPaints[] = {
+      {0.15f, 0.4f, 0.8f, 1}, {0.9f, 0.45f, 0.1f, 1}, {0.75f, 0.15f, 0.15f, 1}, {0.2f, 0.6f, 0.35f, 1}};
+  std::shared_ptr<Material> paint =
+      type == 0 ? p.truck : MakeMaterial(std::string("YardTruck") + kNames[type], kPaints[type]);
   GameObject& body = WithModel(
       Shape(w, "Body", &root.transform(), PrimitiveShape::Cube, Vec3(0, 1.5f, 0), Vec3(2.4f, 3, 6), std::move(paint)),
       "truck");

@@ -13,8 +13,8 @@ struct CrusherYardBalance {
   /// Coins to unlock each crusher slot (entry 0 is never charged).
   std::vector<float> crusherPrices{0, 15000, 60000, 180000, 500000, 1500000};
   /// Price of reaching upgrade level L (crusher level and speed level); needs maxSpeedLevel + 1 entries.
-  std::vector<float> crusherUpgradePrices{0,     250,   400,   600,    900,    1350,   2000,
-                                          3000,  4500,  6800,  10000,  15000,  22000,  33000,
+  std::vector<float> crusherUpgradePrices{0,     250,   400,    600,    900,    1350,   2000,
+                                          3000,  4500,  6800,   10000,  15000,  22000,  33000,
                                           50000, 75000, 110000, 165000, 250000, 375000, 560000};
   /// Belt speed at speed level 0.
   float crusherSpeed = 1.5f;

@@ -168,8 +168,8 @@ GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::strin
   anim.SetEnabled(false);  // played only by the line
   v.AddComponent<TriggerHandler>().xPosition = lineWorldX;
 
-  GameObject& body = Shape(w, "Body", &v.transform(), PrimitiveShape::Cube, Vec3(0, 0.5f, 0), Vec3(1.5f, 0.6f, 3.0f),
-                           m.vehiclePaint);
+  GameObject& body =
+      Shape(w, "Body", &v.transform(), PrimitiveShape::Cube, Vec3(0, 0.5f, 0), Vec3(1.5f, 0.6f, 3.0f), m.vehiclePaint);
   body.GetComponent<MeshRenderer>()->SetSharedMaterials({m.vehiclePaint, m.vehicleTrim});
   kit::WithModel(body, "car_body");
   refs.vehiclePaintInfo.push_back({&body, {0}, false, Color::White()});
@@ -184,8 +184,8 @@ GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::strin
       const float z = count == 1 ? 0.0f : -1.1f + 2.2f * static_cast<float>(i) / static_cast<float>(count - 1);
       const Vec3 at = cabin ? Vec3(0, 1.05f, -0.3f) : Vec3(left ? -0.8f : 0.8f, tyre ? 0.25f : 0.55f, z);
       const Vec3 size = cabin ? refs.cabinSize : tyre ? Vec3(0.2f, 0.5f, 0.5f) : Vec3(0.08f, 0.45f, 0.7f);
-      GameObject& part = Shape(w, partName, &v.transform(), PrimitiveShape::Cube, at, size,
-                               tyre ? m.tyre : m.vehiclePaint);
+      GameObject& part =
+          Shape(w, partName, &v.transform(), PrimitiveShape::Cube, at, size, tyre ? m.tyre : m.vehiclePaint);
       kit::WithModel(part, cabin ? "car_cabin" : tyre ? "car_tyre" : "car_door");
       part.AddComponent<WeldAblePartReferences>().partState = WeldAblePartReferences::PartState::unWelded;
       if (!tyre) refs.vehiclePaintInfo.push_back({&part, {0}, false, Color::White()});
@@ -243,8 +243,8 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
 
   const auto& kindMat = m.robotKinds[static_cast<size_t>(kind)];
   std::vector<Ref<Transform>> joints;
-  GameObject& base = Shape(w, "Base", &r.transform(), PrimitiveShape::Cylinder, Vec3(0, 0.4f, 0),
-                           Vec3(0.6f, 0.1f, 0.6f), kindMat);
+  GameObject& base =
+      Shape(w, "Base", &r.transform(), PrimitiveShape::Cylinder, Vec3(0, 0.4f, 0), Vec3(0.6f, 0.1f, 0.6f), kindMat);
   // The base turns the arm: at unit scale, so the joints below keep their shapes; the
   // model takes the turntable's size from the renderer's bounds.
   base.transform().SetLocalScale(Vec3(1));
@@ -272,14 +272,14 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
     tip = &extra.transform();
   }
   GameObject& clutch = Node(w, "Clutch", tip, Vec3(0, 0, 0.45f));
-  GameObject& fingerA = Shape(w, "FingerA", tip, PrimitiveShape::Cube, Vec3(0.12f, 0, 0.4f), Vec3(0.05f, 0.05f, 0.25f),
-                              m.steel);
-  GameObject& fingerB = Shape(w, "FingerB", tip, PrimitiveShape::Cube, Vec3(-0.12f, 0, 0.4f),
-                              Vec3(0.05f, 0.05f, 0.25f), m.steel);
+  GameObject& fingerA =
+      Shape(w, "FingerA", tip, PrimitiveShape::Cube, Vec3(0.12f, 0, 0.4f), Vec3(0.05f, 0.05f, 0.25f), m.steel);
+  GameObject& fingerB =
+      Shape(w, "FingerB", tip, PrimitiveShape::Cube, Vec3(-0.12f, 0, 0.4f), Vec3(0.05f, 0.05f, 0.25f), m.steel);
   kit::WithModel(fingerA, "robot_finger");
   kit::WithModel(fingerB, "robot_finger");
-  GameObject& nozzle = Shape(w, "SprayNozzle", tip, PrimitiveShape::Cylinder, Vec3(0, 0, 0.35f),
-                             Vec3(0.1f, 0.15f, 0.1f), m.steel);
+  GameObject& nozzle =
+      Shape(w, "SprayNozzle", tip, PrimitiveShape::Cylinder, Vec3(0, 0, 0.35f), Vec3(0.1f, 0.15f, 0.1f), m.steel);
   kit::WithModel(nozzle, "spray_gun");
   nozzle.SetActive(false);
   ParticleEffect& torch = RobotEffect(w, "Torch", tip, Vec3(0, 0, 0.5f), false, 1, Color{1, 0.85f, 0.4f, 1});
@@ -313,11 +313,13 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
 
   Animator& anim = r.AddComponent<Animator>();
   auto pick = std::make_shared<AnimationClip>("RobotPickItem", 1.0f);
-  pick->AddEuler("Base/Shoulder", 0, Vec3(0)).AddEuler("Base/Shoulder", 0.5f, Vec3(25, 0, 0)).AddEuler(
-      "Base/Shoulder", 1.0f, Vec3(10, 0, 0));
+  pick->AddEuler("Base/Shoulder", 0, Vec3(0))
+      .AddEuler("Base/Shoulder", 0.5f, Vec3(25, 0, 0))
+      .AddEuler("Base/Shoulder", 1.0f, Vec3(10, 0, 0));
   auto paint = std::make_shared<AnimationClip>("RobotPaint", 1.0f, true);
-  paint->AddEuler("Base", 0, Vec3(0, -15, 0)).AddEuler("Base", 0.5f, Vec3(0, 15, 0)).AddEuler("Base", 1.0f,
-                                                                                              Vec3(0, -15, 0));
+  paint->AddEuler("Base", 0, Vec3(0, -15, 0))
+      .AddEuler("Base", 0.5f, Vec3(0, 15, 0))
+      .AddEuler("Base", 1.0f, Vec3(0, -15, 0));
   anim.AddState("RobotPickItem", pick).AddState("RobotPaint", paint);
   anim.SetEnabled(false);  // the arm is driven by its joints until a robot plays a state
 

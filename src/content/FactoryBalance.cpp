@@ -9,8 +9,8 @@ std::string FactoryBalance::Problem() const {
   if (addRobotMaxLevel < 0) return "addRobotMaxLevel must not be negative";
   const size_t levels = static_cast<size_t>(addRobotMaxLevel) + 1;
   if (vehicleWeldBonus.size() < levels)
-    return "vehicleWeldBonus needs " + n(levels) + " entries (add-robot levels 0.." +
-           std::to_string(addRobotMaxLevel) + "), has " + n(vehicleWeldBonus.size());
+    return "vehicleWeldBonus needs " + n(levels) + " entries (add-robot levels 0.." + std::to_string(addRobotMaxLevel) +
+           "), has " + n(vehicleWeldBonus.size());
   if (addRobotPrices.size() < levels)
     return "addRobotPrices needs " + n(levels) + " entries, has " + n(addRobotPrices.size());
   if (robotSpeedMaxLevel < 2) return "robotSpeedMaxLevel must be at least 2";
@@ -33,8 +33,7 @@ std::string FactoryBalance::Problem() const {
   if (queueModels.empty()) return "queueModels is empty: the line needs a waiting vehicle";
   for (int q : queueModels)
     if (q < 0 || q >= static_cast<int>(vehicleModels.size()))
-      return "queueModels holds model " + std::to_string(q) + "; models run from 0 to " +
-             n(vehicleModels.size() - 1);
+      return "queueModels holds model " + std::to_string(q) + "; models run from 0 to " + n(vehicleModels.size() - 1);
   if (forceIndexToUnlock < -1 || forceIndexToUnlock >= static_cast<int>(vehicleModels.size()))
     return "forceIndexToUnlock is " + std::to_string(forceIndexToUnlock) + "; it must be -1 or a model index";
   if (vehicleColors.empty()) return "vehicleColors is empty";

@@ -118,8 +118,12 @@ Clips MakeClips() {
   auto fight = std::make_shared<AnimationClip>("Fight", 1.2f, true);
   fight->AddPosition("", 0, Vec3(0)).AddPosition("", 0.3f, Vec3(0, 0, 0.12f)).AddPosition("", 0.6f, Vec3(0));
   fight->AddPosition("", 0.9f, Vec3(0, 0, -0.12f)).AddPosition("", 1.2f, Vec3(0));
-  fight->AddEuler("ArmL", 0, Vec3(-60, 0, 0)).AddEuler("ArmL", 0.6f, Vec3(-95, 0, 0)).AddEuler("ArmL", 1.2f, Vec3(-60, 0, 0));
-  fight->AddEuler("ArmR", 0, Vec3(-95, 0, 0)).AddEuler("ArmR", 0.6f, Vec3(-60, 0, 0)).AddEuler("ArmR", 1.2f, Vec3(-95, 0, 0));
+  fight->AddEuler("ArmL", 0, Vec3(-60, 0, 0))
+      .AddEuler("ArmL", 0.6f, Vec3(-95, 0, 0))
+      .AddEuler("ArmL", 1.2f, Vec3(-60, 0, 0));
+  fight->AddEuler("ArmR", 0, Vec3(-95, 0, 0))
+      .AddEuler("ArmR", 0.6f, Vec3(-60, 0, 0))
+      .AddEuler("ArmR", 1.2f, Vec3(-95, 0, 0));
   c.fight = fight;
 
   auto cheer = std::make_shared<AnimationClip>("Cheer", 0.8f, true);
@@ -195,7 +199,7 @@ GameObject& Bystander(World& w, const Palette& p, const Clips& c, int index, con
   agent.radius = 0.3f;
 
   // Children 0..5 are the faces (one shown at a time), child 6 the arms.
-  static const Color kFaces[6] = {{1, 0.9f, 0.3f, 1}, {0.9f, 0.5f, 0.4f, 1}, {0.5f, 0.8f, 1, 1},
+  static const Color kFaces[6] = {{1, 0.9f, 0.3f, 1},    {0.9f, 0.5f, 0.4f, 1}, {0.5f, 0.8f, 1, 1},
                                   {0.9f, 0.2f, 0.2f, 1}, {0.6f, 0.9f, 0.5f, 1}, {0.8f, 0.6f, 0.9f, 1}};
   auto& crowd = g.AddComponent<CrowdReatction>();
   for (int f = 0; f < 6; ++f) {
@@ -241,7 +245,8 @@ void BuildFightScene(World& w) {
   Node(w, "Target", nullptr, s.target);
 
   // The opponent waits inactive until the fighter's first activation calls it in.
-  GameObject& opponent = Fighter(w, s, p, c, "Opponent", s.opponentStart, s.opponentYaw, Color{0.2f, 0.5f, 0.25f, 1}, nullptr);
+  GameObject& opponent =
+      Fighter(w, s, p, c, "Opponent", s.opponentStart, s.opponentYaw, Color{0.2f, 0.5f, 0.25f, 1}, nullptr);
   opponent.AddComponent<NavigationObstacle>().SetEnabled(false);
   opponent.SetActive(false);
 
@@ -268,10 +273,18 @@ void BuildFightScene(World& w) {
   // Stand-ins for the animation events and buttons that call the fighter's operations.
   Ref<RagdollForce> r(ragdoll);
   auto& cues = fighter.AddComponent<SideSceneCues>();
-  cues.Add("opponentHit", s.opponentHitAt, 0, [r] { if (r) r->opponentHit(); });
-  cues.Add("ResetPosition", s.resetPositionAt, 0, [r] { if (r) r->ResetPosition(); });
-  cues.Add("ResetPositionStart2", s.resetPositionStart2At, 0, [r] { if (r) r->ResetPositionStart2(); });
-  cues.Add("ThrowCar", s.throwAt, 0, [r] { if (r) r->ThrowCar(); });
+  cues.Add("opponentHit", s.opponentHitAt, 0, [r] {
+    if (r) r->opponentHit();
+  });
+  cues.Add("ResetPosition", s.resetPositionAt, 0, [r] {
+    if (r) r->ResetPosition();
+  });
+  cues.Add("ResetPositionStart2", s.resetPositionStart2At, 0, [r] {
+    if (r) r->ResetPositionStart2();
+  });
+  cues.Add("ThrowCar", s.throwAt, 0, [r] {
+    if (r) r->ThrowCar();
+  });
 
   GameObject& range = Node(w, "FightRange", nullptr, s.rangeCenter);
   range.transform().SetLocalScale(s.rangeSize);

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "content/FriesBasket.h"
-#include "content/SideSceneLifetime.h"
 #include "content/SideSceneCues.h"
 #include "content/SideSceneKit.h"
+#include "content/SideSceneLifetime.h"
 #include "content/SideScenes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -119,10 +119,10 @@ void BuildFriesScene(World& w) {
   // Copies are made of these; the inactive root keeps the originals asleep.
   GameObject& templates = Node(w, "Templates", nullptr, Vec3(0, -20, 0));
   templates.SetActive(false);
-  GameObject& bubbles = Effect(w, "BoilingParticle", templates.transform(), Color{1, 0.85f, 0.4f, 1}, 1.0f,
-                               s.bubblesLifetime, 0.08f, 40);
-  GameObject& vapour = Effect(w, "particleVapour3", templates.transform(), Color{1, 1, 1, 0.5f}, 1.5f,
-                              s.vapourLifetime, 0.3f, 20);
+  GameObject& bubbles =
+      Effect(w, "BoilingParticle", templates.transform(), Color{1, 0.85f, 0.4f, 1}, 1.0f, s.bubblesLifetime, 0.08f, 40);
+  GameObject& vapour =
+      Effect(w, "particleVapour3", templates.transform(), Color{1, 1, 1, 0.5f}, 1.5f, s.vapourLifetime, 0.3f, 20);
   GameObject& batchTemplate = FriesBatch(w, s, p, templates.transform());
 
   // Potato line: dispenser, ramp and bin, and the hopper the shuffled potatoes go back to.

@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
-#include <string_view>
 #include <sstream>
+#include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/log/Excerpt.h"
 
@@ -30,16 +29,16 @@ struct Range {
   double min, max;
   bool aboveMin = false;  // min itself is refused (speeds, intervals, sizes)
 };
-constexpr Range kAny{-1e5, 1e5};        // positions, offsets, angles, scroll rates
-constexpr Range kPrice{0, 2e9};         // coins
-constexpr Range kCount{0, 1000};        // objects, levels, pool sizes
-constexpr Range kKind{-1, 1000};        // an index, or -1 for none
-constexpr Range kSpeed{0, 1e4, true};   // per second
-constexpr Range kTime{0, 3600, true};   // seconds
-constexpr Range kSize{0, 1000, true};   // metres
-constexpr Range kLength{0, 1000};       // metres, where 0 is meaningful (margins, depths)
-constexpr Range kFraction{0, 1};        // shares, colour channels
-constexpr Range kFactor{0, 100};        // multipliers and their steps
+constexpr Range kAny{-1e5, 1e5};       // positions, offsets, angles, scroll rates
+constexpr Range kPrice{0, 2e9};        // coins
+constexpr Range kCount{0, 1000};       // objects, levels, pool sizes
+constexpr Range kKind{-1, 1000};       // an index, or -1 for none
+constexpr Range kSpeed{0, 1e4, true};  // per second
+constexpr Range kTime{0, 3600, true};  // seconds
+constexpr Range kSize{0, 1000, true};  // metres
+constexpr Range kLength{0, 1000};      // metres, where 0 is meaningful (margins, depths)
+constexpr Range kFraction{0, 1};       // shares, colour channels
+constexpr Range kFactor{0, 100};       // multipliers and their steps
 
 // Limits on the file's shape, checked before and while it is parsed.
 constexpr size_t kMaxFileBytes = 1 << 20;
@@ -245,7 +244,8 @@ void Fields(V& v, GameBalance& b) {
 /// What a value is, in a few words: a list or object is never written out whole.
 std::string Found(const Json& j) {
   if (j.is_array()) {
-    const bool flat = j.size() <= 8 && std::none_of(j.begin(), j.end(), [](const Json& e) { return e.is_structured(); });
+    const bool flat =
+        j.size() <= 8 && std::none_of(j.begin(), j.end(), [](const Json& e) { return e.is_structured(); });
     return flat ? "array " + Excerpt(j.dump()) : "a list of " + std::to_string(j.size()) + " entries";
   }
   if (j.is_object()) return "an object of " + std::to_string(j.size()) + " fields";
@@ -287,14 +287,22 @@ class Reader {
  private:
   template <class T>
   static std::string Expected() {
-    if constexpr (std::is_same_v<T, bool>) return "true or false";
-    else if constexpr (std::is_integral_v<T>) return "a whole number";
-    else if constexpr (std::is_floating_point_v<T>) return "a number";
-    else if constexpr (std::is_same_v<T, std::string>) return "a string";
-    else if constexpr (std::is_same_v<T, Vec3>) return "a list of 3 numbers";
-    else if constexpr (std::is_same_v<T, Color>) return "a list of 4 numbers (r, g, b, a)";
-    else if constexpr (IsVector<T>::value || IsArray<T>::value) return "a list";
-    else return "an object";
+    if constexpr (std::is_same_v<T, bool>)
+      return "true or false";
+    else if constexpr (std::is_integral_v<T>)
+      return "a whole number";
+    else if constexpr (std::is_floating_point_v<T>)
+      return "a number";
+    else if constexpr (std::is_same_v<T, std::string>)
+      return "a string";
+    else if constexpr (std::is_same_v<T, Vec3>)
+      return "a list of 3 numbers";
+    else if constexpr (std::is_same_v<T, Color>)
+      return "a list of 4 numbers (r, g, b, a)";
+    else if constexpr (IsVector<T>::value || IsArray<T>::value)
+      return "a list";
+    else
+      return "an object";
   }
 
   void Fail(const std::string& path, const std::string& expected, const std::string& found) {
@@ -326,8 +334,10 @@ class Reader {
       if (!j.is_array() || j.size() != n) return Fail(path, Expected<T>(), Found(j));
       float f[4] = {0, 0, 0, 0};
       for (size_t k = 0; k < n; ++k) Read(j[k], path + "[" + std::to_string(k) + "]", f[k], check);
-      if constexpr (std::is_same_v<T, Vec3>) value = Vec3(f[0], f[1], f[2]);
-      else value = Color{f[0], f[1], f[2], f[3]};
+      if constexpr (std::is_same_v<T, Vec3>)
+        value = Vec3(f[0], f[1], f[2]);
+      else
+        value = Color{f[0], f[1], f[2], f[3]};
     } else if constexpr (IsVector<T>::value) {
       if (!j.is_array()) return Fail(path, Expected<T>(), Found(j));
       if (j.size() > kMaxEntries)
@@ -402,9 +412,12 @@ std::string ShapeProblem(std::string_view text) {
   for (const char c : text) {
     if (c == '\n') ++line;
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {

@@ -47,12 +47,12 @@ struct TutorialBalance {
   int unlockedItemCount = 6;
   /// Hint texts, by hint index.
   std::array<std::string, 6> hintTexts{
-      "Tap the crusher!",                       // 0: at the start
-      "Upgrade the crusher!",                   // 1: crusher panel open
-      "Close the panel",                        // 2: after the first upgrade
+      "Tap the crusher!",                        // 0: at the start
+      "Upgrade the crusher!",                    // 1: crusher panel open
+      "Close the panel",                         // 2: after the first upgrade
       "Trucks carry the blocks to the factory",  // 3: from the upgrade to the end
-      "Tap the car factory!",                   // 4: the first delivery has arrived
-      "Well done! Keep upgrading",              // 5: the end
+      "Tap the car factory!",                    // 4: the first delivery has arrived
+      "Well done! Keep upgrading",               // 5: the end
   };
   /// Where the marker followed at the first delivery stands, relative to the factory's
   /// ground point (a ground point: the follower adds its offset).

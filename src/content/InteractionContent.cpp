@@ -133,7 +133,8 @@ InteractionContent BuildInteraction(World& world, const InteractionLinks& links,
     if (links.withTutorial) {
       TutorialPlaces tp;
       if (yard && !yard->slots.empty()) tp.firstPress = yard->slots.front().press;
-      if (yard && !yard->trucks.empty() && yard->trucks.front().root) tp.firstTruck = &yard->trucks.front().root->transform();
+      if (yard && !yard->trucks.empty() && yard->trucks.front().root)
+        tp.firstTruck = &yard->trucks.front().root->transform();
       tp.crusher = places.crusher;
       tp.factory = places.factory;
       tp.canvas = links.canvas;

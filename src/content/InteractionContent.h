@@ -69,6 +69,7 @@ struct InteractionContent {
 
 /// Lays the interaction over a scene: camera rig with viewing points, hub and close buttons,
 /// tutorial with its markers and hints, and the tap volumes. Runs as one scene build.
-InteractionContent BuildInteraction(World& world, const InteractionLinks& links, const InteractionBalance& balance = {});
+InteractionContent BuildInteraction(World& world, const InteractionLinks& links,
+                                    const InteractionBalance& balance = {});
 
 }  // namespace fy

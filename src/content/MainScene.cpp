@@ -2,16 +2,14 @@
 
 #include "content/ScreenLayout.h"
 #include "content/SideSceneKit.h"
-
 #include "core/GameManager.h"
-#include "feedback/FXManager.h"
-#include "interaction/TutorialFocus.h"
-#include "platform/ui/Text.h"
-#include "platform/camera/Camera.h"
 #include "core/LevelManager.h"
 #include "core/TimeScaleManager.h"
 #include "core/UIManager.h"
 #include "feedback/AnalyticsInitialize.h"
+#include "feedback/FXManager.h"
+#include "interaction/TutorialFocus.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -19,6 +17,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
 
 namespace fy {
 
@@ -52,9 +51,11 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
                                    {core.panels[4].ui, ui, balance.planeIntake - Vec3(0, 0, 14)});
     scene.ship = BuildShipDock(w, balance.production.shipDock,
                                {core.uiPanel(UIRefs::kShipPanel), ui, balance.shipIntake + Vec3(14, 0, 0)});
-    scene.power = BuildPowerHouseArea(w, balance.production.powerHouse,
-                                      {core.uiPanel(UIRefs::kPowerHousePanel), ui, balance.powerHouseIntake + Vec3(0, 0, 6)});
-    if (!core.gameManager->dollarSign) Log::Error("MainScene: GameManager has no dollarSign; power house pop-ups stay off");
+    scene.power =
+        BuildPowerHouseArea(w, balance.production.powerHouse,
+                            {core.uiPanel(UIRefs::kPowerHousePanel), ui, balance.powerHouseIntake + Vec3(0, 0, 6)});
+    if (!core.gameManager->dollarSign)
+      Log::Error("MainScene: GameManager has no dollarSign; power house pop-ups stay off");
 
     InteractionLinks links;
     links.camera = core.camera.get();

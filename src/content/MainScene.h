@@ -45,7 +45,6 @@ MainScene BuildMainScene(World& world, const GameBalance& balance);
 using MainSceneBuilt = std::function<void(const MainScene&)>;
 
 /// Registers the main scene at build index 0 with `balance` (kept alive by the registration).
-void RegisterMainScene(SceneManager& scenes, std::shared_ptr<const GameBalance> balance,
-                       MainSceneBuilt onBuilt = {});
+void RegisterMainScene(SceneManager& scenes, std::shared_ptr<const GameBalance> balance, MainSceneBuilt onBuilt = {});
 
 }  // namespace fy

@@ -22,7 +22,7 @@ PlaneHangar BuildPlaneHangar(World& world, const PlaneHangarBalance& balance, co
     productionkit::CraneLineLook look;
     look.prefix = "Plane";
     look.itemType = ShipDevelopment::References::ItemType::plane;
-    look.rootYaw = 90;  // the item axis (local z) along world x, where cranes travel for planes
+    look.rootYaw = 90;              // the item axis (local z) along world x, where cranes travel for planes
     look.furnace = Vec3(7, 0, 11);  // on the causeway, in front of the apron's hangar wall
     using Line = PlaneDevelopment::PDGamePlay;
     look.inState = Line::kLook.inClip;

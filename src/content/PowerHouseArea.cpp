@@ -1,8 +1,8 @@
 #include "content/PowerHouseArea.h"
 
-#include "content/SideSceneKit.h"
 #include <string>
 
+#include "content/SideSceneKit.h"
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"

@@ -32,9 +32,11 @@ void AddLandscapeLayout(const MainScene& scene) {
   for (const CoreFixturePanel& p : core.panels)
     add(p.root.get(), At(Vec2(1, 0), Vec2(1, 0), kPanelCorner, RectTransform::Of(*p.root).size()));
   if (Button* merge = scene.factory.mergeButton.get())
-    add(&merge->gameObject(), At(Vec2(0, 0), Vec2(0.5f, 0.5f), Vec2(170, 85), RectTransform::Of(merge->gameObject()).size()));
+    add(&merge->gameObject(),
+        At(Vec2(0, 0), Vec2(0.5f, 0.5f), Vec2(170, 85), RectTransform::Of(merge->gameObject()).size()));
   if (Button* max = scene.factory.maxSpeedButton.get())
-    add(&max->gameObject(), At(Vec2(1, 0), Vec2(0.5f, 0.5f), Vec2(-170, 85), RectTransform::Of(max->gameObject()).size()));
+    add(&max->gameObject(),
+        At(Vec2(1, 0), Vec2(0.5f, 0.5f), Vec2(-170, 85), RectTransform::Of(max->gameObject()).size()));
   // Screen hints (1, 2, 3, 5) stack in the left column, above the merge button.
   const std::vector<Ref<GameObject>>& hints = scene.interaction.tutorial.hints;
   const struct {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "content/MainScene.h"
@@ -41,15 +40,14 @@ namespace fy {
 
 namespace {
 
-constexpr const char* kTutorialStates[] = {"start",        "crusherClicked", "crusherUpdated",
-                                           "crusherClosed", "truckFollow",   "truckReached",
+constexpr const char* kTutorialStates[] = {"start",         "crusherClicked", "crusherUpdated",
+                                           "crusherClosed", "truckFollow",    "truckReached",
                                            "clickFactory",  "factoryUpdated", "tutorialEnd"};
 constexpr const char* kTruckNames[] = {"vehicle", "cargo", "powerHouse", "plane"};
 
 std::string StateName(int s) { return s >= 0 && s < 9 ? kTutorialStates[s] : std::to_string(s); }
 
 }  // namespace
-
 
 std::vector<SimTarget> ListTargets(World& world, const MainScene& scene) {
   std::vector<SimTarget> out;
@@ -98,7 +96,8 @@ std::vector<std::string> SimRecorder::KeyNames() const {
   for (auto* c : all(ShipDevelopment::SpeedUpgradeManager{})) keys.push_back(c->speedLevelId);
   for (auto* c : all(SpotReferences{})) keys.push_back(c->key());
   if (CrusherSceneManager* m = scene_.yard.manager.get())
-    for (const auto& c : m->allCrushers) keys.insert(keys.end(), {"CrusherLevel" + c.crusherId, "CrusherSpeedLevel" + c.crusherId});
+    for (const auto& c : m->allCrushers)
+      keys.insert(keys.end(), {"CrusherLevel" + c.crusherId, "CrusherSpeedLevel" + c.crusherId});
   return keys;
 }
 

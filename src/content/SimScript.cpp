@@ -27,15 +27,17 @@ bool ParseSeconds(const std::string& word, double& out, double max) {
   if (word.empty() || word.size() > 20) return false;
   size_t dots = 0, digits = 0;
   for (const char c : word) {
-    if (c == '.') ++dots;
-    else if (c >= '0' && c <= '9') ++digits;
-    else return false;
+    if (c == '.')
+      ++dots;
+    else if (c >= '0' && c <= '9')
+      ++digits;
+    else
+      return false;
   }
   if (dots > 1 || digits == 0) return false;
   out = std::strtod(word.c_str(), nullptr);
   return out <= max;
 }
-
 
 Key KeyOf(const std::string& name) { return name == "space" ? Key::Space : Key::R; }
 
@@ -57,8 +59,8 @@ std::string ParseScript(const std::string& text, const std::string& source, std:
     a.line = line;
     if (w.size() < 3) return bad("expected 'at <seconds> <action>'");
     if (!ParseSeconds(w[1], a.at, kMaxScriptSeconds))
-      return bad("expected a time in seconds of 0 or more (plain decimal, at most " + std::to_string(kMaxScriptSeconds) +
-                 "), found '" + Excerpt(w[1]) + "'");
+      return bad("expected a time in seconds of 0 or more (plain decimal, at most " +
+                 std::to_string(kMaxScriptSeconds) + "), found '" + Excerpt(w[1]) + "'");
     if (a.at < last) return bad("time " + w[1] + " is before the line above it");
     last = a.at;
     const std::string& verb = w[2];
@@ -104,7 +106,8 @@ std::string LoadScript(const std::string& path, std::vector<ScriptAction>& out) 
   return ParseScript(text.str(), path, out);
 }
 
-std::string CheckScriptTargets(const World& world, const std::vector<ScriptAction>& actions, const std::string& source) {
+std::string CheckScriptTargets(const World& world, const std::vector<ScriptAction>& actions,
+                               const std::string& source) {
   for (const ScriptAction& a : actions) {
     if (a.target.empty()) continue;
     const auto bad = [&](const std::string& why) { return source + ":" + std::to_string(a.line) + ": " + why; };
@@ -139,8 +142,10 @@ void ScriptPlayer::BeforeFrame(World& world) {
   }
   if (releaseAt_ >= 0) {
     if (now + 1e-9 < releaseAt_) return;
-    if (heldKey_.empty()) input.FeedPointerUp();
-    else input.FeedKeyUp(KeyOf(heldKey_));
+    if (heldKey_.empty())
+      input.FeedPointerUp();
+    else
+      input.FeedKeyUp(KeyOf(heldKey_));
     releaseAt_ = -1;
     heldKey_.clear();
     return;  // the next action presses in a frame of its own
@@ -154,8 +159,10 @@ void ScriptPlayer::BeforeFrame(World& world) {
     case ScriptAction::Kind::Press: {
       GameObject* obj = world.FindByPath(a.target);
       Button* button = obj ? obj->GetComponent<Button>() : nullptr;
-      if (!button) Log::Error(where + "no button at '" + a.target + "'");
-      else if (!button->Press()) Log::Error(where + "'" + a.target + "' refused the press (hidden or not interactable)");
+      if (!button)
+        Log::Error(where + "no button at '" + a.target + "'");
+      else if (!button->Press())
+        Log::Error(where + "'" + a.target + "' refused the press (hidden or not interactable)");
       return;
     }
     case ScriptAction::Kind::Swipe: {

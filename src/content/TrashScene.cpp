@@ -16,8 +16,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "sidescenes/RaycastShapeBuilder.h"
-#include "sidescenes/RotateSample.h"
 #include "sidescenes/RoboticTrashScene.h"
+#include "sidescenes/RotateSample.h"
 
 namespace fy {
 
@@ -32,7 +32,7 @@ using sidescenekit::StaticBox;
 struct TrashSettings {
   float armHeight = 2.5f;
   float armReach = 3.0f;
-  float cycle = 8.0f;    // game seconds of one swing out and back
+  float cycle = 8.0f;     // game seconds of one swing out and back
   double pickupAt = 1.0;  // over the pile
   double dropAt = 5.0;    // over the bin
   int trashCount = 5;
@@ -106,8 +106,12 @@ void Robot(World& w, const TrashSettings& s, const Palette& p) {
   // Stand-ins for the arm's animation events.
   Ref<RoboticTrashScene> r(picker);
   auto& cues = robot.AddComponent<SideSceneCues>();
-  cues.Add("PickupItems", s.pickupAt, s.cycle, [r] { if (r) r->PickupItems(); });
-  cues.Add("DropItems", s.dropAt, s.cycle, [r] { if (r) r->DropItems(); });
+  cues.Add("PickupItems", s.pickupAt, s.cycle, [r] {
+    if (r) r->PickupItems();
+  });
+  cues.Add("DropItems", s.dropAt, s.cycle, [r] {
+    if (r) r->DropItems();
+  });
 
   // The bin on the far side of the swing.
   const Vec3 b(-s.armReach, 0, 0);

@@ -15,18 +15,12 @@ namespace {
 
 int PanelToShow(ObjectType t) {
   switch (t) {
-    case ObjectType::Crusher:
-      return 0;
-    case ObjectType::Factory:
-      return 1;
-    case ObjectType::Powerhouse:
-      return 2;
-    case ObjectType::ShipBuilder:
-      return 3;
-    case ObjectType::PlaneBuilder:
-      return 4;
-    default:
-      return -1;
+    case ObjectType::Crusher: return 0;
+    case ObjectType::Factory: return 1;
+    case ObjectType::Powerhouse: return 2;
+    case ObjectType::ShipBuilder: return 3;
+    case ObjectType::PlaneBuilder: return 4;
+    default: return -1;
   }
 }
 

@@ -4,8 +4,8 @@
 #include "core/ObjectType.h"
 #include "core/Singleton.h"
 #include "platform/core/Ref.h"
-#include "platform/ui/Rect.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Rect.h"
 
 namespace fy {
 

@@ -23,7 +23,9 @@ bool LockedAreaPurchase::TryBuy(World& world, const std::string& areaKey, int pr
     return true;
   }
   if (RecordSink* r = world.records())
-    r->Report("refused", {{"target", areaKey}, {"why", "not enough coins"}, {"price", price},
+    r->Report("refused", {{"target", areaKey},
+                          {"why", "not enough coins"},
+                          {"price", price},
                           {"coins", CoinsManager::StoredBalance(world)}});
   if (InGameUIManager* ui = InGameUIManager::Instance()) ui->ShowNotEnoughText();
   return false;

@@ -102,7 +102,8 @@ void UpgradeDescription::Refused() {
     const float x = home + kShakePixels * (1 - t) * std::sin(t * kShakeSwings * 2 * math::kPi);
     r->SetAnchoredPosition(Vec2(x, r->anchoredPosition().y));
   };
-  shake_.value = world().module<Tweens>()
+  shake_.value = world()
+                     .module<Tweens>()
                      .TweenFloat(0.0f, 1.0f, kShakeSeconds, swing, Ref<Object>(r))
                      .SetEase(Ease::Linear)
                      .SetClock(Clock::Real)

@@ -5,7 +5,6 @@
 
 namespace fy {
 
-
 const char* UpgradePurchase::WhyNot(World& world, const int* price, bool belowTop) {
   if (!belowTop) return "at the top level";
   if (!price) return "no price for this level";

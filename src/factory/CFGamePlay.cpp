@@ -42,9 +42,7 @@ std::vector<Ref<ConveyorBelt>> BeltsOf(const Ref<GameObject>& section) {
   return out;
 }
 
-RoboticArmManager* ArmOf(const GameObject* robot) {
-  return robot ? robot->GetComponent<RoboticArmManager>() : nullptr;
-}
+RoboticArmManager* ArmOf(const GameObject* robot) { return robot ? robot->GetComponent<RoboticArmManager>() : nullptr; }
 
 }  // namespace
 
@@ -220,8 +218,8 @@ Sequence CFGamePlay::MoveToEnd(Ref<GameObject> vehicle) {
   } else {
     size_t at = static_cast<size_t>(std::max(level, 0));
     if (at >= gm->vehicleWeldBonus.size()) {
-      Log::Error("CFGamePlay: GameManager.vehicleWeldBonus has no entry for add-robot level " +
-                 std::to_string(level) + "; paying its last entry");
+      Log::Error("CFGamePlay: GameManager.vehicleWeldBonus has no entry for add-robot level " + std::to_string(level) +
+                 "; paying its last entry");
       at = gm->vehicleWeldBonus.size() - 1;
     }
     CoinsManager* wallet = CoinsManager::instance.get();
@@ -229,8 +227,11 @@ Sequence CFGamePlay::MoveToEnd(Ref<GameObject> vehicle) {
     if (wallet) wallet->IncreaseCoins(gm->vehicleWeldBonus[at]);
     ++vehiclesPaid;
     if (RecordSink* r = world().records())
-      r->Report("pay", {{"line", "factory"}, {"vehicle", vehicle->name}, {"vehicleId", r->IdOf(*vehicle)},
-                        {"bonus", gm->vehicleWeldBonus[at]}, {"coins", (wallet ? wallet->coins : 0) - before}});
+      r->Report("pay", {{"line", "factory"},
+                        {"vehicle", vehicle->name},
+                        {"vehicleId", r->IdOf(*vehicle)},
+                        {"bonus", gm->vehicleWeldBonus[at]},
+                        {"coins", (wallet ? wallet->coins : 0) - before}});
   }
   if (FXManager* fx = FXManager::instance.get()) fx->TransferCoinFromWorldToCanvas(*vehicle);
 
@@ -256,7 +257,8 @@ Sequence CFGamePlay::DisplayDollarPopUp() {
   if (!gm || !gm->dollarSign || !dollarPopUpPos) co_return;
   const GameObject& sign = *gm->dollarSign;
   const Vec3 p = dollarPopUpPos->transform().position();
-  GameObject& copy = world().Instantiate(sign, p + Vec3(0, 3, 0), sign.transform().rotation(), sign.transform().parent());
+  GameObject& copy =
+      world().Instantiate(sign, p + Vec3(0, 3, 0), sign.transform().rotation(), sign.transform().parent());
   copy.SetActive(true);
   Tweens::current().Jump(copy.transform(), p + Vec3(0, 13, 0), 1, 1, 2);
   world().Destroy(copy, 2);
@@ -278,7 +280,7 @@ Sequence CFGamePlay::CheckNextAndPush(bool /*byPass: both checks move the vehicl
 void CFGamePlay::PushOrPullVehicleAndReset(int index, int index2, int previousIndex) {
   auto at = [this](int k) -> GameObject* {
     return k >= 0 && k < static_cast<int>(allRoboticArms.size()) ? allRoboticArms[static_cast<size_t>(k)].get()
-                                                                   : nullptr;
+                                                                 : nullptr;
   };
   RoboticArmManager* r = ArmOf(at(index));
   RoboticArmManager* p = ArmOf(at(previousIndex));
@@ -301,8 +303,10 @@ void CFGamePlay::PushOrPullVehicleAndReset(int index, int index2, int previousIn
   if (p) p->DisableRobotPairWorking(*p);
   r->DisableRobotPairWorking(*r);
   if (RecordSink* rec = world().records(); rec && vehicle)
-    rec->Report("handOver", {{"vehicle", vehicle->gameObject().name}, {"vehicleId", rec->IdOf(vehicle->gameObject())},
-                             {"from", r->name()}, {"to", receiver->name}});
+    rec->Report("handOver", {{"vehicle", vehicle->gameObject().name},
+                             {"vehicleId", rec->IdOf(vehicle->gameObject())},
+                             {"from", r->name()},
+                             {"to", receiver->name}});
 
   if (vehicle) {
     ParticleEffect* fx = vehicle->gameObject().GetComponentInChildren<ParticleEffect>();
@@ -362,8 +366,8 @@ Sequence CFGamePlay::AddResource(int numberOfStacks, Ref<Collider> other) {
   TruckUnloading::CompleteFn complete = [this] {
     StartSequence(InstantiateAndTransferVehicle(), "InstantiateAndTransferVehicle");
   };
-  Sequence unload = TruckUnloading::Unload(Ref<TransportTruck>(truck), numberOfStacks, loadingPosition,
-                                           std::move(book), std::move(complete));
+  Sequence unload = TruckUnloading::Unload(Ref<TransportTruck>(truck), numberOfStacks, loadingPosition, std::move(book),
+                                           std::move(complete));
   co_await std::move(unload);
 }
 

@@ -23,8 +23,8 @@ namespace {
 Vec3 RestAngles(const References& robot, size_t j) {
   if (robot.roboticArmInfos.empty() || robot.roboticArmInfos[0].roboticArmPart.size() <= j ||
       !robot.roboticArmInfos[0].roboticArmPart[j]) {
-    Log::Error("References on \"" + robot.name() + "\": the robot's first arm entry has no joint " +
-               std::to_string(j) + "; its rest pose is taken as (0, 0, 0)");
+    Log::Error("References on \"" + robot.name() + "\": the robot's first arm entry has no joint " + std::to_string(j) +
+               "; its rest pose is taken as (0, 0, 0)");
     return Vec3(0);
   }
   return robot.roboticArmInfos[0].roboticArmPart[j]->localEulerAngles();

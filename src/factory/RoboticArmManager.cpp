@@ -140,8 +140,8 @@ Sequence RoboticArmManager::StartWelding(int startIndex, Ref<GameObject> vehicle
       const size_t poseIndex = i + static_cast<size_t>(startIndex);
       const auto& infos = references->roboticArmInfos;
       if (i >= infos.size() || poseIndex >= infos.size()) {
-        Log::Error("RoboticArmManager on \"" + name() + "\": no arm entry " + std::to_string(poseIndex) +
-                   " for part " + std::to_string(i) + "; the arm does not move for it");
+        Log::Error("RoboticArmManager on \"" + name() + "\": no arm entry " + std::to_string(poseIndex) + " for part " +
+                   std::to_string(i) + "; the arm does not move for it");
       }
       job->countEntry = i < infos.size() ? &infos[i] : nullptr;
       job->poseEntry = poseIndex < infos.size() ? &infos[poseIndex] : nullptr;
@@ -214,8 +214,11 @@ Sequence RoboticArmManager::WeldPart(std::shared_ptr<WeldJob> job) {
   j.part->SetActive(true);
   j.w->partState = PartState::welded;
   if (RecordSink* r = world().records())
-    r->Report("weld", {{"vehicle", j.vehicle->name}, {"vehicleId", r->IdOf(*j.vehicle)}, {"part", j.part->name},
-                       {"index", static_cast<int>(j.index)}, {"robot", name()}});
+    r->Report("weld", {{"vehicle", j.vehicle->name},
+                       {"vehicleId", r->IdOf(*j.vehicle)},
+                       {"part", j.part->name},
+                       {"index", static_cast<int>(j.index)},
+                       {"robot", name()}});
   co_await WeldRounds();
   co_await SwingBack(job);
   j.completed = true;
@@ -257,12 +260,13 @@ void RoboticArmManager::LetCopyGo(WeldJob& j) {
   if (grabingParts.size() > 1 && grabingParts[0] && grabingParts[1]) {
     TweenEngine().Rotate(*grabingParts[0], Vec3(-grabbingPartsRotation, 0, 0), D(armsRotationWait),
                          RotateMode::Shortest, Space::Local);
-    TweenEngine().Rotate(*grabingParts[1], Vec3(grabbingPartsRotation, 0, 0), D(armsRotationWait),
-                         RotateMode::Shortest, Space::Local);
+    TweenEngine().Rotate(*grabingParts[1], Vec3(grabbingPartsRotation, 0, 0), D(armsRotationWait), RotateMode::Shortest,
+                         Space::Local);
   }
   if (!j.carried) return;
   j.carried->transform().SetParent(nullptr, true);
-  if (references->inWork) TweenEngine().Move(j.carried->transform(), j.part->transform().position(), D(armsRotationWait));
+  if (references->inWork)
+    TweenEngine().Move(j.carried->transform(), j.part->transform().position(), D(armsRotationWait));
   TweenEngine().Rotate(j.carried->transform(), j.part->transform().rotation(), D(armsRotationWait));
 }
 

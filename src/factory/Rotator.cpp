@@ -42,17 +42,14 @@ void Rotator::Update() {
       }
       break;
     }
-    case RotateType::rotateTowardsTarget:
-      LookAtTarget();
-      break;
+    case RotateType::rotateTowardsTarget: LookAtTarget(); break;
     case RotateType::rotateTowardsClosest:
       // The closest-target search settles on the object itself, so the look-at below
       // turns nothing; the distances it would compare are not needed for that.
       target = &gameObject();
       LookAtTarget();
       break;
-    case RotateType::simpleRotation:
-      break;
+    case RotateType::simpleRotation: break;
   }
 }
 

@@ -31,7 +31,8 @@ std::string KeyOf(const std::string Manager::*field, const char* managerName, co
 void AnalyticsManager::RobotsProgressionEvent() {
   const std::string key = KeyOf(&AddRobotUpgradeManager::addRobotLevelId, "AddRobotUpgradeManager", "AddRobotLevel");
   const int level = KeyValueStore::current().GetInt(key);
-  Send(ProgressionStatus::RobotUnlocked, "RobotWorld", "Robots unlocked" + std::to_string(static_cast<long long>(level) + 1));
+  Send(ProgressionStatus::RobotUnlocked, "RobotWorld",
+       "Robots unlocked" + std::to_string(static_cast<long long>(level) + 1));
 }
 
 void AnalyticsManager::SpeedProgressionEvent() {

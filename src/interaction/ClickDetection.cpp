@@ -74,11 +74,8 @@ void ClickDetection::PerformTap() {
       OpenPanel();
       return;
     }
-    case ObjectType::Truck:
-      return;
-    case ObjectType::Powerhouse:
-      OpenPanel();
-      return;
+    case ObjectType::Truck: return;
+    case ObjectType::Powerhouse: OpenPanel(); return;
     case ObjectType::CrusherUnlock:
       Log::Info("Here");
       clickTime = 0;

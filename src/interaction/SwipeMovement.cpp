@@ -136,8 +136,8 @@ void SwipeMovement::MoveCameraToPosition(ClickDetection::ObjectType objectType) 
   const int index = ViewingPointIndex(objectType);
   if (index < 0) return;
   if (static_cast<size_t>(index) >= positions.size()) {
-    Log::Error("SwipeMovement on " + name() + ": no viewing point " + std::to_string(index) +
-               " in positions (has " + std::to_string(positions.size()) + ")");
+    Log::Error("SwipeMovement on " + name() + ": no viewing point " + std::to_string(index) + " in positions (has " +
+               std::to_string(positions.size()) + ")");
     return;
   }
   FlyTo(positions[static_cast<size_t>(index)], "positions", index);

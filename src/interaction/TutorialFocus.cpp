@@ -81,7 +81,8 @@ void TutorialFocus::LateUpdate() {
   if (!pointing_) return;
   tip_ = aim;
 
-  const float wave = 0.5f + 0.5f * std::sin(static_cast<float>(world().time().realTime) * pulsesPerSecond * 2 * math::kPi);
+  const float wave =
+      0.5f + 0.5f * std::sin(static_cast<float>(world().time().realTime) * pulsesPerSecond * 2 * math::kPi);
   const Vec2 centre = target_.center();
   const Vec2 half = glm::max(target_.size() * 0.5f + Vec2(margin), minRing * 0.5f) + Vec2(pulsePixels * wave);
   const Rect hole{centre - half, centre + half};

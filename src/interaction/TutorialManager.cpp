@@ -44,11 +44,13 @@ void TutorialManager::GetTutorial() {
   switch (tutorialState) {
     case TutorialState::start: {
       if (ScrapDetector* press = scrapDetector.get()) {
-        for (int k = 0; k < unlockedItemCount; ++k) press->StartSequence(press->SpawnPressedBlock(), "SpawnPressedBlock");
+        for (int k = 0; k < unlockedItemCount; ++k)
+          press->StartSequence(press->SpawnPressedBlock(), "SpawnPressedBlock");
       } else {
         Log::Error("TutorialManager on " + name() + ": no scrapDetector to release the first blocks from");
       }
-      Tweens::current().DelayedCall(kFirstHintDelay, [this] { ShowFirstHint(); }, Ref<Object>(this));
+      Tweens::current().DelayedCall(
+          kFirstHintDelay, [this] { ShowFirstHint(); }, Ref<Object>(this));
       break;
     }
     case TutorialState::crusherClicked:
@@ -67,13 +69,11 @@ void TutorialManager::GetTutorial() {
       ShowHint(2);
       HideHintsExcept({2, 3});
       break;
-    case TutorialState::crusherClosed:
-      break;
-    case TutorialState::truckFollow:
-      HideHintsExcept({3});
-      break;
+    case TutorialState::crusherClosed: break;
+    case TutorialState::truckFollow: HideHintsExcept({3}); break;
     case TutorialState::truckReached:
-      Tweens::current().DelayedCall(kTruckReachedDelay, [this] { FollowTruckReachedTarget(); }, Ref<Object>(this));
+      Tweens::current().DelayedCall(
+          kTruckReachedDelay, [this] { FollowTruckReachedTarget(); }, Ref<Object>(this));
       break;
     case TutorialState::clickFactory:
       if (GameObject* marker = target(1)) {
@@ -87,11 +87,10 @@ void TutorialManager::GetTutorial() {
       HideHintsExcept({3, 5});
       break;
     case TutorialState::factoryUpdated:
-      Tweens::current().DelayedCall(kFactoryUpdatedDelay, [this] { FinishFactoryUpdated(); }, Ref<Object>(this));
+      Tweens::current().DelayedCall(
+          kFactoryUpdatedDelay, [this] { FinishFactoryUpdated(); }, Ref<Object>(this));
       break;
-    case TutorialState::tutorialEnd:
-      EnableGamePlay();
-      break;
+    case TutorialState::tutorialEnd: EnableGamePlay(); break;
   }
 }
 

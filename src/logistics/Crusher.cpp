@@ -18,7 +18,7 @@ namespace fy {
 
 namespace {
 constexpr std::array<std::string_view, 7> kAcceptedTags{"scrapableObject", "Crusher1", "Crusher2", "Crusher3",
-                                                         "Crusher4",        "Crusher5", "Crusher6"};
+                                                        "Crusher4",        "Crusher5", "Crusher6"};
 }  // namespace
 
 void Crusher::Start() {
@@ -52,16 +52,12 @@ void Crusher::OnTriggerEnter(Collider& other) {
   Tweens& tweens = world().module<Tweens>();
   Ref<Crusher> self(this);
   Ref<GameObject> scrap(&item);
-  tweens.Move(item.transform(), transform().position(), 1.0f)
-      .SetDelay(0.5f)
-      .OnComplete([self, scrap] {
-        if (self && scrap) self->BurstAt(*scrap);
-      });
-  tweens.Move(item.transform(), crushMovePos->position(), 1.3f)
-      .SetDelay(1.3f)
-      .OnComplete([self, scrap] {
-        if (self && scrap) self->Crush(*scrap);
-      });
+  tweens.Move(item.transform(), transform().position(), 1.0f).SetDelay(0.5f).OnComplete([self, scrap] {
+    if (self && scrap) self->BurstAt(*scrap);
+  });
+  tweens.Move(item.transform(), crushMovePos->position(), 1.3f).SetDelay(1.3f).OnComplete([self, scrap] {
+    if (self && scrap) self->Crush(*scrap);
+  });
 }
 
 void Crusher::BurstAt(const GameObject& item) {

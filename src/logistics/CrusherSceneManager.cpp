@@ -214,7 +214,8 @@ void CrusherSceneManager::UpgradeCrusherSpeedLevel(int CrusherNO) {
 void CrusherSceneManager::UpdateCrushers() {
   for (int k = 0; k < unlockedCrushers && k < static_cast<int>(allCrushers.size()); ++k) {
     const Crusher& c = allCrushers[static_cast<size_t>(k)];
-    for (size_t j = 0; j < c.crusherLevels.size(); ++j) SetShown(c.crusherLevels[j], static_cast<int>(j) == c.crusherLevel);
+    for (size_t j = 0; j < c.crusherLevels.size(); ++j)
+      SetShown(c.crusherLevels[j], static_cast<int>(j) == c.crusherLevel);
   }
 }
 

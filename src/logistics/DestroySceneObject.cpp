@@ -5,9 +5,7 @@
 
 namespace fy {
 
-void DestroySceneObject::Start() {
-  Invoke("DestroyTheObject", kDelaySeconds, &DestroySceneObject::DestroyTheObject);
-}
+void DestroySceneObject::Start() { Invoke("DestroyTheObject", kDelaySeconds, &DestroySceneObject::DestroyTheObject); }
 
 void DestroySceneObject::DestroyTheObject() { world().Destroy(gameObject()); }
 

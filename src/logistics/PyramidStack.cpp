@@ -28,8 +28,8 @@ void PyramidStack::AddToStack(GameObject& trash) {
   }
   if (currentStackVal >= static_cast<int>(PyramidStackContainer.size()) ||
       !PyramidStackContainer[static_cast<size_t>(currentStackVal)]) {
-    Log::Error("PyramidStack '" + name() + "' has no slot " + std::to_string(currentStackVal) +
-               "; the block '" + trash.name + "' is dropped");
+    Log::Error("PyramidStack '" + name() + "' has no slot " + std::to_string(currentStackVal) + "; the block '" +
+               trash.name + "' is dropped");
     world().Destroy(trash);
     return;
   }

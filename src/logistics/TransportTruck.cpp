@@ -37,8 +37,8 @@ void TransportTruck::AddToStack(GameObject& trash) {
   if (currentStackVal >= kMaxBlocks) return;
   if (currentStackVal >= slotCount()) {
     // The loader only hands over what fits; anything else is a caller's mistake.
-    Log::Error("TransportTruck '" + name() + "' has no load slot " + std::to_string(currentStackVal) +
-               " for block '" + trash.name + "'");
+    Log::Error("TransportTruck '" + name() + "' has no load slot " + std::to_string(currentStackVal) + " for block '" +
+               trash.name + "'");
     return;
   }
   PyramidStackTrash.emplace_back(&trash);

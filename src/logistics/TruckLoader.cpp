@@ -50,9 +50,12 @@ Sequence TruckLoader::LoadTruck() {
   EnableDisableTruck(true);
   state_->loading = false;
   if (RecordSink* r = world().records(); r && truck)
-    r->Report("load", {{"truck", truck->name()}, {"truckId", r->IdOf(truck->gameObject())},
-                       {"blocks", truck->currentStackVal - blocksBefore}, {"onBoard", truck->currentStackVal},
-                       {"start", start}, {"end", world().time().gameTime}});
+    r->Report("load", {{"truck", truck->name()},
+                       {"truckId", r->IdOf(truck->gameObject())},
+                       {"blocks", truck->currentStackVal - blocksBefore},
+                       {"onBoard", truck->currentStackVal},
+                       {"start", start},
+                       {"end", world().time().gameTime}});
   co_await Wait(kCooldownSeconds);
   triggerUnAvailable = false;
 }

@@ -30,11 +30,9 @@ TransportTruck* TruckUnloading::Accept(Component& area, Collider* intake, const 
   if (!intake) return truck;
   intake->SetEnabled(false);
   Ref<Collider> trigger(intake);
-  area.Invoke(
-      "ResetCollider", kTriggerClosedSeconds,
-      [trigger] {
-        if (trigger) trigger->SetEnabled(true);
-      });
+  area.Invoke("ResetCollider", kTriggerClosedSeconds, [trigger] {
+    if (trigger) trigger->SetEnabled(true);
+  });
   return truck;
 }
 

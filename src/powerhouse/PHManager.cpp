@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/CoinsManager.h"
-#include "core/LockedAreaPurchase.h"
-#include "core/UpgradePurchase.h"
 #include "core/EnableDisableImage.h"
 #include "core/GameManager.h"
 #include "core/InGameUIManager.h"
+#include "core/LockedAreaPurchase.h"
 #include "core/MoneyManager.h"
+#include "core/UpgradePurchase.h"
 #include "feedback/AnalyticsManager.h"
 #include "feedback/FXManager.h"
 #include "logistics/TransportTruck.h"

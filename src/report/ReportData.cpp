@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <tuple>
-
-#include <nlohmann/json.hpp>
 
 namespace fy {
 
@@ -196,16 +195,29 @@ std::string ReportData::Json() const {
   nlohmann::ordered_json runs = nlohmann::ordered_json::array();
   for (const RunResult& r : runs_) {
     const auto row = [&](const std::string& milestone, double t) {
-      rows.push_back({{"balance", r.balanceLabel}, {"strategy", r.strategy}, {"seed", r.seed}, {"run", r.file},
-                      {"milestone", milestone}, {"seconds", t}});
+      rows.push_back({{"balance", r.balanceLabel},
+                      {"strategy", r.strategy},
+                      {"seed", r.seed},
+                      {"run", r.file},
+                      {"milestone", milestone},
+                      {"seconds", t}});
     };
     for (const RunResult::Milestone& m : r.milestones) row(m.name, m.t);
     if (r.allAreasAt >= 0) row(kAllAreas, r.allAreasAt);
     row("end", r.gameSeconds);
-    runs.push_back({{"run", r.file}, {"balance", r.balanceLabel}, {"balanceFile", r.balance}, {"strategy", r.strategy},
-                    {"settings", r.settings}, {"seed", r.seed}, {"gameSeconds", r.gameSeconds}, {"coins", r.coins},
-                    {"ended", r.ended}, {"allAreasAt", r.allAreasAt >= 0 ? nlohmann::ordered_json(r.allAreasAt) : nullptr},
-                    {"errorsLogged", r.errors}, {"warningsLogged", r.warnings}, {"actions", r.actions},
+    runs.push_back({{"run", r.file},
+                    {"balance", r.balanceLabel},
+                    {"balanceFile", r.balance},
+                    {"strategy", r.strategy},
+                    {"settings", r.settings},
+                    {"seed", r.seed},
+                    {"gameSeconds", r.gameSeconds},
+                    {"coins", r.coins},
+                    {"ended", r.ended},
+                    {"allAreasAt", r.allAreasAt >= 0 ? nlohmann::ordered_json(r.allAreasAt) : nullptr},
+                    {"errorsLogged", r.errors},
+                    {"warningsLogged", r.warnings},
+                    {"actions", r.actions},
                     {"badActions", r.badActions}});
   }
   nlohmann::ordered_json j;

@@ -29,7 +29,8 @@ class ReportData {
   /// The runs of one balance file and strategy.
   std::vector<const RunResult*> Runs(const std::string& balance, const std::string& strategy) const;
   /// Game seconds at which each of those runs reached `milestone` (runs that did not are left out).
-  std::vector<double> Times(const std::string& balance, const std::string& strategy, const std::string& milestone) const;
+  std::vector<double> Times(const std::string& balance, const std::string& strategy,
+                            const std::string& milestone) const;
 
   /// Percentiles 10, 50 and 90 of a quantity over the runs, at common times.
   struct Band {

@@ -55,7 +55,9 @@ double TickStep(double range, int count) {
 struct Axes {
   double x0, x1, y0, y1, w, h;
   double X(double v) const { return kPlotLeft + (x1 > x0 ? (v - x0) / (x1 - x0) : 0) * (w - kPlotLeft - kPlotRight); }
-  double Y(double v) const { return h - kPlotBottom - (y1 > y0 ? (v - y0) / (y1 - y0) : 0) * (h - kPlotTop - kPlotBottom); }
+  double Y(double v) const {
+    return h - kPlotBottom - (y1 > y0 ? (v - y0) / (y1 - y0) : 0) * (h - kPlotTop - kPlotBottom);
+  }
 };
 
 /// The frame, grid and tick labels of a chart; x in game minutes.
@@ -161,7 +163,9 @@ std::string BoxPlots(const ReportData& d, const std::vector<std::string>& milest
     }
   a.x1 *= 1.02;
   // The milestone names need room on the left.
-  const auto X = [&](double minutes) { return kLabelW + (minutes - a.x0) / (a.x1 - a.x0) * (a.w - kLabelW - kPlotRight); };
+  const auto X = [&](double minutes) {
+    return kLabelW + (minutes - a.x0) / (a.x1 - a.x0) * (a.w - kLabelW - kPlotRight);
+  };
   std::ostringstream body;
   const double xs = TickStep(a.x1 - a.x0, 8);
   for (double v = 0; v <= a.x1 + 1e-9; v += xs)
@@ -183,8 +187,9 @@ std::string BoxPlots(const ReportData& d, const std::vector<std::string>& milest
       const double q10 = Quantile(mins, 0.1), q25 = Quantile(mins, 0.25), q50 = Quantile(mins, 0.5),
                    q75 = Quantile(mins, 0.75), q90 = Quantile(mins, 0.9);
       const std::string& c = groups[g].colour;
-      body << "<g class=\"box\"><title>" << Esc(groups[g].name + ": " + m + ", median " + ClockText(q50 * 60) + ", " +
-                                                std::to_string(v.size()) + " runs")
+      body << "<g class=\"box\"><title>"
+           << Esc(groups[g].name + ": " + m + ", median " + ClockText(q50 * 60) + ", " + std::to_string(v.size()) +
+                  " runs")
            << "</title><line x1=\"" << Num(X(q10)) << "\" y1=\"" << Num(cy) << "\" x2=\"" << Num(X(q90)) << "\" y2=\""
            << Num(cy) << "\" stroke=\"" << c << "\"/><rect x=\"" << Num(X(q25)) << "\" y=\"" << Num(cy - kBox / 2 + 1)
            << "\" width=\"" << Num(std::max(X(q75) - X(q25), 1.0)) << "\" height=\"" << Num(kBox - 2) << "\" fill=\""
@@ -203,7 +208,8 @@ std::string BoxPlots(const ReportData& d, const std::vector<std::string>& milest
 }
 
 /// Horizontal bars of the longest median waits of one strategy.
-std::string StallBars(const std::vector<ReportData::Stall>& stalls, const std::string& colour, const std::string& title) {
+std::string StallBars(const std::vector<ReportData::Stall>& stalls, const std::string& colour,
+                      const std::string& title) {
   constexpr double kRow = 18, kLabelW = 210, kW = 440;
   const double h = kPlotTop + kRow * static_cast<double>(std::max<size_t>(stalls.size(), 1)) + 10;
   double longest = 1;
@@ -214,10 +220,11 @@ std::string StallBars(const std::vector<ReportData::Stall>& stalls, const std::s
   for (const auto& s : stalls) {
     const double w = (kW - kLabelW - 60) * s.medianWait / longest;
     body << "<text x=\"" << kLabelW - 6 << "\" y=\"" << Num(y + 12) << "\" text-anchor=\"end\">" << Esc(s.milestone)
-         << "</text><rect class=\"stall\" x=\"" << kLabelW << "\" y=\"" << Num(y + 2) << "\" width=\"" << Num(std::max(w, 1.0))
-         << "\" height=\"" << kRow - 5 << "\" fill=\"" << colour << "\"><title>median wait " << ClockText(s.medianWait)
-         << ", longest " << ClockText(s.longestWait) << ", " << s.runs << " runs</title></rect><text x=\""
-         << Num(kLabelW + w + 4) << "\" y=\"" << Num(y + 12) << "\">" << ClockText(s.medianWait) << "</text>";
+         << "</text><rect class=\"stall\" x=\"" << kLabelW << "\" y=\"" << Num(y + 2) << "\" width=\""
+         << Num(std::max(w, 1.0)) << "\" height=\"" << kRow - 5 << "\" fill=\"" << colour << "\"><title>median wait "
+         << ClockText(s.medianWait) << ", longest " << ClockText(s.longestWait) << ", " << s.runs
+         << " runs</title></rect><text x=\"" << Num(kLabelW + w + 4) << "\" y=\"" << Num(y + 12) << "\">"
+         << ClockText(s.medianWait) << "</text>";
     y += kRow;
   }
   if (stalls.empty()) body << "<text x=\"" << kLabelW << "\" y=\"" << kPlotTop + 12 << "\">no purchases</text>";
@@ -236,9 +243,12 @@ std::string ClockText(double seconds) {
   if (seconds < 0) return "-";
   const long long s = std::llround(seconds);
   char buf[32];
-  if (s < 60) std::snprintf(buf, sizeof buf, "%lld s", s);
-  else if (s < 3600) std::snprintf(buf, sizeof buf, "%lld:%02lld", s / 60, s % 60);
-  else std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+  if (s < 60)
+    std::snprintf(buf, sizeof buf, "%lld s", s);
+  else if (s < 3600)
+    std::snprintf(buf, sizeof buf, "%lld:%02lld", s / 60, s % 60);
+  else
+    std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
   return buf;
 }
 
@@ -261,8 +271,8 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
     << "</style></head><body>";
   p << "<h1>Forgeyard balancing report</h1><p>" << d.runs().size() << " runs: " << strategies.size()
     << " strategies &#215; " << balances.size() << " balance file" << (balances.size() > 1 ? "s" : "") << ", "
-    << Num(hours, 1) << " game hours in all, each run up to " << ClockText(info.seconds) << ". Errors logged: "
-    << errors << "; actions against the player's rules: " << bad << ".</p>";
+    << Num(hours, 1) << " game hours in all, each run up to " << ClockText(info.seconds)
+    << ". Errors logged: " << errors << "; actions against the player's rules: " << bad << ".</p>";
   if (!info.command.empty()) p << "<p>Made by <code>" << Esc(info.command) << "</code></p>";
 
   // Coins over time.
@@ -345,7 +355,8 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
     p << "<h2 id=\"differences\">Differences between balance files</h2><p>Median time in each file against "
       << Esc(balances[0]) << ": later in red, earlier in green.</p><table><tr><th>milestone</th><th>strategy</th>";
     for (const std::string& b : balances) p << "<th>" << Esc(b) << "</th>";
-    for (size_t k = 1; k < balances.size(); ++k) p << "<th>" << Esc(balances[k]) << " &#8722; " << Esc(balances[0]) << "</th>";
+    for (size_t k = 1; k < balances.size(); ++k)
+      p << "<th>" << Esc(balances[k]) << " &#8722; " << Esc(balances[0]) << "</th>";
     p << "</tr>";
     for (const std::string& m : d.milestones())
       for (const std::string& s : strategies) {
@@ -365,8 +376,11 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
             continue;
           }
           const double delta = med[k] - med[0];
-          p << "<td class=\"" << (delta > 0.5 ? "later" : delta < -0.5 ? "earlier" : "same") << "\">"
-            << (delta >= 0 ? "+" : "&#8722;") << ClockText(std::fabs(delta)) << "</td>";
+          p << "<td class=\""
+            << (delta > 0.5    ? "later"
+                : delta < -0.5 ? "earlier"
+                               : "same")
+            << "\">" << (delta >= 0 ? "+" : "&#8722;") << ClockText(std::fabs(delta)) << "</td>";
         }
         p << "</tr>";
       }

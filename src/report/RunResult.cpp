@@ -2,16 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace fy {
 
 std::string ParseRunResult(const std::string& text, RunResult& out) {
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return "not a JSON object";
-  if (!j.contains("player") || !j["player"].is_object()) return "no \"player\" object (was the run made with --player?)";
+  if (!j.contains("player") || !j["player"].is_object())
+    return "no \"player\" object (was the run made with --player?)";
   try {
     const nlohmann::json& p = j["player"];
     out.balance = p.value("balance", std::string());
@@ -27,12 +27,12 @@ std::string ParseRunResult(const std::string& text, RunResult& out) {
     out.tutorialEndedAt =
         p.contains("tutorialEndedAt") && p["tutorialEndedAt"].is_number() ? p["tutorialEndedAt"].get<double>() : -1;
     for (const auto& m : j.at("purchases"))
-      out.milestones.push_back(
-          {m.at("key").get<std::string>() + " " + std::to_string(m.at("value").get<long long>()), m.at("t").get<double>()});
+      out.milestones.push_back({m.at("key").get<std::string>() + " " + std::to_string(m.at("value").get<long long>()),
+                                m.at("t").get<double>()});
     out.areas = p.at("areas").get<std::vector<std::string>>();
     for (const auto& s : p.at("samples"))
-      out.samples.push_back({s.at("t").get<double>(), s.at("coins").get<long long>(),
-                             s.at("earned").get<std::vector<long long>>()});
+      out.samples.push_back(
+          {s.at("t").get<double>(), s.at("coins").get<long long>(), s.at("earned").get<std::vector<long long>>()});
     for (const auto& a : p.at("actions")) {
       ++out.actions;
       if (!a.at("allowed").get<bool>()) ++out.badActions;

@@ -114,16 +114,19 @@ Sequence CraneManager::DevelopShip() {
     carried_.value = nullptr;
     if (part) part->SetActive(true);
     if (RecordSink* r = world().records(); r && part && item)
-      r->Report("fix", {{"vehicle", item->gameObject().name}, {"vehicleId", r->IdOf(item->gameObject())},
-                        {"part", part->name}, {"index", k}, {"crane", name()}});
+      r->Report("fix", {{"vehicle", item->gameObject().name},
+                        {"vehicleId", r->IdOf(item->gameObject())},
+                        {"part", part->name},
+                        {"index", k},
+                        {"crane", name()}});
     co_await Wait(kFixSeconds);
   }
   co_await Wait(kReportDelay);
   shipShifted = true;
   if (item) item->itemState = References::ItemState::fix;
   if (RecordSink* r = world().records(); r && item)
-    r->Report("craneDone", {{"vehicle", item->gameObject().name}, {"vehicleId", r->IdOf(item->gameObject())},
-                            {"crane", name()}});
+    r->Report("craneDone",
+              {{"vehicle", item->gameObject().name}, {"vehicleId", r->IdOf(item->gameObject())}, {"crane", name()}});
 }
 
 void CraneManager::EnableDisableParticles(bool valueToSet) {

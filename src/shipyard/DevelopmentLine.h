@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "logistics/TransportTruck.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "logistics/TransportTruck.h"
 #include "platform/sequence/Sequence.h"
 
 namespace fy {
@@ -107,14 +107,14 @@ class DevelopmentLine : public Component {
   };
   /// Names and timings that differ between the lines.
   struct Look {
-    const char* className;    // for error lines
-    const char* vehicle;      // "ship", "plane"
-    const char* comingIn;     // "sailing in", "rolling in"
-    const char* inClip;       // animator state played on the way in
-    const char* outClip;      // ... and on the way out
-    double inSeconds;         // from the start of the way in to the cranes
-    double outSeconds;        // from the start of the way out to what follows it
-    const char* bonusName;    // the GameManager list that pays, for error lines
+    const char* className;  // for error lines
+    const char* vehicle;    // "ship", "plane"
+    const char* comingIn;   // "sailing in", "rolling in"
+    const char* inClip;     // animator state played on the way in
+    const char* outClip;    // ... and on the way out
+    double inSeconds;       // from the start of the way in to the cranes
+    double outSeconds;      // from the start of the way out to what follows it
+    const char* bonusName;  // the GameManager list that pays, for error lines
   };
 
   DevelopmentLine() = default;

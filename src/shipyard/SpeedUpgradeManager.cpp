@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/CoinsManager.h"
-#include "core/UpgradePurchase.h"
 #include "core/EnableDisableImage.h"
+#include "core/UpgradePurchase.h"
 #include "feedback/AnalyticsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"

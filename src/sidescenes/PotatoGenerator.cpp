@@ -49,8 +49,10 @@ void PotatoGenerator::DropNext() {
   }
   if (i < 0 || i >= static_cast<int>(potatos.size())) i = 0;
   if (GameObject* potato = potatos[static_cast<size_t>(i)].get()) {
-    if (startPos) potato->transform().SetPosition(startPos->position());
-    else Log::Error("PotatoGenerator on '" + name() + "' has no startPos: potatoes drop where they are");
+    if (startPos)
+      potato->transform().SetPosition(startPos->position());
+    else
+      Log::Error("PotatoGenerator on '" + name() + "' has no startPos: potatoes drop where they are");
     potato->SetActive(true);
     if (RecordSink* r = world().records()) r->Report("drop", {{"potato", potato->name}, {"index", i}});
   } else {

@@ -32,7 +32,8 @@ void AddRobotUpgradeManager::Start() {
   if (uiRefs && !uiRefs->taskSpecificUIs.empty())
     taskSpecificUI = uiRefs->taskSpecificUIs[UIRefs::kCarFactoryPanel];
   else
-    Log::Error("AddRobotUpgradeManager: the scene has no car factory panel in UIRefs; the add-robot button stays blank");
+    Log::Error(
+        "AddRobotUpgradeManager: the scene has no car factory panel in UIRefs; the add-robot button stays blank");
   LoadRobotLevel();
   SetCoinsRequired();
 }

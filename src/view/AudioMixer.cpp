@@ -78,12 +78,10 @@ std::vector<float> BeltHum() {
 std::vector<float> MusicLoop() {
   const int rate = AudioMixer::kRate;
   const float beat = 1.0f;
-  const float chords[4][3] = {{220.0f, 277.18f, 329.63f},
-                              {196.0f, 246.94f, 293.66f},
-                              {174.61f, 220.0f, 261.63f},
-                              {196.0f, 246.94f, 329.63f}};
+  const float chords[4][3] = {
+      {220.0f, 277.18f, 329.63f}, {196.0f, 246.94f, 293.66f}, {174.61f, 220.0f, 261.63f}, {196.0f, 246.94f, 329.63f}};
   const float melody[16] = {659.25f, 587.33f, 554.37f, 493.88f, 587.33f, 554.37f, 493.88f, 440.0f,
-                            523.25f, 493.88f, 440.0f, 392.0f,  493.88f, 554.37f, 587.33f, 659.25f};
+                            523.25f, 493.88f, 440.0f,  392.0f,  493.88f, 554.37f, 587.33f, 659.25f};
   std::vector<float> s(static_cast<size_t>(16 * beat * rate), 0.0f);
   for (size_t i = 0; i < s.size(); ++i) {
     const float t = static_cast<float>(i) / rate;

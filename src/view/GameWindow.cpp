@@ -165,7 +165,9 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
   WindowSettings& settings = options.settings ? *options.settings : defaults;
   WindowHooks hooks = options.hooks;
   if (!hooks.setFullscreen) {
-    hooks.setFullscreen = [&im](bool on) { SDL_SetWindowFullscreen(im.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); };
+    hooks.setFullscreen = [&im](bool on) {
+      SDL_SetWindowFullscreen(im.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    };
   }
   if (settings.fullscreen) hooks.setFullscreen(true);
   WindowControls input(world, settings, options.settingsPath, std::move(hooks));

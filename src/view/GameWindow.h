@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "view/SceneLook.h"
+#include "view/WidgetPainter.h"
 #include "view/WindowControls.h"
 #include "view/WindowSettings.h"
-#include "view/WidgetPainter.h"
-#include "view/SceneLook.h"
 
 namespace fy {
 class World;

@@ -7,7 +7,8 @@
 
 namespace fy::view {
 
-static_assert(sizeof(MeshVertex) == sizeof(ModelVertex) && offsetof(MeshVertex, normal) == offsetof(ModelVertex, normal) &&
+static_assert(sizeof(MeshVertex) == sizeof(ModelVertex) &&
+                  offsetof(MeshVertex, normal) == offsetof(ModelVertex, normal) &&
                   offsetof(MeshVertex, color) == offsetof(ModelVertex, color),
               "shapes and model parts share one vertex layout");
 
@@ -27,8 +28,7 @@ void GlMesh::Upload(const void* vertices, size_t vertexCount, const uint32_t* in
   glGenBuffers(1, &ebo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(MeshVertex)), vertices,
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(MeshVertex)), vertices, GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), indices,
                GL_STATIC_DRAW);

@@ -59,7 +59,9 @@ void GlProgram::SetInt(const char* u, int v) { glUniform1i(Location(u), v); }
 void GlProgram::Set(const char* u, const Vec2& v) { glUniform2fv(Location(u), 1, glm::value_ptr(v)); }
 void GlProgram::Set(const char* u, const Vec3& v) { glUniform3fv(Location(u), 1, glm::value_ptr(v)); }
 void GlProgram::Set(const char* u, const Vec4& v) { glUniform4fv(Location(u), 1, glm::value_ptr(v)); }
-void GlProgram::Set(const char* u, const glm::mat3& m) { glUniformMatrix3fv(Location(u), 1, GL_FALSE, glm::value_ptr(m)); }
+void GlProgram::Set(const char* u, const glm::mat3& m) {
+  glUniformMatrix3fv(Location(u), 1, GL_FALSE, glm::value_ptr(m));
+}
 void GlProgram::Set(const char* u, const Mat4& m) { glUniformMatrix4fv(Location(u), 1, GL_FALSE, glm::value_ptr(m)); }
 
 }  // namespace fy::view

@@ -23,7 +23,8 @@ constexpr float kFontSizes[] = {18, 36, 72};
 }  // namespace
 
 GuiLayer::GuiLayer() {
-  FY_ASSERT(ImGui::GetCurrentContext() == nullptr, "only one GuiLayer may live at a time: destroy the old window first");
+  FY_ASSERT(ImGui::GetCurrentContext() == nullptr,
+            "only one GuiLayer may live at a time: destroy the old window first");
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();

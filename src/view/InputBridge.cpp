@@ -97,7 +97,8 @@ void InputBridge::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize) {
       break;
     }
     case SDL_FINGERMOTION: {
-      auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.sdlId == e.tfinger.fingerId; });
+      auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                             [&](const Finger& f) { return f.sdlId == e.tfinger.fingerId; });
       if (it == fingers_.end()) break;
       it->position = fromTouch(e.tfinger.x, e.tfinger.y);
       fingersChanged_ = true;
@@ -106,7 +107,8 @@ void InputBridge::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize) {
     }
     case SDL_FINGERUP: {
       std::erase(widgetFingers_, e.tfinger.fingerId);
-      auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.sdlId == e.tfinger.fingerId; });
+      auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                             [&](const Finger& f) { return f.sdlId == e.tfinger.fingerId; });
       if (it == fingers_.end()) break;
       // A finger that came and went within one batch is still seen for a frame.
       if (fingerAddedSinceFeed_) FeedFingers();
@@ -135,8 +137,7 @@ void InputBridge::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize) {
         in.FeedKeyUp(k);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

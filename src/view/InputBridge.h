@@ -47,8 +47,8 @@ class InputBridge {
 
   World& world_;
   std::vector<Vec2> pendingPresses_;
-  std::vector<Finger> fingers_;          // fed to the world, in the order they went down
-  std::vector<int64_t> widgetFingers_;   // fingers that went down on a widget
+  std::vector<Finger> fingers_;         // fed to the world, in the order they went down
+  std::vector<int64_t> widgetFingers_;  // fingers that went down on a widget
   bool fingersChanged_ = false;
   bool fingerAddedSinceFeed_ = false;
   int nextFingerId_ = 1;

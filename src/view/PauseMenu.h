@@ -14,8 +14,18 @@ class PauseMenu {
   enum class Action : uint8_t { None, Resume, SettingsChanged, ToggleFullscreen, ResetProgress, Quit };
   /// The menu's buttons (ScreenButtons ids).
   enum Item : int {
-    kResume = 100, kSoundDown, kSoundUp, kMusicDown, kMusicUp, kShadows, kMultisampling, kFullscreen,
-    kReset, kResetConfirm, kResetCancel, kQuit
+    kResume = 100,
+    kSoundDown,
+    kSoundUp,
+    kMusicDown,
+    kMusicUp,
+    kShadows,
+    kMultisampling,
+    kFullscreen,
+    kReset,
+    kResetConfirm,
+    kResetCancel,
+    kQuit
   };
   /// Volume change of one press of - or +.
   static constexpr float kVolumeStep = 0.1f;

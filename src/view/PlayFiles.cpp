@@ -31,7 +31,8 @@ std::string SetSaveAside(const std::string& savePath, std::string* problem) {
   }
   fs::rename(save, backup, ec);
   if (ec) {
-    if (problem) *problem = "cannot put the save '" + savePath + "' aside as '" + backup.string() + "': " + ec.message();
+    if (problem)
+      *problem = "cannot put the save '" + savePath + "' aside as '" + backup.string() + "': " + ec.message();
     return "";
   }
   // SQLite's journal files belong to the file they were written for: they go along.

@@ -129,18 +129,12 @@ MeshData Quad() {
 MeshData BuildPrimitive(PrimitiveShape shape) {
   switch (shape) {
     case PrimitiveShape::Cube:
-    case PrimitiveShape::Mesh:
-      return Cube();
-    case PrimitiveShape::Sphere:
-      return Sphere();
-    case PrimitiveShape::Cylinder:
-      return Cylinder();
-    case PrimitiveShape::Capsule:
-      return Capsule();
-    case PrimitiveShape::Plane:
-      return Plane();
-    case PrimitiveShape::Quad:
-      return Quad();
+    case PrimitiveShape::Mesh: return Cube();
+    case PrimitiveShape::Sphere: return Sphere();
+    case PrimitiveShape::Cylinder: return Cylinder();
+    case PrimitiveShape::Capsule: return Capsule();
+    case PrimitiveShape::Plane: return Plane();
+    case PrimitiveShape::Quad: return Quad();
   }
   return Cube();
 }

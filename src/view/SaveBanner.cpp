@@ -28,7 +28,8 @@ void DrawSaveBanner(const KeyValueStore& store, Vec2 pixels, double realTime) {
   const float pad = size * 0.5f;
   const float wrap = pixels.x - 2 * pad;
   const ImVec2 extent = font->CalcTextSizeA(size, wrap, wrap, text.c_str());
-  list.AddRectFilled(ImVec2(0, 0), ImVec2(pixels.x, extent.y + 2 * pad), failing ? IM_COL32(170, 28, 28, 235) : IM_COL32(190, 120, 20, 235));
+  list.AddRectFilled(ImVec2(0, 0), ImVec2(pixels.x, extent.y + 2 * pad),
+                     failing ? IM_COL32(170, 28, 28, 235) : IM_COL32(190, 120, 20, 235));
   list.AddText(font, size, ImVec2(pad, pad), IM_COL32(255, 255, 255, 255), text.c_str(), nullptr, wrap);
 }
 

@@ -220,7 +220,7 @@ void AddParticles(const ParticleEffect& fx, BillboardBatch& batch, const Vec3& r
   const Vec3 origin = tr.position();
   const Vec3 axis = tr.up();
   const Vec3 side = std::abs(axis.x) < 0.9f ? glm::normalize(glm::cross(axis, Vec3(1, 0, 0)))
-                                             : glm::normalize(glm::cross(axis, Vec3(0, 0, 1)));
+                                            : glm::normalize(glm::cross(axis, Vec3(0, 0, 1)));
   const Vec3 side2 = glm::cross(axis, side);
   const auto salt = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&fx));
   for (int k = 0; k < n; ++k) {
@@ -465,9 +465,7 @@ void SceneRenderer::Collect(World& world, const Camera& cam, std::vector<Item>& 
       item.model = fitted * pose;
       if (!NormalMatrixOf(item.model, item.normalMatrix, &item.mirrored)) continue;
       const Vec4 own(1, 1, 1, first.w);
-      item.color = part.tint == 1                     ? first
-                   : part.tint == 2 && mats.size() > 1 ? ToVec4(mats[1]->color)
-                                                       : own;
+      item.color = part.tint == 1 ? first : part.tint == 2 && mats.size() > 1 ? ToVec4(mats[1]->color) : own;
       item.mesh = part.mesh.get();
       const Bounds placed = gpu->model->nodes()[static_cast<size_t>(part.node)].part.bounds.Transformed(item.model);
       item.ground = LiesOnGround(placed);
@@ -514,7 +512,6 @@ void SceneRenderer::DrawShadows(const std::vector<Item>& opaque, const Mat4& lig
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
 }
 
 void SceneRenderer::Draw(World& world, Vec2 pixels) {

@@ -100,7 +100,7 @@ class SceneRenderer {
   std::unique_ptr<ShadowMap> shadow_;
   ModelLibrary library_;
   std::unordered_map<std::string, std::unique_ptr<GpuModel>> models_;  // null: no such model
-  std::unordered_map<const void*, Spin> spins_;                         // rolling wheels by renderer
+  std::unordered_map<const void*, Spin> spins_;                        // rolling wheels by renderer
   GLuint skyVao_ = 0;
   Vec3 shadowCentre_{0};  // the ground circle the shadow map covers this frame
   float shadowRadius_ = 0;

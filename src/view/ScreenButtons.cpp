@@ -72,8 +72,9 @@ int ScreenButtons::HitTest(Vec2 screen) const {
 }
 
 bool ScreenButtons::Covers(Vec2 screen) const {
-  return std::any_of(buttons_.begin(), buttons_.end(),
-                     [&](const Button& b) { return b.look != Look::Label && b.look != Look::Shade && Inside(b, screen); });
+  return std::any_of(buttons_.begin(), buttons_.end(), [&](const Button& b) {
+    return b.look != Look::Label && b.look != Look::Shade && Inside(b, screen);
+  });
 }
 
 void ScreenButtons::Paint(GuiLayer& gui, Vec2 pixels, Vec2 screen) const {

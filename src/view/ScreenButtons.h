@@ -15,12 +15,12 @@ class ScreenButtons {
  public:
   enum class Look : uint8_t { Plain, Accent, Locked, Panel, Label, Shade, Idle };
   struct Button {
-    int id = -1;          ///< what a press reports; -1 for a shape that only shows
-    Vec2 min{0, 0};       ///< bottom left corner, screen pixels
-    Vec2 max{0, 0};       ///< top right corner
-    std::string text;     ///< main line, centred
-    std::string detail;   ///< second, smaller line under it (a price, a value)
-    std::string badge;    ///< a small count in the top right corner (empty: none)
+    int id = -1;         ///< what a press reports; -1 for a shape that only shows
+    Vec2 min{0, 0};      ///< bottom left corner, screen pixels
+    Vec2 max{0, 0};      ///< top right corner
+    std::string text;    ///< main line, centred
+    std::string detail;  ///< second, smaller line under it (a price, a value)
+    std::string badge;   ///< a small count in the top right corner (empty: none)
     Look look = Look::Plain;
   };
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/camera/Camera.h"
-#include "platform/ui/Button.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -98,12 +98,9 @@ void DrawText(ImDrawList& list, ImFont& font, float pixels, ImVec2 boxMin, ImVec
 
 Align AlignOf(Text::Alignment a) {
   switch (a) {
-    case Text::Alignment::Left:
-      return Align::Left;
-    case Text::Alignment::Right:
-      return Align::Right;
-    case Text::Alignment::Center:
-      break;
+    case Text::Alignment::Left: return Align::Left;
+    case Text::Alignment::Right: return Align::Right;
+    case Text::Alignment::Center: break;
   }
   return Align::Center;
 }
@@ -186,7 +183,8 @@ void DrawPointer(ImDrawList& list, ImVec2 mn, ImVec2 mx, const Color& tint, bool
   fill({tip, wing, waist}, face);
   fill({tip, waist, heel}, face);
   fill({waist, notch, heel}, face);
-  fill({P(0.55f, 0.55f, 0.3f, 0.6f), P(0.98f, 0.9f, -1.6f, 0), P(0.85f, 1.0f, 0, -1.4f), P(0.45f, 0.66f, 1.1f, 0)}, face);
+  fill({P(0.55f, 0.55f, 0.3f, 0.6f), P(0.98f, 0.9f, -1.6f, 0), P(0.85f, 1.0f, 0, -1.4f), P(0.45f, 0.66f, 1.1f, 0)},
+       face);
 }
 
 // No sprite art ships with the game: each sprite name the content uses has a drawn look
@@ -282,7 +280,8 @@ void WidgetPainter::PaintWorldText(World& world, Vec2 pixels) {
     const Vec3 screen = cam->WorldToScreenPoint(t.position());
     if (screen.z < cam->nearClipPlane || screen.z > cam->farClipPlane) continue;
     const float worldEm = label->characterSize * std::abs(t.lossyScale().y);
-    const float pixelsPerUnit = cam->orthographic ? pixels.y / (2 * cam->orthographicSize) : pixels.y / (2 * screen.z * th);
+    const float pixelsPerUnit =
+        cam->orthographic ? pixels.y / (2 * cam->orthographicSize) : pixels.y / (2 * screen.z * th);
     // Far signs keep a readable size rather than shrinking with distance.
     const float px = std::clamp(worldEm * pixelsPerUnit, kMinTextPixels, 400.0f);
     Count(px);

@@ -9,7 +9,10 @@
 namespace fy::view {
 
 WindowControls::WindowControls(World& world, WindowSettings& settings, std::string settingsPath, WindowHooks hooks)
-    : world_(world), settings_(settings), settingsPath_(std::move(settingsPath)), hooks_(std::move(hooks)),
+    : world_(world),
+      settings_(settings),
+      settingsPath_(std::move(settingsPath)),
+      hooks_(std::move(hooks)),
       bridge_(world) {
   Layout(world.screenSize());
 }
@@ -127,8 +130,7 @@ void WindowControls::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize
     case SDL_FINGERDOWN:
       if (PressAt(InputBridge::FingerToScreen(e.tfinger.x, e.tfinger.y, screenSize))) return;
       break;
-    default:
-      break;
+    default: break;
   }
   // Paused, the world hears nothing but the releases of what it already holds.
   if (menu_.isOpen() && e.type != SDL_MOUSEBUTTONUP && e.type != SDL_FINGERUP && e.type != SDL_KEYUP) return;

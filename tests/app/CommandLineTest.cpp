@@ -27,41 +27,35 @@ TEST_P(CommandLineTest, ExitStatusAndMessage) {
   EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest,
-                         ::testing::Values(CliCase{"--help", 0, "usage: forgeyard"},
-                                           CliCase{"play --help", 0, "Esc / II button      pause menu"},
-                                           CliCase{"play --help", 0, "wheel / pinch        zoom toward the pointer"},
-                                           CliCase{"play --help", 0, "forgeyard.log"},
-                                           CliCase{"sim --verbose", 2, "--verbose is for play"},
-                                           CliCase{"--version", 0, "forgeyard "},
-                                           CliCase{"", 2, "no command given"},
-                                           CliCase{"dance", 2, "unknown command 'dance'"},
-                                           CliCase{"sim --seed", 2, "--seed needs a value"},
-                                           CliCase{"sim --seed abc", 2, "--seed"},
-                                           CliCase{"sim --bogus", 2, "unknown option '--bogus'"},
-                                           CliCase{"sim --continue", 2, "--continue needs --save"},
-                                           CliCase{"play --json", 2, "--json is for sim"},
-                                           CliCase{"sim --scene fries --list-targets", 2, "for the main scene"},
-                                           CliCase{"sim --balance /nonexistent/b.json", 2, "cannot be read"},
-                                           CliCase{"sim --script /nonexistent/a.sim", 2, "cannot be read"},
-                                           CliCase{"play --script /nonexistent/a.sim", 2, "cannot be read"},
-                                           CliCase{"sim --scene moon", 2, "unknown scene 'moon'"},
-                                           CliCase{"play --scene Fries", 2, "unknown scene 'Fries'"},
-                                           CliCase{"sim --scene", 2, "--scene needs a value"},
-                                           CliCase{"sim --scene fries --seconds 0", 2, "--seconds"},
-                                           CliCase{"sim --scene fries --seconds -3", 2, "--seconds"},
-                                           CliCase{"sim --scene fries --seconds 1e9", 2, "--seconds"},
-                                           CliCase{"sim --scene fries --seconds soon", 2, "got 'soon'"},
-                                           CliCase{"play --scene fries --seconds 5", 2, "--seconds is for sim"},
-                                           CliCase{"sim --scene fries --frames 5", 2, "--frames is for play"},
-                                           CliCase{"sim --scene fries --screenshot a.png", 2, "--screenshot is for play"},
-                                           CliCase{"play --scene fries --frames 0", 2, "--frames"},
-                                           CliCase{"play --scene fries --frames x", 2, "got 'x'"},
-                                           CliCase{"play --scene fries --screenshot", 2, "--screenshot needs a value"},
-                                           CliCase{"sim --scene fries --window 800x400", 2, "--window is for play"},
-                                           CliCase{"play --scene fries --window 800", 2, "WIDTHxHEIGHT"},
-                                           CliCase{"play --scene fries --window 50x400", 2, "got '50x400'"},
-                                           CliCase{"sim --scene trash --seed 99999999999999999999", 2, "--seed"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTest,
+    ::testing::Values(
+        CliCase{"--help", 0, "usage: forgeyard"}, CliCase{"play --help", 0, "Esc / II button      pause menu"},
+        CliCase{"play --help", 0, "wheel / pinch        zoom toward the pointer"},
+        CliCase{"play --help", 0, "forgeyard.log"}, CliCase{"sim --verbose", 2, "--verbose is for play"},
+        CliCase{"--version", 0, "forgeyard "}, CliCase{"", 2, "no command given"},
+        CliCase{"dance", 2, "unknown command 'dance'"}, CliCase{"sim --seed", 2, "--seed needs a value"},
+        CliCase{"sim --seed abc", 2, "--seed"}, CliCase{"sim --bogus", 2, "unknown option '--bogus'"},
+        CliCase{"sim --continue", 2, "--continue needs --save"}, CliCase{"play --json", 2, "--json is for sim"},
+        CliCase{"sim --scene fries --list-targets", 2, "for the main scene"},
+        CliCase{"sim --balance /nonexistent/b.json", 2, "cannot be read"},
+        CliCase{"sim --script /nonexistent/a.sim", 2, "cannot be read"},
+        CliCase{"play --script /nonexistent/a.sim", 2, "cannot be read"},
+        CliCase{"sim --scene moon", 2, "unknown scene 'moon'"},
+        CliCase{"play --scene Fries", 2, "unknown scene 'Fries'"}, CliCase{"sim --scene", 2, "--scene needs a value"},
+        CliCase{"sim --scene fries --seconds 0", 2, "--seconds"},
+        CliCase{"sim --scene fries --seconds -3", 2, "--seconds"},
+        CliCase{"sim --scene fries --seconds 1e9", 2, "--seconds"},
+        CliCase{"sim --scene fries --seconds soon", 2, "got 'soon'"},
+        CliCase{"play --scene fries --seconds 5", 2, "--seconds is for sim"},
+        CliCase{"sim --scene fries --frames 5", 2, "--frames is for play"},
+        CliCase{"sim --scene fries --screenshot a.png", 2, "--screenshot is for play"},
+        CliCase{"play --scene fries --frames 0", 2, "--frames"}, CliCase{"play --scene fries --frames x", 2, "got 'x'"},
+        CliCase{"play --scene fries --screenshot", 2, "--screenshot needs a value"},
+        CliCase{"sim --scene fries --window 800x400", 2, "--window is for play"},
+        CliCase{"play --scene fries --window 800", 2, "WIDTHxHEIGHT"},
+        CliCase{"play --scene fries --window 50x400", 2, "got '50x400'"},
+        CliCase{"sim --scene trash --seed 99999999999999999999", 2, "--seed"}));
 
 // A headless run of each side scene steps 1/60 s frames for --seconds of game time (the
 // fries line runs its clock at 1.5) and reports what it ran; with --json its own state and
@@ -83,8 +77,8 @@ TEST_P(SimSummaryTest, RunsTheSceneAndPrintsASummary) {
     GTEST_SKIP() << "an engine-only build: " << r.out;
   ASSERT_EQ(r.status, 0) << r.out;
   for (const std::string& line : {std::string("scene: ") + c.scene + " (" + c.sceneName, std::string("seed: 7"),
-                                 std::string("frames: ") + c.frames + "\n", std::string("game seconds: 5.0"),
-                                 std::string("objects alive: "), std::string("errors logged: ")})
+                                  std::string("frames: ") + c.frames + "\n", std::string("game seconds: 5.0"),
+                                  std::string("objects alive: "), std::string("errors logged: ")})
     EXPECT_NE(r.out.find(line), std::string::npos) << "missing '" << line << "' in:\n" << r.out;
 
   const RunResult js = Forgeyard(std::string("sim --scene ") + c.scene + " --seconds 5 --seed 7 --json");

@@ -32,13 +32,16 @@ SimRun Forgeyard(const std::string& args) {
   return r;
 }
 
-bool EngineOnly(const SimRun& r) { return r.status == 2 && r.err.find("this build has no game scenes") != std::string::npos; }
+bool EngineOnly(const SimRun& r) {
+  return r.status == 2 && r.err.find("this build has no game scenes") != std::string::npos;
+}
 
 /// A file of `text` in the temporary folder, removed with the fixture.
 class MainSimTest : public ::testing::Test {
  protected:
   std::string File(const std::string& name, const std::string& text) {
-    const std::string path = (fs::temp_directory_path() / ("fy_main_sim_" + std::to_string(::getpid()) + name)).string();
+    const std::string path =
+        (fs::temp_directory_path() / ("fy_main_sim_" + std::to_string(::getpid()) + name)).string();
     std::ofstream(path) << text;
     files_.push_back(path);
     return path;
@@ -94,7 +97,8 @@ TEST_F(MainSimTest, TheSameSeedPlaysTheSameGameByteForByte) {
 }
 
 TEST_F(MainSimTest, JsonHoldsTheSummaryStoreTextsAndTimeline) {
-  const std::string script = File("t.sim", "at 2.5 tap CrusherYard/CrusherSlot1/Tap\nat 4 press Canvas/CrusherPanel/LevelButton\n");
+  const std::string script =
+      File("t.sim", "at 2.5 tap CrusherYard/CrusherSlot1/Tap\nat 4 press Canvas/CrusherPanel/LevelButton\n");
   const SimRun r = Forgeyard("sim --seconds 20 --json --script " + script);
   if (EngineOnly(r)) GTEST_SKIP() << r.err;
   ASSERT_EQ(r.status, 0) << r.err;
@@ -115,8 +119,8 @@ TEST_F(MainSimTest, JsonHoldsTheSummaryStoreTextsAndTimeline) {
 
 TEST_F(MainSimTest, EventsFileStreamsTheTimelineAndTheStoreListsEverySavedKey) {
   const std::string events = File("events.jsonl", "");
-  const SimRun r =
-      Forgeyard(std::string("sim --seconds 60 --json --events ") + events + " --script " + FY_DATA_DIR + "/tutorial.sim");
+  const SimRun r = Forgeyard(std::string("sim --seconds 60 --json --events ") + events + " --script " + FY_DATA_DIR +
+                             "/tutorial.sim");
   if (EngineOnly(r)) GTEST_SKIP() << r.err;
   ASSERT_EQ(r.status, 0) << r.err;
   const nlohmann::json j = nlohmann::json::parse(r.out);
@@ -171,9 +175,11 @@ TEST_F(MainSimTest, BadDataAndBadScriptsExitWithAOneLineReason) {
 }
 
 TEST_F(MainSimTest, ContinueKeepsTheSaveAndListTargetsNamesEveryPath) {
-  const std::string save = (fs::temp_directory_path() / ("fy_main_sim_" + std::to_string(::getpid()) + "c.db")).string();
+  const std::string save =
+      (fs::temp_directory_path() / ("fy_main_sim_" + std::to_string(::getpid()) + "c.db")).string();
   for (const char* s : {"", "-wal", "-shm", ".analytics.jsonl"}) files_.push_back(save + s);
-  const std::string script = File("c.sim", "at 2.5 tap CrusherYard/CrusherSlot1/Tap\nat 4 press Canvas/CrusherPanel/LevelButton\n");
+  const std::string script =
+      File("c.sim", "at 2.5 tap CrusherYard/CrusherSlot1/Tap\nat 4 press Canvas/CrusherPanel/LevelButton\n");
   SimRun r = Forgeyard("sim --seconds 6 --json --save " + save + " --script " + script);
   if (EngineOnly(r)) GTEST_SKIP() << r.err;
   ASSERT_EQ(r.status, 0) << r.err;

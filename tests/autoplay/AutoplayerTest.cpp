@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
-#include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "autoplay/Autoplayer.h"
@@ -78,8 +77,10 @@ void ExpectFairPlay(const AutoplayedGame& g) {
       EXPECT_EQ(a.outcome, "accepted") << where;
     } else if (a.kind == "tap") {
       ++taps;
-      if (a.target.empty()) EXPECT_EQ(targets.count(a.outcome), 0u) << where << " landed on " << a.outcome;
-      else EXPECT_EQ(a.outcome, a.target) << where;
+      if (a.target.empty())
+        EXPECT_EQ(targets.count(a.outcome), 0u) << where << " landed on " << a.outcome;
+      else
+        EXPECT_EQ(a.outcome, a.target) << where;
     } else {
       EXPECT_EQ(a.kind, "swipe");
       EXPECT_EQ(targets.count(a.outcome), 0u) << where << ": a swipe starting on " << a.outcome << " would tap it";
@@ -151,12 +152,14 @@ void Cheapen(nlohmann::json& j) {
   for (auto& [key, v] : j.items()) {
     std::string k = key;
     for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const bool price = k.find("price") != std::string::npos || k.find("coinsto") != std::string::npos ||
-                       k == "coinsrequired";
-    if (price && v.is_number()) v = 1;
+    const bool price =
+        k.find("price") != std::string::npos || k.find("coinsto") != std::string::npos || k == "coinsrequired";
+    if (price && v.is_number())
+      v = 1;
     else if (price && v.is_array())
       for (auto& x : v) x = x.is_number() && x.get<double>() == 0 ? 0 : 1;
-    else if (v.is_object() || v.is_array()) Cheapen(v);
+    else if (v.is_object() || v.is_array())
+      Cheapen(v);
   }
 }
 
@@ -164,7 +167,8 @@ TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
   std::ifstream in(DefaultBalancePath());
   nlohmann::json balance = nlohmann::json::parse(in);
   Cheapen(balance);
-  const std::string path = (std::filesystem::temp_directory_path() / ("fy-cheap-" + std::to_string(::getpid()) + ".json")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("fy-cheap-" + std::to_string(::getpid()) + ".json")).string();
   std::ofstream(path) << balance.dump();
   AutoplayedGame g("cheapest", 1, path);
   g.Play(1800, [&] { return g.player->finished(); });
@@ -190,15 +194,18 @@ class PlayerSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 TEST_P(PlayerSettingsTest, ParsesOrNamesWhatIsWrong) {
   PlayerSettings settings;
   const std::string problem = ParsePlayerSettings(GetParam().text, settings);
-  if (*GetParam().problem == '\0') EXPECT_EQ(problem, "");
-  else EXPECT_NE(problem.find(GetParam().problem), std::string::npos) << problem;
+  if (*GetParam().problem == '\0')
+    EXPECT_EQ(problem, "");
+  else
+    EXPECT_NE(problem.find(GetParam().problem), std::string::npos) << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerSettingsTest,
                          ::testing::Values(SettingsCase{"cheapest", ""}, SettingsCase{"saver:apm=30", ""},
                                            SettingsCase{"payback:apm=20,reaction=0.5,jitter=0", ""},
                                            SettingsCase{"nobody", "unknown player 'nobody'"},
-                                           SettingsCase{"cheapest:apm=0", "apm"}, SettingsCase{"cheapest:apm=fast", "apm"},
+                                           SettingsCase{"cheapest:apm=0", "apm"},
+                                           SettingsCase{"cheapest:apm=fast", "apm"},
                                            SettingsCase{"cheapest:jitter=1", "jitter"},
                                            SettingsCase{"cheapest:speed=3", "unknown player setting 'speed'"}));
 
@@ -206,7 +213,7 @@ TEST(ScreenViewTest, ReadsAmountsAsLabelsShowThem) {
   struct {
     const char* text;
     long long amount;
-  } cases[] = {{"250", 250},       {"25000$", 25000}, {"12K", 12000}, {"3.38K$", 3380},
+  } cases[] = {{"250", 250},      {"25000$", 25000}, {"12K", 12000}, {"3.38K$", 3380},
                {"1.5M", 1500000}, {"-", -1},         {"", -1},       {"Lvl", -1}};
   for (const auto& c : cases) EXPECT_EQ(ScreenView::ParseAmount(c.text), c.amount) << "'" << c.text << "'";
 }

@@ -59,8 +59,10 @@ TEST_P(BrokenBalanceTest, IsOneLineNamingTheFieldAndWhatWasFound) {
   const BrokenCase c = GetParam();
   nlohmann::json j = nlohmann::json::parse(ShippedText());
   const nlohmann::json::json_pointer at(c.pointer);
-  if (std::string(c.value) == "-") j[at.parent_pointer()].erase(at.back());
-  else j[at] = nlohmann::json::parse(c.value);
+  if (std::string(c.value) == "-")
+    j[at.parent_pointer()].erase(at.back());
+  else
+    j[at] = nlohmann::json::parse(c.value);
   GameBalance b;
   const std::string error = ParseBalance(j.dump(), "balance.json", b);
   EXPECT_EQ(error, std::string("balance.json: ") + c.reason);
@@ -80,8 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "production.shipDock.queueLength: expected a whole number, found number 2.5"},
         BrokenCase{"NegativePrice", "/crusherYard/crusherPrices/2", "-60000",
                    "crusherYard.crusherPrices[2]: expected a number from 0 to 2000000000, found number -60000"},
-        BrokenCase{"NegativeUnlock", "/production/planeHangar/coinsToUnlock", "-1",
-                   "production.planeHangar.coinsToUnlock: expected a whole number from 0 to 2000000000, found number -1"},
+        BrokenCase{
+            "NegativeUnlock", "/production/planeHangar/coinsToUnlock", "-1",
+            "production.planeHangar.coinsToUnlock: expected a whole number from 0 to 2000000000, found number -1"},
         BrokenCase{"ShortUpgradeList", "/crusherYard/crusherUpgradePrices", "[0, 250, 400]",
                    "crusherYard.crusherUpgradePrices: expected maxSpeedLevel + 1 entries (21), found a list of 3"},
         BrokenCase{"NoCrusherLevels", "/crusherYard/maxCrusherLevel", "0",
@@ -103,8 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
 /// Replaces the first `from` in `text` by `to`.
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
-  if (at == std::string::npos) ADD_FAILURE() << "the shipped file has no " << from;
-  else text.replace(at, from.size(), to);
+  if (at == std::string::npos)
+    ADD_FAILURE() << "the shipped file has no " << from;
+  else
+    text.replace(at, from.size(), to);
   return text;
 }
 
@@ -120,8 +125,9 @@ class BadBalanceFileTest : public ::testing::TestWithParam<BadFileCase> {};
 // The game refuses each with exit 2 and one line, before it builds anything.
 TEST_P(BadBalanceFileTest, IsRefusedWithOneLine) {
   const BadFileCase& c = GetParam();
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("fy-balance-" + std::to_string(::getpid()) + "-" + c.name + ".json")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("fy-balance-" + std::to_string(::getpid()) + "-" + c.name + ".json"))
+          .string();
   {
     std::ofstream out(path, std::ios::binary);
     out << c.make(ShippedText());
@@ -135,33 +141,38 @@ TEST_P(BadBalanceFileTest, IsRefusedWithOneLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadBalanceFileTest,
     ::testing::Values(
-        BadFileCase{"NumberBeyondDouble",
-                    [](const std::string& t) { return Replaced(t, "\"crusherSpeed\": 1.5", "\"crusherSpeed\": 1e400"); },
-                    "not valid JSON (a number beyond the range of a double: '1e400')"},
+        BadFileCase{
+            "NumberBeyondDouble",
+            [](const std::string& t) { return Replaced(t, "\"crusherSpeed\": 1.5", "\"crusherSpeed\": 1e400"); },
+            "not valid JSON (a number beyond the range of a double: '1e400')"},
         BadFileCase{"DeepNesting",
                     [](const std::string& t) {
                       return Replaced(t, "\"crusherSpeed\": 1.5",
                                       "\"crusherSpeed\": " + std::string(100000, '[') + std::string(100000, ']'));
                     },
                     "nested deeper than 16 lists and objects (at line 18)"},
-        BadFileCase{"HugeCount",
-                    [](const std::string& t) { return Replaced(t, "\"worldCoinPool\": 8", "\"worldCoinPool\": 2000000000"); },
-                    "core.worldCoinPool: expected a whole number from 0 to 1000, found number 2000000000"},
+        BadFileCase{
+            "HugeCount",
+            [](const std::string& t) { return Replaced(t, "\"worldCoinPool\": 8", "\"worldCoinPool\": 2000000000"); },
+            "core.worldCoinPool: expected a whole number from 0 to 1000, found number 2000000000"},
         BadFileCase{"HugeMargin",
                     [](const std::string& t) { return Replaced(t, "\"routeMargin\": 12.0", "\"routeMargin\": 7e7"); },
                     "crusherYard.routeMargin: expected a number from 0 to 1000, found number 70000000.0"},
-        BadFileCase{"HugeSpacing",
-                    [](const std::string& t) { return Replaced(t, "\"crusherSpacing\": 10.0", "\"crusherSpacing\": 7e7"); },
-                    "crusherYard.crusherSpacing: expected a number above 0 and at most 1000, found number 70000000.0"},
+        BadFileCase{
+            "HugeSpacing",
+            [](const std::string& t) { return Replaced(t, "\"crusherSpacing\": 10.0", "\"crusherSpacing\": 7e7"); },
+            "crusherYard.crusherSpacing: expected a number above 0 and at most 1000, found number 70000000.0"},
         BadFileCase{"ZeroSpeed",
                     [](const std::string& t) { return Replaced(t, "\"crusherSpeed\": 1.5", "\"crusherSpeed\": 0"); },
                     "crusherYard.crusherSpeed: expected a number above 0 and at most 10000, found number 0"},
-        BadFileCase{"HugeSpeed",
-                    [](const std::string& t) { return Replaced(t, "\"crusherSpeed\": 1.5", "\"crusherSpeed\": 1e308"); },
-                    "crusherYard.crusherSpeed: expected a number above 0 and at most 10000, found number 1e+308"},
-        BadFileCase{"ZeroInterval",
-                    [](const std::string& t) { return Replaced(t, "\"spawnInterval\": 6.0", "\"spawnInterval\": 0.0"); },
-                    "crusherYard.spawnInterval: expected a number above 0 and at most 3600, found number 0.0"},
+        BadFileCase{
+            "HugeSpeed",
+            [](const std::string& t) { return Replaced(t, "\"crusherSpeed\": 1.5", "\"crusherSpeed\": 1e308"); },
+            "crusherYard.crusherSpeed: expected a number above 0 and at most 10000, found number 1e+308"},
+        BadFileCase{
+            "ZeroInterval",
+            [](const std::string& t) { return Replaced(t, "\"spawnInterval\": 6.0", "\"spawnInterval\": 0.0"); },
+            "crusherYard.spawnInterval: expected a number above 0 and at most 3600, found number 0.0"},
         BadFileCase{"DuplicateKey",
                     [](const std::string& t) {
                       return Replaced(t, "\"crusherSpeed\": 1.5", "\"crusherSpeed\": 1.5, \"crusherSpeed\": 9");

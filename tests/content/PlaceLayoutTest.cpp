@@ -58,7 +58,8 @@ class PlaceLayoutTest : public testing::WorldTest {
     GameObject* land = world().Find("Land");
     EXPECT_NE(land, nullptr);
     std::string problem;
-    std::shared_ptr<const Model> model = Model::Load(ModelLibrary::PathOf(ModelLibrary::DefaultFolder(), "land"), &problem);
+    std::shared_ptr<const Model> model =
+        Model::Load(ModelLibrary::PathOf(ModelLibrary::DefaultFolder(), "land"), &problem);
     EXPECT_NE(model, nullptr) << problem;
     if (!land || !model) return {};
     const int node = model->FindNode("Water");
@@ -88,7 +89,8 @@ TEST_F(PlaceLayoutTest, ShipsSailOnWaterAllTheWayInAndOut) {
     ASSERT_NE(hull, nullptr);
     const MeshRenderer* r = hull->GetComponent<MeshRenderer>();
     // The hull's box in the item's space, carried along every way the item moves.
-    const Bounds inItem = r->localBounds().Transformed(item->worldToLocalMatrix() * hull->transform().localToWorldMatrix());
+    const Bounds inItem =
+        r->localBounds().Transformed(item->worldToLocalMatrix() * hull->transform().localToWorldMatrix());
     std::vector<Vec3> stops{item->localPosition()};
     for (const AnimatorState& state : item->gameObject().GetComponent<Animator>()->states) {
       const TransformTrack* track = state.clip ? state.clip->FindTrack("") : nullptr;
@@ -99,8 +101,8 @@ TEST_F(PlaceLayoutTest, ShipsSailOnWaterAllTheWayInAndOut) {
     for (const Vec3& at : stops) {
       const Bounds world = inItem.Transformed(parent.localToWorldMatrix() * glm::translate(Mat4(1), at));
       EXPECT_TRUE(water.Contains(Footprint(world)))
-          << item->name() << " at " << world.center.x << "," << world.center.z << " leaves the water ("
-          << water.x0 << ".." << water.x1 << ", " << water.z0 << ".." << water.z1 << ")";
+          << item->name() << " at " << world.center.x << "," << world.center.z << " leaves the water (" << water.x0
+          << ".." << water.x1 << ", " << water.z0 << ".." << water.z1 << ")";
       ++checked;
     }
   }
@@ -114,14 +116,16 @@ TEST_F(PlaceLayoutTest, NoRoadRunsUnderABuilding) {
   for (const MeshRenderer* r : world().FindObjectsOfType<MeshRenderer>(true)) {
     const std::string& n = r->gameObject().name;
     if (n == "Road" || n == "SideRoad" || n.rfind("FarRoad", 0) == 0) roads.push_back(r);
-    if (std::find(buildingModels.begin(), buildingModels.end(), r->mesh) != buildingModels.end()) buildings.push_back(r);
+    if (std::find(buildingModels.begin(), buildingModels.end(), r->mesh) != buildingModels.end())
+      buildings.push_back(r);
   }
   ASSERT_GE(roads.size(), 6u);
   ASSERT_GE(buildings.size(), 10u);
   for (const MeshRenderer* b : buildings)
     for (const MeshRenderer* road : roads)
       EXPECT_EQ(Footprint(road->bounds()).Overlap(Footprint(b->bounds())), 0.0f)
-          << road->gameObject().name << " runs under " << b->transform().parent()->name() << "/" << b->gameObject().name;
+          << road->gameObject().name << " runs under " << b->transform().parent()->name() << "/"
+          << b->gameObject().name;
 }
 
 // Prices and labels in the world read on a phone: at least 24 px high on a 1080 x 1920
@@ -155,8 +159,8 @@ TEST_F(WorldTextSizeTest, WorldTextIsAtLeast24PixelsHigh) {
     ASSERT_GT(depth, 0) << label->gameObject().name;
     const float em = label->characterSize * std::abs(label->transform().lossyScale().y);
     const float px = em * kScreenHeight / (2 * depth * std::tan(cam->fieldOfView * 0.5f * math::kDeg2Rad));
-    EXPECT_GE(px, 24.0f) << label->transform().parent()->name() << "/" << label->gameObject().name << " \"" << label->text
-                         << "\" is " << px << " px high";
+    EXPECT_GE(px, 24.0f) << label->transform().parent()->name() << "/" << label->gameObject().name << " \""
+                         << label->text << "\" is " << px << " px high";
     ++checked;
   }
   EXPECT_GE(checked, 3);

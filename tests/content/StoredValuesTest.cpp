@@ -57,23 +57,23 @@ TEST_P(StoredValues, AreBroughtIntoRangeWithOneWarningAndTheYardEarns) {
   EXPECT_EQ(warnings, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, StoredValues,
-    ::testing::Values(StoredCase{"SpeedLevelIntMax", "CrusherSpeedLevel0", INT_MAX, 19},
-                      StoredCase{"CrusherLevelIntMax", "CrusherLevel0", INT_MAX, 3},
-                      StoredCase{"CrusherLevelIntMin", "CrusherLevel0", INT_MIN, 0},
-                      StoredCase{"UnlockedCrushersIntMin", "UnlockedCrushers", INT_MIN, 1},
-                      StoredCase{"UnlockedCrushersZero", "UnlockedCrushers", 0, 1},
-                      StoredCase{"UnlockedCrushersText", "UnlockedCrushers", std::string("two"), 1},
-                      StoredCase{"NegativeCoins", "Coin", -500, 0},
-                      StoredCase{"CoinsText", "Coin", std::string("lots\x01"), 300},
-                      StoredCase{"HugeMultiplier", "CoinLevel", 1000000, 3},
-                      StoredCase{"NegativeMultiplier", "CoinLevel", -3, 1},
-                      StoredCase{"LevelIntMax", "Level", INT_MAX, INT_MAX - 1},
-                      StoredCase{"CraneLevelIntMin", "craneLevel", INT_MIN, 0},
-                      StoredCase{"ShipSpeedLevelIntMax", "speedLevel", INT_MAX, 5},
-                      StoredCase{"PlaneSpeedLevelIntMin", "PlaneSpeedLevel", INT_MIN, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, StoredValues,
+                         ::testing::Values(StoredCase{"SpeedLevelIntMax", "CrusherSpeedLevel0", INT_MAX, 19},
+                                           StoredCase{"CrusherLevelIntMax", "CrusherLevel0", INT_MAX, 3},
+                                           StoredCase{"CrusherLevelIntMin", "CrusherLevel0", INT_MIN, 0},
+                                           StoredCase{"UnlockedCrushersIntMin", "UnlockedCrushers", INT_MIN, 1},
+                                           StoredCase{"UnlockedCrushersZero", "UnlockedCrushers", 0, 1},
+                                           StoredCase{"UnlockedCrushersText", "UnlockedCrushers", std::string("two"),
+                                                      1},
+                                           StoredCase{"NegativeCoins", "Coin", -500, 0},
+                                           StoredCase{"CoinsText", "Coin", std::string("lots\x01"), 300},
+                                           StoredCase{"HugeMultiplier", "CoinLevel", 1000000, 3},
+                                           StoredCase{"NegativeMultiplier", "CoinLevel", -3, 1},
+                                           StoredCase{"LevelIntMax", "Level", INT_MAX, INT_MAX - 1},
+                                           StoredCase{"CraneLevelIntMin", "craneLevel", INT_MIN, 0},
+                                           StoredCase{"ShipSpeedLevelIntMax", "speedLevel", INT_MAX, 5},
+                                           StoredCase{"PlaneSpeedLevelIntMin", "PlaneSpeedLevel", INT_MIN, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fy

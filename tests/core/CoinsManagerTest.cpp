@@ -1,7 +1,7 @@
-#include "core/CoinsManager.h"
-
 #include <climits>
 
+#include "core/CoinsManager.h"
+#include "core/CoreSceneTest.h"
 #include "core/GameManager.h"
 #include "core/MoneyManager.h"
 #include "platform/core/RecordSink.h"
@@ -11,7 +11,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "core/CoreSceneTest.h"
 
 namespace fy {
 namespace {

@@ -92,7 +92,7 @@ TEST_F(EnableDisableImageTest, ImagesAddedMovedOrRemovedBelowTheButtonAreSeenByT
   EXPECT_EQ(moved.color(), kBlue);
 
   outside.transform().SetParent(&world().Find("Child0")->transform());  // moved in, deeper
-  Image& added = world().Find("Child0")->AddComponent<Image>();  // a second image on a child
+  Image& added = world().Find("Child0")->AddComponent<Image>();         // a second image on a child
   added.SetColor(kBlue);
   EnableDisableImage(b, true);
   EXPECT_EQ(moved.color(), Color::White());

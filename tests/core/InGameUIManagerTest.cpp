@@ -1,6 +1,5 @@
-#include "core/InGameUIManager.h"
-
 #include "core/CoreSceneTest.h"
+#include "core/InGameUIManager.h"
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

@@ -1,6 +1,5 @@
-#include "core/LevelManager.h"
-
 #include "core/CoreSceneTest.h"
+#include "core/LevelManager.h"
 #include "core/UIManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Time.h"

@@ -1,8 +1,7 @@
-#include "core/MoneyManager.h"
-
 #include <cmath>
 #include <limits>
 
+#include "core/MoneyManager.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "support/WorldTest.h"

@@ -1,5 +1,4 @@
 #include "core/Singleton.h"
-
 #include "platform/core/World.h"
 #include "support/WorldTest.h"
 

@@ -1,5 +1,4 @@
 #include "core/TimeScaleManager.h"
-
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "support/WorldTest.h"

@@ -1,7 +1,6 @@
-#include "core/UpgradePurchase.h"
-
 #include "core/CoinsManager.h"
 #include "core/CoreSceneTest.h"
+#include "core/UpgradePurchase.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -34,14 +33,14 @@ TEST_P(UpgradePurchaseWhyTest, SaysWhyAPressWouldNotBuyAndPaysOnlyWhenNothingSta
   EXPECT_EQ(world().store().GetInt("Coin"), c.why ? 500 : 500 - c.price);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UpgradePurchaseWhyTest,
-    ::testing::Values(WhyCase{"ExactBalance", true, 500, true, nullptr}, WhyCase{"Cheaper", true, 20, true, nullptr},
-                      WhyCase{"Short", true, 501, true, "not enough coins"},
-                      WhyCase{"AtTheTop", true, 20, false, "at the top level"},
-                      WhyCase{"AtTheTopAndShort", true, 900, false, "at the top level"},
-                      WhyCase{"NoPrice", false, 0, true, "no price for this level"}),
-    [](const ::testing::TestParamInfo<WhyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UpgradePurchaseWhyTest,
+                         ::testing::Values(WhyCase{"ExactBalance", true, 500, true, nullptr},
+                                           WhyCase{"Cheaper", true, 20, true, nullptr},
+                                           WhyCase{"Short", true, 501, true, "not enough coins"},
+                                           WhyCase{"AtTheTop", true, 20, false, "at the top level"},
+                                           WhyCase{"AtTheTopAndShort", true, 900, false, "at the top level"},
+                                           WhyCase{"NoPrice", false, 0, true, "no price for this level"}),
+                         [](const ::testing::TestParamInfo<WhyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fy

@@ -5,10 +5,10 @@
 #include "factory/FactorySceneTest.h"
 #include "platform/animation/Animator.h"
 #include "platform/fx/ParticleEffect.h"
-#include "platform/ui/Text.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace fy {
 namespace {

@@ -48,9 +48,11 @@ TEST_F(RoboticArmTest, ABothSidesRobotTakesItsSecondSidesPosesAfterTheFirstSide)
   ASSERT_TRUE(RunUntil([&] { return lastRight.partState == PartState::welded; }, 120));
   EXPECT_EQ(left.partState, PartState::unWelded) << "right side first";
   // The carried copy of the left part takes its start rotation from entry 0 ...
-  ASSERT_TRUE(RunUntil([&] { return !arm.objectsInUse.empty() && arm.objectsInUse.back() &&
-                                    arm.objectsInUse.back()->name == "LeftDoor"; },
-                       30));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return !arm.objectsInUse.empty() && arm.objectsInUse.back() && arm.objectsInUse.back()->name == "LeftDoor";
+      },
+      30));
   RunSeconds(1.0);
   const Vec3 start0 = Entry(arm, 0).weldAblepartStartRotation * math::kRad2Deg;
   const Vec3 start5 = Entry(arm, 5).weldAblepartStartRotation * math::kRad2Deg;

@@ -33,8 +33,8 @@ TEST_P(RoboticArmTimingTest, OnePartTakesPickTakeSwingPlaceWeldAndReturn) {
   RoboticArmManager& arm = robot(0, 0);
   arm.welderType = RoboticArmManager::WelderType::right;  // one run, over its own side
   GameObject& vehicle = frontVehicle();
-  WeldAblePartReferences& part = *vehicle.GetComponent<References>()->rightWeldAbleParts[0]
-                                      ->GetComponent<WeldAblePartReferences>();
+  WeldAblePartReferences& part =
+      *vehicle.GetComponent<References>()->rightWeldAbleParts[0]->GetComponent<WeldAblePartReferences>();
 
   ASSERT_TRUE(RunUntil([&] { return !arm.vehicleShifted; }, 6));
   const double entered = now();
@@ -51,16 +51,15 @@ TEST_P(RoboticArmTimingTest, OnePartTakesPickTakeSwingPlaceWeldAndReturn) {
 // At line speed 1: 1 s start wait, then 1 (pick) + 1 (take) + n (swing) + 1.5 (place) to
 // the weld, then 3 (two spark rounds) + n (return). At line speed 3 every arm move and the
 // start wait collapse to one frame, while pick, take and sparks keep their seconds.
-INSTANTIATE_TEST_SUITE_P(
-    JointsAndSpeeds, RoboticArmTimingTest,
-    ::testing::Values(TimingCase{4, 1, 3, 8.5, 0, 15.5, 0}, TimingCase{6, 1, 3, 10.5, 0, 19.5, 0},
-                      TimingCase{4, 1, 1, 8.5, 0, 14.0, 0},
-                      TimingCase{4, 1, 0, 8.5, 0, 14.0, 0}, TimingCase{4, 6, 3, 2, 6, 5, 10},
-                      TimingCase{6, 6, 3, 2, 8, 5, 14},
-                      // A spark round is 1.5 s and runs while time is left: 2 s makes two
-                      // rounds, 4.5 s three.
-                      TimingCase{4, 1, 2, 8.5, 0, 15.5, 0}, TimingCase{4, 1, 4.5f, 8.5, 0, 17.0, 0},
-                      TimingCase{4, 6, 4.5f, 2, 6, 6.5, 10}));
+INSTANTIATE_TEST_SUITE_P(JointsAndSpeeds, RoboticArmTimingTest,
+                         ::testing::Values(TimingCase{4, 1, 3, 8.5, 0, 15.5, 0}, TimingCase{6, 1, 3, 10.5, 0, 19.5, 0},
+                                           TimingCase{4, 1, 1, 8.5, 0, 14.0, 0}, TimingCase{4, 1, 0, 8.5, 0, 14.0, 0},
+                                           TimingCase{4, 6, 3, 2, 6, 5, 10}, TimingCase{6, 6, 3, 2, 8, 5, 14},
+                                           // A spark round is 1.5 s and runs while time is left: 2 s makes two
+                                           // rounds, 4.5 s three.
+                                           TimingCase{4, 1, 2, 8.5, 0, 15.5, 0},
+                                           TimingCase{4, 1, 4.5f, 8.5, 0, 17.0, 0},
+                                           TimingCase{4, 6, 4.5f, 2, 6, 6.5, 10}));
 
 }  // namespace
 }  // namespace fy

@@ -90,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Arrangements, MergePairTest,
                          ::testing::Values(PairCase{{0, 0, 1, 1, -1, -1}, {0, 1}},
                                            PairCase{{1, 2, 2, -1, -1, -1}, {1, 2}},  // not aligned to pairs
                                            PairCase{{3, 3, -1, -1, -1, -1}, {}},     // the top kind never merges
-                                           PairCase{{3, 3, 2, 2, -1, -1}, {2, 3}},
-                                           PairCase{{0, 1, 2, 3, 0, 1}, {}}));
+                                           PairCase{{3, 3, 2, 2, -1, -1}, {2, 3}}, PairCase{{0, 1, 2, 3, 0, 1}, {}}));
 
 TEST_F(SpotMergeTest, RobotsCloseUpTowardTheStartOneSpotAFrame) {
   BuildWithKinds({0, -1, -1, 2, -1, 1});

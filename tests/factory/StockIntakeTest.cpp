@@ -50,9 +50,7 @@ class StockIntakeTest : public testing::FactorySceneTest {
     return *made;
   }
 
-  Material* machineMaterial() {
-    return factory.meltingMachine->GetComponent<MeshRenderer>()->sharedMaterial().get();
-  }
+  Material* machineMaterial() { return factory.meltingMachine->GetComponent<MeshRenderer>()->sharedMaterial().get(); }
 };
 
 TEST_F(StockIntakeTest, SevenBlocksMakeTwoResourcesAndKeepOneOver) {

@@ -64,8 +64,7 @@ TEST_F(VehicleReferencesTest, PaintSkipsSlotsARendererDoesNotHave) {
   refs.PaintVehicle();
   EXPECT_EQ(body.sharedMaterials()[0]->color, (Color{0, 1, 0, 1}));
   EXPECT_EQ(body.sharedMaterials()[1]->color, trim);
-  const MeshRenderer& other =
-      *line().vehicles[1]->Find("Body")->gameObject().GetComponent<MeshRenderer>();
+  const MeshRenderer& other = *line().vehicles[1]->Find("Body")->gameObject().GetComponent<MeshRenderer>();
   EXPECT_NE(other.sharedMaterials()[0]->color, (Color{0, 1, 0, 1})) << "the shared material is left alone";
 }
 

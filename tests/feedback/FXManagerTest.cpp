@@ -1,10 +1,9 @@
-#include "feedback/FXManager.h"
-
 #include <cmath>
 #include <set>
 
 #include "core/CoinsManager.h"
 #include "core/CoreSceneTest.h"
+#include "feedback/FXManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"

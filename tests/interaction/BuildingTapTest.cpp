@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "interaction/InteractionScene.h"
 #include "core/InGameUIManager.h"
+#include "interaction/InteractionScene.h"
 #include "platform/ui/Text.h"
 
 namespace fy {
@@ -61,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(Holds, BuildingTapWindowTest,
 
 struct KindCase {
   Type type;
-  int panel;          // InGameUIManager index, -1: none
-  int view;           // SwipeMovement::positions index, -1: none
-  const char* line;   // debug line written, or ""
+  int panel;         // InGameUIManager index, -1: none
+  int view;          // SwipeMovement::positions index, -1: none
+  const char* line;  // debug line written, or ""
 };
 
 class BuildingTapKindTest : public BuildingTapTest, public ::testing::WithParamInterface<KindCase> {};

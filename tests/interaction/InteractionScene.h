@@ -110,8 +110,8 @@ class InteractionScene : public WorldTest {
       places.planeBuilder = plane->transform().position();
       places.crushers = {Vec3(0, 0, 0), Vec3(9, 0, 0)};
       rig = BuildCameraRig(w, *core.camera, places);
-      hub = BuildHub(w, {core.panels[0].root, core.panels[1].root, core.panels[2].root, core.panels[3].root,
-                         core.panels[4].root});
+      hub = BuildHub(
+          w, {core.panels[0].root, core.panels[1].root, core.panels[2].root, core.panels[3].root, core.panels[4].root});
 
       TutorialPlaces tp;
       tp.firstPress = press;

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "interaction/InteractionScene.h"
 
@@ -169,7 +168,7 @@ TEST_F(TutorialStateTest, PanelsClosedBeforeTheFactoryStepLeaveTheTutorialWhereI
   BuildScene();
   RunSeconds(2.1);
   TapOn(*taps.crusher);
-  ASSERT_TRUE(Close(0));  // the first close: truckFollow
+  ASSERT_TRUE(Close(0));    // the first close: truckFollow
   hub.main->ClosePanels();  // what every other panel's close does
   EXPECT_EQ(state(), State::truckFollow);
   Advance(State::truckReached);

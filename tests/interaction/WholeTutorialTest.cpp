@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "content/CoreFixture.h"
 #include "content/CrusherYard.h"
@@ -11,12 +10,12 @@
 #include "content/InteractionContent.h"
 #include "core/GameManager.h"
 #include "feedback/FXManager.h"
-#include "logistics/CrusherSceneManager.h"
 #include "interaction/ClickDetection.h"
 #include "interaction/ObjectFollower.h"
 #include "interaction/PinchZoom.h"
 #include "interaction/SwipeMovement.h"
 #include "interaction/TutorialManager.h"
+#include "logistics/CrusherSceneManager.h"
 #include "logistics/PyramidStack.h"
 #include "platform/camera/Camera.h"
 #include "platform/motion/PathFollower.h"
@@ -37,8 +36,8 @@ class WholeTutorialTest : public testing::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    path_ = (std::filesystem::temp_directory_path() / ("fy_whole_tutorial_" + std::to_string(::getpid()) + ".db"))
-                .string();
+    path_ =
+        (std::filesystem::temp_directory_path() / ("fy_whole_tutorial_" + std::to_string(::getpid()) + ".db")).string();
     RemoveSave();
   }
   void TearDown() override {

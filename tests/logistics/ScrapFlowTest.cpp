@@ -171,10 +171,8 @@ TEST_P(PressCountTest, PressesEachTimeTheValueReachesTwoAndDropsTheExcess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chunks, PressCountTest,
-                         ::testing::Values(PressCase{"OneOneOne", {1, 1, 1}, 1, 1},
-                                           PressCase{"Three", {3}, 1, 0},
-                                           PressCase{"Zero", {0}, 0, 0},
-                                           PressCase{"TwoTwo", {2, 2}, 2, 0}),
+                         ::testing::Values(PressCase{"OneOneOne", {1, 1, 1}, 1, 1}, PressCase{"Three", {3}, 1, 0},
+                                           PressCase{"Zero", {0}, 0, 0}, PressCase{"TwoTwo", {2, 2}, 2, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PressTest, IgnoresAnythingNotTaggedScrap) {

@@ -76,15 +76,14 @@ TEST_P(TruckLoaderRuleTest, LoadsOnlyWholePyramidsThatLeaveRoomToSpare) {
   EXPECT_TRUE(truck.follower()->enabled()) << "the truck drives on after its loading";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TruckLoaderRuleTest,
-    ::testing::Values(LoadCase{"TenFreeSkipsTenThenLoadsNine", 10, 0, {10, 9}, 9, {10, 0}},
-                      LoadCase{"ExactFitIsSkipped", 10, 0, {10}, 0, {10}},
-                      LoadCase{"OneFreeSlotTakesNoFurtherPyramid", 10, 0, {9, 1}, 9, {0, 1}},
-                      LoadCase{"TwoPyramidsFitOneAfterTheOther", 28, 0, {5, 6}, 11, {0, 0}},
-                      LoadCase{"PartlyLoadedTruckCountsItsFreeSlots", 20, 12, {7, 8}, 19, {0, 8}},
-                      LoadCase{"FullTruckTakesNothing", 10, 10, {3}, 10, {3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TruckLoaderRuleTest,
+                         ::testing::Values(LoadCase{"TenFreeSkipsTenThenLoadsNine", 10, 0, {10, 9}, 9, {10, 0}},
+                                           LoadCase{"ExactFitIsSkipped", 10, 0, {10}, 0, {10}},
+                                           LoadCase{"OneFreeSlotTakesNoFurtherPyramid", 10, 0, {9, 1}, 9, {0, 1}},
+                                           LoadCase{"TwoPyramidsFitOneAfterTheOther", 28, 0, {5, 6}, 11, {0, 0}},
+                                           LoadCase{"PartlyLoadedTruckCountsItsFreeSlots", 20, 12, {7, 8}, 19, {0, 8}},
+                                           LoadCase{"FullTruckTakesNothing", 10, 10, {3}, 10, {3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TruckLoaderTest, BlocksLeaveThePyramidOldestFirstAndFillTheBedFromSlotZero) {
   BuildBase(State::crusherClicked);
@@ -101,7 +100,8 @@ TEST_F(TruckLoaderTest, BlocksLeaveThePyramidOldestFirstAndFillTheBedFromSlotZer
   ASSERT_EQ(truck.currentStackVal, 4);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(truck.PyramidStackTrash[static_cast<size_t>(i)].get(), blocks[static_cast<size_t>(i)]);
-    EXPECT_EQ(blocks[static_cast<size_t>(i)]->transform().parent(), truck.PyramidStackContainer[static_cast<size_t>(i)].get());
+    EXPECT_EQ(blocks[static_cast<size_t>(i)]->transform().parent(),
+              truck.PyramidStackContainer[static_cast<size_t>(i)].get());
   }
   RunSeconds(0.6);
   EXPECT_LT(glm::length(blocks[0]->transform().localPosition()), 1e-3f) << "the jump lands on the slot";

@@ -77,7 +77,8 @@ TEST_F(TruckUnloadingTest, SeveralCollidersOfOneTruckInOneStepMakeOneUnload) {
   Collider* body = truck.gameObject().GetComponentInChildren<Collider>();
   Collider* block = truck.PyramidStackTrash.front()->GetComponentInChildren<Collider>();
   ASSERT_TRUE(body && block);
-  ASSERT_EQ(TruckUnloading::AcceptedTruck(*block, Type::vehicleDeliever), &truck) << "a block on the bed is the truck's";
+  ASSERT_EQ(TruckUnloading::AcceptedTruck(*block, Type::vehicleDeliever), &truck)
+      << "a block on the bed is the truck's";
   BoxCollider& intake = TriggerOf(area);
   EXPECT_EQ(TruckUnloading::Accept(area, &intake, *body, Type::vehicleDeliever), &truck);
   EXPECT_EQ(TruckUnloading::Accept(area, &intake, *block, Type::vehicleDeliever), nullptr);

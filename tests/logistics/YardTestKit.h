@@ -37,8 +37,13 @@ class RecordingIntake : public Behaviour<RecordingIntake> {
   void OnTriggerEnter(Collider& other) override {
     TransportTruck* truck = TruckUnloading::AcceptedTruck(other, truckType);
     const std::vector<Ref<GameObject>> load = truck ? truck->PyramidStackTrash : std::vector<Ref<GameObject>>{};
-    if (!TruckUnloading::Begin(*this, *gameObject().GetComponent<BoxCollider>(), other, truckType, loadingPosition,
-                               [this](int n) { booked += n; return n; }, [this] { ++completions; }))
+    if (!TruckUnloading::Begin(
+            *this, *gameObject().GetComponent<BoxCollider>(), other, truckType, loadingPosition,
+            [this](int n) {
+              booked += n;
+              return n;
+            },
+            [this] { ++completions; }))
       return;
     if (!takeBlocksAway) return;
     for (const Ref<GameObject>& block : load)

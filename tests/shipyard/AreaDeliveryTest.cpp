@@ -36,34 +36,25 @@ class ProductionAreaDeliveryTest : public testing::ProductionSceneTest,
  protected:
   float Resources(Area a) {
     switch (a) {
-      case Area::PowerHouse:
-        return static_cast<float>(power.manager->numberOfResources);
-      case Area::Ship:
-        return ship.manager->numberOfResources;
-      case Area::Plane:
-        return plane.manager->numberOfResources;
+      case Area::PowerHouse: return static_cast<float>(power.manager->numberOfResources);
+      case Area::Ship: return ship.manager->numberOfResources;
+      case Area::Plane: return plane.manager->numberOfResources;
     }
     return 0;
   }
   int& Count(Area a) {
     switch (a) {
-      case Area::PowerHouse:
-        return power.manager->currentScrapCount;
-      case Area::Ship:
-        return ship.manager->currentScrapCount;
-      case Area::Plane:
-        return plane.manager->currentScrapCount;
+      case Area::PowerHouse: return power.manager->currentScrapCount;
+      case Area::Ship: return ship.manager->currentScrapCount;
+      case Area::Plane: return plane.manager->currentScrapCount;
     }
     return power.manager->currentScrapCount;
   }
   BoxCollider& Trigger(Area a) {
     switch (a) {
-      case Area::PowerHouse:
-        return *power.trigger;
-      case Area::Ship:
-        return *ship.trigger;
-      case Area::Plane:
-        return *plane.trigger;
+      case Area::PowerHouse: return *power.trigger;
+      case Area::Ship: return *ship.trigger;
+      case Area::Plane: return *plane.trigger;
     }
     return *power.trigger;
   }

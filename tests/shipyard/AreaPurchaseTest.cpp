@@ -20,12 +20,9 @@ enum class Area { PowerHouse, Ship, Plane };
 
 const char* AreaName(Area a) {
   switch (a) {
-    case Area::PowerHouse:
-      return "PowerHouse";
-    case Area::Ship:
-      return "Ship";
-    case Area::Plane:
-      return "Plane";
+    case Area::PowerHouse: return "PowerHouse";
+    case Area::Ship: return "Ship";
+    case Area::Plane: return "Plane";
   }
   return "?";
 }
@@ -75,12 +72,9 @@ class ProductionAreaPurchaseTest : public testing::ProductionSceneTest {
   /// The area's price from the balance, before the scene exists.
   int PriceOf(Area a) const {
     switch (a) {
-      case Area::PowerHouse:
-        return balance.powerHouse.coinsToUnlockArea;
-      case Area::Ship:
-        return balance.shipDock.coinsToUnlock;
-      case Area::Plane:
-        return balance.planeHangar.coinsToUnlock;
+      case Area::PowerHouse: return balance.powerHouse.coinsToUnlockArea;
+      case Area::Ship: return balance.shipDock.coinsToUnlock;
+      case Area::Plane: return balance.planeHangar.coinsToUnlock;
     }
     return 0;
   }

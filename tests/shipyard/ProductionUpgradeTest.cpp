@@ -29,14 +29,11 @@ class ProductionUpgradeTest : public testing::ProductionSceneTest {
   const Panel& PanelOf(Upgrade u) {
     switch (u) {
       case Upgrade::ShipCrane:
-      case Upgrade::ShipSpeed:
-        return scene.uiPanel(UIRefs::kShipPanel);
+      case Upgrade::ShipSpeed: return scene.uiPanel(UIRefs::kShipPanel);
       case Upgrade::PlaneCrane:
-      case Upgrade::PlaneSpeed:
-        return scene.panels[4].ui;
+      case Upgrade::PlaneSpeed: return scene.panels[4].ui;
       case Upgrade::Chimney:
-      case Upgrade::PowerSpeed:
-        return scene.uiPanel(UIRefs::kPowerHousePanel);
+      case Upgrade::PowerSpeed: return scene.uiPanel(UIRefs::kPowerHousePanel);
     }
     return scene.uiPanel(UIRefs::kShipPanel);
   }
@@ -56,24 +53,12 @@ class ProductionUpgradeTest : public testing::ProductionSceneTest {
   /// The purchase operation itself (what the button calls), for presses the button refuses.
   void Buy(Upgrade u) {
     switch (u) {
-      case Upgrade::ShipCrane:
-        ship.craneUpgrade->BuyLevel();
-        break;
-      case Upgrade::ShipSpeed:
-        ship.speedUpgrade->BuyLevel();
-        break;
-      case Upgrade::PlaneCrane:
-        plane.craneUpgrade->BuyLevel();
-        break;
-      case Upgrade::PlaneSpeed:
-        plane.speedUpgrade->BuyLevel();
-        break;
-      case Upgrade::Chimney:
-        power.manager->BuyLevel();
-        break;
-      case Upgrade::PowerSpeed:
-        power.manager->BuySpeedLevel();
-        break;
+      case Upgrade::ShipCrane: ship.craneUpgrade->BuyLevel(); break;
+      case Upgrade::ShipSpeed: ship.speedUpgrade->BuyLevel(); break;
+      case Upgrade::PlaneCrane: plane.craneUpgrade->BuyLevel(); break;
+      case Upgrade::PlaneSpeed: plane.speedUpgrade->BuyLevel(); break;
+      case Upgrade::Chimney: power.manager->BuyLevel(); break;
+      case Upgrade::PowerSpeed: power.manager->BuySpeedLevel(); break;
     }
   }
   const std::vector<AnalyticsEvent>& events() {

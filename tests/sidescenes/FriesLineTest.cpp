@@ -151,8 +151,10 @@ TEST_F(PotatoShuffleTest, EachDropPutsOneHopperPotatoBackAndPulsesTheSignBackToI
   for (int k = 0; k < 3; ++k) {
     Transform& p = generator->potatosForShuffle[static_cast<size_t>(k)]->transform();
     EXPECT_NEAR(p.localScale().x, 0.3f + 0.1f * k, 1e-5f) << "hopper potato " << k << " keeps its size";
-    if (Near(p.position(), spawn->transform().position(), 1e-4f)) ++moved;
-    else EXPECT_TRUE(Near(p.position(), Vec3(10.0f + k, 0, 0), 1e-4f));
+    if (Near(p.position(), spawn->transform().position(), 1e-4f))
+      ++moved;
+    else
+      EXPECT_TRUE(Near(p.position(), Vec3(10.0f + k, 0, 0), 1e-4f));
   }
   EXPECT_EQ(moved, 1);
   EXPECT_TRUE(generator->potatos[0]->activeSelf());

@@ -48,9 +48,9 @@ TEST_F(RagdollFightTest, TheFightersKeepTheirTimetableFromTheWalkInToTheWalkOff)
 
   // The content's cue at 19.5 s (opponentHit) sends the fighter into the fight once more.
   const std::vector<std::tuple<const char*, const char*, std::vector<double>>> timetable = {
-      {"Fighter", "idle", {6.0}},        {"Opponent", "idle", {10.0}},     {"Opponent", "legHit", {11.0}},
-      {"Fighter", "legHit", {11.4}},     {"Opponent", "punchHit", {12.9}}, {"Fighter", "punchHit", {13.3}},
-      {"Fighter", "fight", {15.8, 19.5}}, {"Opponent", "fight", {15.8}},   {"Opponent", "walk", {23.31}},
+      {"Fighter", "idle", {6.0}},         {"Opponent", "idle", {10.0}},     {"Opponent", "legHit", {11.0}},
+      {"Fighter", "legHit", {11.4}},      {"Opponent", "punchHit", {12.9}}, {"Fighter", "punchHit", {13.3}},
+      {"Fighter", "fight", {15.8, 19.5}}, {"Opponent", "fight", {15.8}},    {"Opponent", "walk", {23.31}},
   };
   for (const auto& [who, trigger, at] : timetable) {
     const auto& times = fired[{who, trigger}];
@@ -163,7 +163,8 @@ TEST_F(RagdollFightTest, ABystanderWithoutTheEffectStaysButKeepsChangingFaces) {
   const Vec3 start = g.transform().position();
   StepFrames(1);
   ASSERT_EQ(crowd.objectsToActivate.size(), 6u);
-  for (int k = 0; k < 6; ++k) EXPECT_EQ(crowd.objectsToActivate[static_cast<size_t>(k)].get(), &g.transform().GetChild(k)->gameObject());
+  for (int k = 0; k < 6; ++k)
+    EXPECT_EQ(crowd.objectsToActivate[static_cast<size_t>(k)].get(), &g.transform().GetChild(k)->gameObject());
   EXPECT_EQ(crowd.targetPosition.get(), &Obj("Target").transform());
   auto shown = [&] {
     std::vector<int> on;
@@ -249,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
     Resets, RagdollResetTest,
     ::testing::Values(ResetCase{"ResetPosition", &RagdollForce::ResetPosition, Vec3(1, 0.5f, 2.8f)},
                       ResetCase{"ResetPositionStart", &RagdollForce::ResetPositionStart, Vec3(1, 0.5f, 2.4f)},
-                      ResetCase{"ResetPositionStart2", &RagdollForce::ResetPositionStart2, Vec3(-3.301f, 0.5f, 2.649f)}),
+                      ResetCase{"ResetPositionStart2", &RagdollForce::ResetPositionStart2,
+                                Vec3(-3.301f, 0.5f, 2.649f)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RagdollFightTest, OpponentHitSendsTheFighterIntoTheFight) {

@@ -41,9 +41,8 @@ class SideSceneTest : public WorldTest {
 
 inline ::testing::AssertionResult Near(const Vec3& a, const Vec3& b, float tol) {
   if (glm::length(a - b) <= tol) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is "
-                                       << glm::length(a - b) << " from (" << b.x << ", " << b.y << ", " << b.z
-                                       << "), more than " << tol;
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is " << glm::length(a - b)
+                                       << " from (" << b.x << ", " << b.y << ", " << b.z << "), more than " << tol;
 }
 
 }  // namespace fy::testing

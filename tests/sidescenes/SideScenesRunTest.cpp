@@ -27,8 +27,7 @@ TEST_P(SideSceneRunTest, RunsSixtyGameSecondsHeadlessWithoutAnErrorLine) {
     mostObjects = std::max(mostObjects, world().objectCount());
     if (auto* physics = world().findModule<PhysicsWorld>()) mostBodies = std::max(mostBodies, physics->bodyCount());
   }
-  for (const auto& line : log.lines())
-    EXPECT_NE(line.level, LogLevel::Error) << line.text;
+  for (const auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
   EXPECT_EQ(log.errorCount(), 0);
   // The scenes stay small: whatever they make, they also take away.
   EXPECT_LT(mostObjects, 200u);

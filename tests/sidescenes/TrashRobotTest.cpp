@@ -219,12 +219,13 @@ TEST_P(RotateSampleTest, SpinsAboutItsOwnAxisAtItsRate) {
   EXPECT_LT(math::Angle(g.transform().rotation(), expected), 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spins, RotateSampleTest,
-                         ::testing::Values(SpinCase{"Yaw", Vec3(0), Vec3(0, 90, 0), 1, Vec3(0, 1, 0), 90},
-                                           SpinCase{"OwnXWhenTurned", Vec3(0, 90, 0), Vec3(45, 0, 0), 1, Vec3(1, 0, 0), 45},
-                                           SpinCase{"BackwardsAboutZ", Vec3(30, 0, 0), Vec3(0, 0, -30), 2, Vec3(0, 0, 1), -60},
-                                           SpinCase{"Still", Vec3(10, 20, 30), Vec3(0), 1, Vec3(0, 1, 0), 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Spins, RotateSampleTest,
+    ::testing::Values(SpinCase{"Yaw", Vec3(0), Vec3(0, 90, 0), 1, Vec3(0, 1, 0), 90},
+                      SpinCase{"OwnXWhenTurned", Vec3(0, 90, 0), Vec3(45, 0, 0), 1, Vec3(1, 0, 0), 45},
+                      SpinCase{"BackwardsAboutZ", Vec3(30, 0, 0), Vec3(0, 0, -30), 2, Vec3(0, 0, 1), -60},
+                      SpinCase{"Still", Vec3(10, 20, 30), Vec3(0), 1, Vec3(0, 1, 0), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fy

@@ -28,9 +28,7 @@ class AddRobotUpgradeTest : public testing::FactorySceneTest {
   std::string priceText() { return panel().TextAt(Panel::kLevelButtonPriceText)->text; }
   bool Buy() { return PressButton("Canvas/FactoryPanel/LevelButton"); }
   AddRobotUpgradeManager& upgrade() { return *factory.addRobotUpgrade; }
-  std::vector<AnalyticsEvent>& events() {
-    return static_cast<MemoryAnalyticsSink&>(world().analytics().sink()).events;
-  }
+  std::vector<AnalyticsEvent>& events() { return static_cast<MemoryAnalyticsSink&>(world().analytics().sink()).events; }
 };
 
 TEST_F(AddRobotUpgradeTest, AFirstRunStoresLevelZeroAndShowsThePanel) {

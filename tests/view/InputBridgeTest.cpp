@@ -185,7 +185,8 @@ TEST_F(InputBridgeTest, TwoFingersPinchAndOneFingerPans) {
   for (int i = 1; i <= 10; ++i)
     Feed({Finger(SDL_FINGERMOTION, 7, c - Vec2(100.0f + 20 * i, 0)),
           Finger(SDL_FINGERMOTION, 9, c + Vec2(100.0f + 20 * i, 0))});
-  EXPECT_NEAR(core.camera->fieldOfView, std::max(before - 400 * rig.zoom->perspectiveZoomSpeed, PinchZoom::kMinFieldOfView), 1e-3f)
+  EXPECT_NEAR(core.camera->fieldOfView,
+              std::max(before - 400 * rig.zoom->perspectiveZoomSpeed, PinchZoom::kMinFieldOfView), 1e-3f)
       << "fingers spreading by 400 px zoom in";
   Feed({Finger(SDL_FINGERUP, 7, c), Finger(SDL_FINGERUP, 9, c)});
   StepFrames(2);

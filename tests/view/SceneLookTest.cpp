@@ -164,9 +164,10 @@ TEST_F(SceneLookTest, EachAreasKeyObjectsShowAtItsViewingPoint) {
     for (const std::string& model : v.keyModels) {
       const int seen = PixelsOfModel(drawn, model);
       const int alone = PixelsOfModel(DrawnRenderers([&](const Renderer& r) {
-        const auto* m = dynamic_cast<const MeshRenderer*>(&r);
-        return m && m->mesh == model;
-      }), model);
+                                        const auto* m = dynamic_cast<const MeshRenderer*>(&r);
+                                        return m && m->mesh == model;
+                                      }),
+                                      model);
       std::printf("%s: %s %d of %d pixels seen\n", v.point, model.c_str(), seen, alone);
       EXPECT_GE(alone, 40) << v.point << ": " << model << " is off screen or a speck";
       EXPECT_GE(seen * 2, alone) << v.point << ": " << model << " is mostly hidden (" << seen << " of " << alone << ")";
@@ -203,7 +204,8 @@ TEST_F(SceneLookTest, TapCollidersMatchWhatIsDrawnOfTheirObjects) {
     std::map<std::string, int> others;
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
-        const Vec2 at((static_cast<float>(x) + 0.5f) / pixels_.x * screen.x, (static_cast<float>(y) + 0.5f) / pixels_.y * screen.y);
+        const Vec2 at((static_cast<float>(x) + 0.5f) / pixels_.x * screen.x,
+                      (static_cast<float>(y) + 0.5f) / pixels_.y * screen.y);
         const bool c = RayMeetsBox(cam->ScreenPointToRay(at), *box);
         const Renderer* r = drawn[static_cast<size_t>(y * w + x)];
         const bool d = r && Below(&r->transform(), object) && (!pad || r->gameObject().name == "Pad");

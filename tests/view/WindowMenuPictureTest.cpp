@@ -91,8 +91,8 @@ TEST_F(WindowMenuPictureTest, AreaRowAndPauseMenuAreDrawn) {
   for (int k = 0; k < AreaJumps::kAreas; ++k) {
     const float cx = 24 + (1080 - 48 - 14 * 4) / 5.0f * (k + 0.5f) + 14 * k;
     const unsigned char* p = plain.At(Vec2(cx, 262));
-    EXPECT_TRUE(Near(p, 250, 246, 236, 12)) << "area button " << k << ": " << int(p[0]) << "," << int(p[1]) << ","
-                                            << int(p[2]);
+    EXPECT_TRUE(Near(p, 250, 246, 236, 12))
+        << "area button " << k << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
   }
 
   const Picture paused = Run(*window, 8, 2);

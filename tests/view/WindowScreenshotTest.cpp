@@ -71,7 +71,8 @@ TEST(WindowScreenshotTest, AnUnwritableScreenshotFailsTheRun) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string png = (dir / "missing" / "shot.png").string();
-  const RunResult r = RunCommand(PlayCommand("--frames 2 --screenshot " + png + " --save " + (dir / "save.db").string()));
+  const RunResult r =
+      RunCommand(PlayCommand("--frames 2 --screenshot " + png + " --save " + (dir / "save.db").string()));
   if (NoGlContext(r)) GTEST_SKIP() << "this machine gives no GL context: " << r.out;
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("cannot write the screenshot '" + png + "'"), std::string::npos) << r.out;
@@ -88,7 +89,8 @@ TEST(WindowScreenshotTest, ASaveThatIsNotWrittenShowsARedBanner) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "plain") << "not a folder";
   const std::string png = (dir / "banner.png").string();
-  const RunResult r = RunCommand(PlayCommand("--frames 30 --screenshot " + png + " --save " + (dir / "plain" / "save.db").string()));
+  const RunResult r =
+      RunCommand(PlayCommand("--frames 30 --screenshot " + png + " --save " + (dir / "plain" / "save.db").string()));
   if (NoGlContext(r)) GTEST_SKIP() << "this machine gives no GL context: " << r.out;
   ASSERT_EQ(r.status, 0) << r.out;
   int w = 0, h = 0, channels = 0;

@@ -14,8 +14,8 @@ Camera* Camera::main() {
   // before stays the answer while it is alive, enabled and still tagged, without a scene walk.
   static Ref<Camera> cached;
   static const World* cachedWorld = nullptr;
-  if (Camera* c = cached.get(); c && cachedWorld == w && c->isActiveAndEnabled() &&
-                                 c->gameObject().CompareTag("MainCamera"))
+  if (Camera* c = cached.get();
+      c && cachedWorld == w && c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera"))
     return c;
   Camera* fallback = nullptr;
   for (Camera* c : w->FindObjectsOfType<Camera>()) {

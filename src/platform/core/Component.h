@@ -94,7 +94,8 @@ class Component : public Object {
   template <class T>
   void Invoke(std::string name, double delay, void (T::*fn)(), Clock clock = Clock::Game) {
     T* self = static_cast<T*>(this);
-    Invoke(std::move(name), delay, [self, fn] { (self->*fn)(); }, clock);
+    Invoke(
+        std::move(name), delay, [self, fn] { (self->*fn)(); }, clock);
   }
   void CancelInvoke(std::string_view name);
   void CancelInvoke();
@@ -141,10 +142,8 @@ class Behaviour : public Base {
   uint32_t callbackMask() const override {
     uint32_t m = 0;
     if constexpr (!std::is_same_v<decltype(&Derived::Update), void (Component::*)()>) m |= kCallUpdate;
-    if constexpr (!std::is_same_v<decltype(&Derived::FixedUpdate), void (Component::*)()>)
-      m |= kCallFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>)
-      m |= kCallLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&Derived::FixedUpdate), void (Component::*)()>) m |= kCallFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>) m |= kCallLateUpdate;
     return m;
   }
 };

@@ -7,11 +7,7 @@ namespace fy {
 GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world) {}
 
 GameObject::GameObject(World& world, const GameObject& original)
-    : Object(original),
-      name(original.name),
-      tag(original.tag),
-      world_(&world),
-      activeSelf_(original.activeSelf_) {}
+    : Object(original), name(original.name), tag(original.tag), world_(&world), activeSelf_(original.activeSelf_) {}
 
 GameObject::~GameObject() = default;
 

@@ -5,10 +5,10 @@ namespace fy {
 
 /// The clocks of one world, advanced once per frame by World::Frame.
 struct TimeState {
-  double gameTime = 0;        // seconds of scaled game time since start
-  double realTime = 0;        // seconds of unscaled time since start
-  double fixedTime = 0;       // game time of the last fixed step
-  double deltaTime = 0;       // this frame's scaled time (the fixed step inside FixedUpdate)
+  double gameTime = 0;   // seconds of scaled game time since start
+  double realTime = 0;   // seconds of unscaled time since start
+  double fixedTime = 0;  // game time of the last fixed step
+  double deltaTime = 0;  // this frame's scaled time (the fixed step inside FixedUpdate)
   double unscaledDeltaTime = 0;
   double timeScale = 1;
   double fixedDeltaTime = 0.02;

@@ -88,8 +88,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (worldPositionStays) {
     SetPositionAndRotation(wp, wr);
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
-    localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                       ps.z != 0 ? ws.z / ps.z : ws.z);
+    localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
     MarkWorldDirty();
   }
   world().OnReparented(gameObject());
@@ -159,8 +158,8 @@ void Transform::Rotate(const Vec3& eulerDeg, bool selfSpace) {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1), localScale_);
+  Mat4 local =
+      glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 

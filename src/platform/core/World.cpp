@@ -104,8 +104,8 @@ void World::OnComponentAdded(Component& c) {
   componentMasks_.push_back(0);  // no callbacks until it is enabled and started
 }
 
-GameObject& World::Instantiate(const GameObject& original, std::optional<Vec3> position,
-                               std::optional<Quat> rotation, Transform* parent) {
+GameObject& World::Instantiate(const GameObject& original, std::optional<Vec3> position, std::optional<Quat> rotation,
+                               Transform* parent) {
   // Preorder walk of the template: the copy is created in the same order, which is also
   // the order its components wake in.
   std::vector<const GameObject*> order;
@@ -693,9 +693,7 @@ void World::StepFrames(int n) {
   for (int i = 0; i < n; ++i) Frame(kHeadlessFrame);
 }
 
-void World::RunSeconds(double seconds) {
-  StepFrames(static_cast<int>(std::llround(seconds / kHeadlessFrame)));
-}
+void World::RunSeconds(double seconds) { StepFrames(static_cast<int>(std::llround(seconds / kHeadlessFrame))); }
 
 // Time accessors -----------------------------------------------------------------------
 

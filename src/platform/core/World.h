@@ -55,8 +55,8 @@ struct FrameProfile {
   double endOfFrame = 0;       // destroy queue, store commit, scene load
   uint64_t frames = 0;
   double total() const {
-    return starts + fixedUpdate + fixedModules + pointer + update + sequences + afterSequences + invokes +
-           lateUpdate + afterLateUpdate + endOfFrame;
+    return starts + fixedUpdate + fixedModules + pointer + update + sequences + afterSequences + invokes + lateUpdate +
+           afterLateUpdate + endOfFrame;
   }
 };
 

@@ -66,9 +66,9 @@ class ParticleEffect final : public Behaviour<ParticleEffect> {
   struct State {
     bool playing = false;
     bool paused = false;
-    double elapsed = 0;     // seconds since Play
-    double emitEnd = 0;     // elapsed time at which emission ended (or ends)
-    double clearedAt = 0;   // nothing emitted before this elapsed time is alive
+    double elapsed = 0;    // seconds since Play
+    double emitEnd = 0;    // elapsed time at which emission ended (or ends)
+    double clearedAt = 0;  // nothing emitted before this elapsed time is alive
   };
   double EmissionEnd() const;
   NoCopy<State> state_;

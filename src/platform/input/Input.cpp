@@ -70,9 +70,8 @@ void Input::Sample(double realTime) {
       due.push_back(std::move(s));
       return true;
     });
-    std::sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
-      return a.t != b.t ? a.t < b.t : a.order < b.order;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Scheduled& a, const Scheduled& b) { return a.t != b.t ? a.t < b.t : a.order < b.order; });
     for (auto& s : due) s.action(*this);
   }
   pointerDown_ = pointerUp_ = false;
@@ -93,7 +92,10 @@ void Input::Sample(double realTime) {
     bool applied = true;
     switch (e.kind) {
       case Event::Kind::PointerDown:
-        if (pointerUp_ || pointerDown_) { applied = false; break; }
+        if (pointerUp_ || pointerDown_) {
+          applied = false;
+          break;
+        }
         pointerDown_ = true;
         pointerHeld_ = true;
         pointerPos_ = e.pos;
@@ -101,7 +103,10 @@ void Input::Sample(double realTime) {
       case Event::Kind::PointerMove:
         // A move after an edge of this frame belongs to the next frame, so that the edge is
         // seen at the position it happened.
-        if (pointerDown_ || pointerUp_) { applied = false; break; }
+        if (pointerDown_ || pointerUp_) {
+          applied = false;
+          break;
+        }
         pointerPos_ = e.pos;
         break;
       case Event::Kind::PointerUp:
@@ -114,7 +119,10 @@ void Input::Sample(double realTime) {
         pointerHeld_ = false;
         break;
       case Event::Kind::Touches: {
-        if (touchesFed) { applied = false; break; }
+        if (touchesFed) {
+          applied = false;
+          break;
+        }
         touchesFed = true;
         std::vector<Touch> next;
         for (auto& [id, pos] : e.fingers) {
@@ -141,14 +149,20 @@ void Input::Sample(double realTime) {
       }
       case Event::Kind::KeyDown: {
         const int k = static_cast<int>(e.key);
-        if (keyDown_[k] || keyUpThisFrame[k]) { applied = false; break; }
+        if (keyDown_[k] || keyUpThisFrame[k]) {
+          applied = false;
+          break;
+        }
         keyDown_[k] = true;
         keyHeld_[k] = true;
         break;
       }
       case Event::Kind::KeyUp: {
         const int k = static_cast<int>(e.key);
-        if (keyDown_[k]) { applied = false; break; }
+        if (keyDown_[k]) {
+          applied = false;
+          break;
+        }
         keyUpThisFrame[k] = true;
         keyHeld_[k] = false;
         break;

@@ -16,8 +16,8 @@ void Emit(LogLevel level, std::string_view line) {
   if (level == LogLevel::Info) {
     if (!gQuiet) std::fprintf(stdout, "%.*s\n", static_cast<int>(line.size()), line.data());
   } else {
-    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "warning: ",
-                 static_cast<int>(line.size()), line.data());
+    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "warning: ", static_cast<int>(line.size()),
+                 line.data());
   }
 }
 }  // namespace

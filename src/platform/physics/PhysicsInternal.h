@@ -73,7 +73,7 @@ struct BodyRecord {
   Rigidbody* rigidbody = nullptr;
   GameObject* owner = nullptr;
   Transform* transform = nullptr;
-  std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `rigidbody` is set
+  std::unique_ptr<btCollisionObject> object;   // a btRigidBody when `rigidbody` is set
   std::unique_ptr<btCollisionShape> ownShape;  // compound or placeholder, when used
   std::vector<ColliderRecord*> colliders;      // compound child i is colliders[i]
   Motion motion = Motion::Static;
@@ -88,7 +88,7 @@ struct BodyRecord {
   bool moveApplied = false;
   bool sleepAfterStep = false;
   uint32_t poseVersion = 0;  // of the transform, when its pose was last read
-  Vec3 lastPos{0, 0, 0};  // transform pose the simulation last agreed with
+  Vec3 lastPos{0, 0, 0};     // transform pose the simulation last agreed with
   Quat lastRot{1, 0, 0, 0};
   std::optional<Vec3> movePos;
   std::optional<Quat> moveRot;
@@ -219,8 +219,8 @@ struct Impl {
   // Queries.
   std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers,
                                     uint32_t layerMask);
-  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                     bool hitTriggers, uint32_t layerMask);
+  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers,
+                                     uint32_t layerMask);
   RaycastHit MakeHit(const btCollisionObject* obj, int part, const Vec3& origin, const Vec3& dir, float distance,
                      const btVector3& normal) const;
 

@@ -86,7 +86,7 @@ TriggerAwareConfiguration::TriggerAwareConfiguration()
 TriggerAwareConfiguration::~TriggerAwareConfiguration() = default;
 
 btCollisionAlgorithmCreateFunc* TriggerAwareConfiguration::getCollisionAlgorithmCreateFunc(int proxyType0,
-                                                                                          int proxyType1) {
+                                                                                           int proxyType1) {
   const bool sphere0 = proxyType0 == SPHERE_SHAPE_PROXYTYPE, box0 = proxyType0 == BOX_SHAPE_PROXYTYPE;
   const bool sphere1 = proxyType1 == SPHERE_SHAPE_PROXYTYPE, box1 = proxyType1 == BOX_SHAPE_PROXYTYPE;
   if (sphere0 && sphere1) return sphereSphere_.get();
@@ -408,8 +408,9 @@ void Impl::Rebuild(BodyRecord& b) {
   b.object->setFriction(first ? first->friction : 0.5f);
   b.object->setRestitution(first ? first->bounciness : 0.0f);
 
-  int flags = b.object->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  int flags =
+      b.object->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (b.trigger || b.solidless) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
 
   const Vec3 p = b.transform->position();
@@ -442,7 +443,8 @@ void Impl::Rebuild(BodyRecord& b) {
     rb->setCollisionFlags(flags);
     rb->setDamping(std::clamp(comp.drag.get(), 0.0f, 1.0f), std::clamp(comp.angularDrag.get(), 0.0f, 1.0f));
     rb->setAngularFactor(comp.freezeRotation ? 0.0f : 1.0f);
-    rb->setFlags(comp.useGravity ? rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb->setFlags(comp.useGravity ? rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                                 : rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb->setWorldTransform(t);
     rb->setInterpolationWorldTransform(t);
     rb->updateInertiaTensor();
@@ -868,7 +870,8 @@ struct RayFilter {
 };
 
 struct ClosestCallback final : btCollisionWorld::ClosestRayResultCallback {
-  ClosestCallback(const btVector3& from, const btVector3& to, RayFilter f) : ClosestRayResultCallback(from, to), filter(f) {}
+  ClosestCallback(const btVector3& from, const btVector3& to, RayFilter f)
+      : ClosestRayResultCallback(from, to), filter(f) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     // Bullet calls this only for a hit nearer than the best so far: the last call wins.
@@ -892,8 +895,8 @@ struct AllCallback final : btCollisionWorld::RayResultCallback {
     m_collisionObject = r.m_collisionObject;
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    hits.push_back({r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
-                    r.m_hitFraction, n});
+    hits.push_back(
+        {r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, r.m_hitFraction, n});
     return m_closestHitFraction;  // keep looking
   }
   RayFilter filter;
@@ -925,8 +928,8 @@ RaycastHit Impl::MakeHit(const btCollisionObject* obj, int part, const Vec3& ori
   return hit;
 }
 
-std::optional<RaycastHit> Impl::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                        bool hitTriggers, uint32_t layerMask) {
+std::optional<RaycastHit> Impl::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers,
+                                        uint32_t layerMask) {
   const float len = RayLength(direction, maxDistance);
   if (len <= 0) return std::nullopt;
   SyncForQuery();
@@ -938,8 +941,8 @@ std::optional<RaycastHit> Impl::Raycast(const Vec3& origin, const Vec3& directio
   return MakeHit(cb.m_collisionObject, cb.part, origin, dir, cb.m_closestHitFraction * len, cb.m_hitNormalWorld);
 }
 
-std::vector<RaycastHit> Impl::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                         bool hitTriggers, uint32_t layerMask) {
+std::vector<RaycastHit> Impl::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, bool hitTriggers,
+                                         uint32_t layerMask) {
   std::vector<RaycastHit> out;
   const float len = RayLength(direction, maxDistance);
   if (len <= 0) return out;
@@ -948,9 +951,8 @@ std::vector<RaycastHit> Impl::RaycastAll(const Vec3& origin, const Vec3& directi
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
   AllCallback cb(RayFilter{hitTriggers, layerMask});
   dynamics->rayTest(from, to, cb);
-  std::sort(cb.hits.begin(), cb.hits.end(), [](const AllCallback::Hit& a, const AllCallback::Hit& b) {
-    return a.fraction < b.fraction;
-  });
+  std::sort(cb.hits.begin(), cb.hits.end(),
+            [](const AllCallback::Hit& a, const AllCallback::Hit& b) { return a.fraction < b.fraction; });
   out.reserve(cb.hits.size());
   for (const auto& h : cb.hits) out.push_back(MakeHit(h.object, h.part, origin, dir, h.fraction * len, h.normal));
   return out;

@@ -124,9 +124,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   rb.activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const Vec3& localForce, ForceMode mode) {
-  AddForce(rotation() * localForce, mode);
-}
+void Rigidbody::AddRelativeForce(const Vec3& localForce, ForceMode mode) { AddForce(rotation() * localForce, mode); }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   BodyRecord* b = Fresh(record_.value);

@@ -35,8 +35,8 @@ bool ReadFile(const std::string& path, tinygltf::Model& gltf, std::string* probl
   tinygltf::TinyGLTF loader;
   std::string err, warn;
   const bool binary = path.size() >= 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
-  const bool ok = binary ? loader.LoadBinaryFromFile(&gltf, &err, &warn, path)
-                         : loader.LoadASCIIFromFile(&gltf, &err, &warn, path);
+  const bool ok =
+      binary ? loader.LoadBinaryFromFile(&gltf, &err, &warn, path) : loader.LoadASCIIFromFile(&gltf, &err, &warn, path);
   if (!ok && problem) *problem = "model '" + path + "' cannot be read: " + (err.empty() ? "not glTF" : err);
   return ok;
 }
@@ -53,8 +53,8 @@ Mat4 LocalPose(const tinygltf::Node& n) {
       m *= glm::mat4_cast(glm::quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
                                     static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2])));
     if (n.scale.size() == 3)
-      m = glm::scale(m, Vec3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
-                             static_cast<float>(n.scale[2])));
+      m = glm::scale(
+          m, Vec3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2])));
   }
   return kMirror * m * kMirror;
 }
@@ -86,8 +86,7 @@ class AccessorReader {
   uint32_t Index(size_t i) const {
     const unsigned char* p = data_ + i * stride_;
     switch (accessor_.componentType) {
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-        return *p;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *p;
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
         uint16_t v;
         std::memcpy(&v, p, 2);
@@ -104,8 +103,7 @@ class AccessorReader {
  private:
   float Component(const unsigned char* p, int c) const {
     switch (accessor_.componentType) {
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-        return static_cast<float>(p[c]) / 255.0f;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return static_cast<float>(p[c]) / 255.0f;
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
         uint16_t v;
         std::memcpy(&v, p + c * 2, 2);
@@ -195,7 +193,8 @@ Mat4 RestOf(const std::vector<Mat4>& local, const std::vector<int>& parent, int 
   Mat4 m = local[static_cast<size_t>(index)];
   // A cycle in a bad file would loop for ever: no chain is longer than the node count.
   size_t guard = 0;
-  for (int p = parent[static_cast<size_t>(index)]; p >= 0 && guard < local.size(); p = parent[static_cast<size_t>(p)], ++guard)
+  for (int p = parent[static_cast<size_t>(index)]; p >= 0 && guard < local.size();
+       p = parent[static_cast<size_t>(p)], ++guard)
     m = local[static_cast<size_t>(p)] * m;
   return m;
 }

@@ -17,9 +17,7 @@ bool Renderer::isVisible() const {
   return cam->BoxInView(b.center, b.extents);
 }
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const {
-  return materials_.empty() ? nullptr : materials_.front();
-}
+std::shared_ptr<Material> Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
   if (materials_.empty()) materials_.resize(1);

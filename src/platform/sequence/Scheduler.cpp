@@ -155,9 +155,7 @@ bool Scheduler::IsRunning(SequenceHandle h) const {
   return rec.alive && rec.gen == h.gen && !rec.stopRequested;
 }
 
-Component* Scheduler::OwnerOf(SequenceHandle h) const {
-  return IsRunning(h) ? records_[h.id].owner : nullptr;
-}
+Component* Scheduler::OwnerOf(SequenceHandle h) const { return IsRunning(h) ? records_[h.id].owner : nullptr; }
 
 std::string_view Scheduler::NameOf(SequenceHandle h) const {
   return IsRunning(h) ? std::string_view(records_[h.id].name) : std::string_view();

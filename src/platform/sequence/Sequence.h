@@ -70,8 +70,7 @@ class [[nodiscard]] Sequence {
 /// Wait on a clock; zero or less ends on the next frame.
 class WaitAwaiter {
  public:
-  WaitAwaiter(double seconds, Clock clock, bool nextFrame)
-      : seconds_(seconds), clock_(clock), nextFrame_(nextFrame) {}
+  WaitAwaiter(double seconds, Clock clock, bool nextFrame) : seconds_(seconds), clock_(clock), nextFrame_(nextFrame) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h);
   void await_resume() const noexcept {}

@@ -21,19 +21,18 @@
 //   never mistaken for a damaged one.
 #include "platform/store/KeyValueStore.h"
 
-#include <sqlite3.h>
-
 #include <errno.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -101,8 +100,8 @@ class Statement {
 
   /// Binds text that must stay alive until the next Run() returns.
   void BindText(int index, std::string_view text) {
-    sqlite3_bind_text64(stmt_, index, text.empty() ? "" : text.data(),
-                        static_cast<sqlite3_uint64>(text.size()), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_text64(stmt_, index, text.empty() ? "" : text.data(), static_cast<sqlite3_uint64>(text.size()),
+                        SQLITE_STATIC, SQLITE_UTF8);
   }
   void BindInt(int index, int value) { sqlite3_bind_int64(stmt_, index, value); }
   void BindInt64(int index, int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
@@ -233,8 +232,8 @@ bool MoveAside(const std::string& path, std::string* aside, std::string* why) {
     for (const char* s : kSiblingSuffixes) {
       if (!Exists(path + s)) continue;
       if (!RenameNoReplace(path + s, candidate + s))
-        Log::Error("save file sibling '" + path + s + "' could not be moved to '" + candidate + s +
-                   "' (" + std::strerror(errno) + "); it was left in place");
+        Log::Error("save file sibling '" + path + s + "' could not be moved to '" + candidate + s + "' (" +
+                   std::strerror(errno) + "); it was left in place");
     }
     return true;
   }
@@ -243,9 +242,7 @@ bool MoveAside(const std::string& path, std::string* aside, std::string* why) {
 }
 
 /// Relative names gain "./" so SQLite never reads them as ":memory:" or a "file:" URI.
-std::string SqliteFileName(const std::string& path) {
-  return path.find('/') == std::string::npos ? "./" + path : path;
-}
+std::string SqliteFileName(const std::string& path) { return path.find('/') == std::string::npos ? "./" + path : path; }
 
 /// A read-only "file:" URI of `path`. Immutable when no -wal lies beside it: a save in a
 /// read-only folder is then read without the -shm index SQLite could not create there.
@@ -296,8 +293,7 @@ std::string HolderText(int fd) {
   char buf[128];
   const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
   std::string text;
-  for (ssize_t i = 0; i < n && buf[i] != '\n'; ++i)
-    text += buf[i] >= 0x20 && buf[i] < 0x7F ? buf[i] : '?';
+  for (ssize_t i = 0; i < n && buf[i] != '\n'; ++i) text += buf[i] >= 0x20 && buf[i] < 0x7F ? buf[i] : '?';
   return text.empty() ? std::string("another program") : text;
 }
 
@@ -353,7 +349,8 @@ std::vector<std::string> BackupsIn(const std::string& folder, std::initializer_l
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
     const std::string name = e.path().filename().string();
-    const bool ours = std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return name.starts_with(p); });
+    const bool ours =
+        std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return name.starts_with(p); });
     if (!e.is_regular_file(ec) || !ours || !name.ends_with(".db")) continue;
     found.emplace_back(e.last_write_time(ec), e.path().string());
   }
@@ -419,7 +416,8 @@ void KeyValueStore::Impl::ReportFailure(const char* step) {
   failing = true;
   // Busy is passing (a backup tool, a viewer): the changes land once it lets go.
   if (busy)
-    Log::Warning("save file " + Where() + " is busy (another program holds it); changes are kept in memory and retried");
+    Log::Warning("save file " + Where() +
+                 " is busy (another program holds it); changes are kept in memory and retried");
   else
     Log::Error("save changes could not be written to " + Where() + " (" + problem + "); they are kept and retried");
 }
@@ -526,9 +524,8 @@ std::string WhyNotOurs(sqlite3* db, int64_t appId, int64_t userVersion, int64_t 
 
 }  // namespace
 
-std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::string& fileName,
-                                                                const std::string& path, std::string* reason,
-                                                                bool* inUse, bool readOnly) {
+std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::string& fileName, const std::string& path,
+                                                                 std::string* reason, bool* inUse, bool readOnly) {
   *inUse = false;
   // SQLite's complaints may quote the file's own bytes (a damaged schema): made printable.
   struct PrintableReason {
@@ -538,8 +535,9 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   impl->readOnly = readOnly;
-  const int openFlags = (readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                        SQLITE_OPEN_NOMUTEX;
+  const int openFlags =
+      (readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+      SQLITE_OPEN_NOMUTEX;
   const int openRc = sqlite3_open_v2(fileName.c_str(), &impl->db, openFlags, nullptr);
   if (openRc != SQLITE_OK) {
     *reason = "it could not be opened: " + ErrorText(impl->db);
@@ -588,7 +586,8 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
     return nullptr;
   };
   if (readOnly) return readAll();
-  if (!QueryText(db, "PRAGMA journal_mode = WAL", &mode)) return fail("it could not be switched to write-ahead logging");
+  if (!QueryText(db, "PRAGMA journal_mode = WAL", &mode))
+    return fail("it could not be switched to write-ahead logging");
   if (mode != "wal" && mode != "memory")  // a file system without shared memory: still safe, only slower
     Log::Warning("save file " + Quoted(path) + " stays in " + mode +
                  " journal mode: write-ahead logging is not available there, so commits are slower");
@@ -599,11 +598,13 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
     // which the next open initialises again.
     char init[256];
     std::snprintf(init, sizeof init,
-                  "BEGIN IMMEDIATE; PRAGMA application_id = %" PRId32 "; PRAGMA user_version = %d; "
+                  "BEGIN IMMEDIATE; PRAGMA application_id = %" PRId32
+                  "; PRAGMA user_version = %d; "
                   "CREATE TABLE kv(k TEXT PRIMARY KEY, v) WITHOUT ROWID; "
                   "CREATE TABLE meta(k TEXT PRIMARY KEY, v) WITHOUT ROWID; COMMIT;",
                   kApplicationId, kFormatVersion);
-    if (sqlite3_exec(db, init, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("a new save could not be written in it");
+    if (sqlite3_exec(db, init, nullptr, nullptr, nullptr) != SQLITE_OK)
+      return fail("a new save could not be written in it");
   }
 
   // Saves from before the checksum get its table; an older game ignores it.
@@ -611,10 +612,10 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
                    nullptr) != SQLITE_OK)
     return fail("its checksum table could not be made");
   if (!impl->begin.Prepare(db, "BEGIN IMMEDIATE") || !impl->commit.Prepare(db, "COMMIT") ||
-      !impl->writeChecksum.Prepare(db, "INSERT INTO meta(k, v) VALUES('checksum', ?1) "
-                                       "ON CONFLICT(k) DO UPDATE SET v = excluded.v") ||
-      !impl->rollback.Prepare(db, "ROLLBACK") ||
-      !impl->upserts[0].Prepare(db, UpsertSql(1).c_str()) ||
+      !impl->writeChecksum.Prepare(db,
+                                   "INSERT INTO meta(k, v) VALUES('checksum', ?1) "
+                                   "ON CONFLICT(k) DO UPDATE SET v = excluded.v") ||
+      !impl->rollback.Prepare(db, "ROLLBACK") || !impl->upserts[0].Prepare(db, UpsertSql(1).c_str()) ||
       !impl->remove.Prepare(db, "DELETE FROM kv WHERE k = ?1"))
     return fail("its kv table could not be used");
   sqlite3_busy_timeout(db, 0);  // from here on a busy file never holds a frame up
@@ -708,7 +709,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
   if (existed && !Writable(path)) {
     auto impl = Impl::Create(ReadOnlyUri(path), path, &reason, &inUse, /*readOnly=*/true);
     if (!impl) {
-      report(head + " could not be used (" + reason + "); it or its folder is read-only, so it was left alone and no save was opened");
+      report(head + " could not be used (" + reason +
+             "); it or its folder is read-only, so it was left alone and no save was opened");
       return nullptr;
     }
     impl->problem = "it or its folder is read-only";
@@ -729,13 +731,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
     return nullptr;
   }
   if (struct stat st; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    report(head + " could not be used (" + reason + "); it is not a regular file, so it was left alone and no save was opened");
+    report(head + " could not be used (" + reason +
+           "); it is not a regular file, so it was left alone and no save was opened");
     return nullptr;
   }
   std::string aside, why;
   if (!MoveAside(path, &aside, &why)) {
-    report(head + " could not be used (" + reason + ") and could not be moved aside (" + why +
-           "); no save was opened");
+    report(head + " could not be used (" + reason + ") and could not be moved aside (" + why + "); no save was opened");
     return nullptr;
   }
   std::string backup, when;
@@ -752,12 +754,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
            " but a new save could not be started (" + freshReason + ")");
     return nullptr;
   }
-  report(head + " could not be used (" + reason + "); it was moved to " + Quoted(aside) + " and a new save was started");
+  report(head + " could not be used (" + reason + "); it was moved to " + Quoted(aside) +
+         " and a new save was started");
   return made(std::move(impl));
 }
 
 std::unique_ptr<KeyValueStore::Impl> KeyValueStore::RestoreNewestBackup(const std::string& path, std::string* backup,
-                                                                      std::string* when) {
+                                                                        std::string* when) {
   for (const std::string& candidate : BackupsIn(BackupFolderFor(path), {"session-", "day-"})) {
     // A copy is opened, never the backup itself: opening converts and checkpoints.
     std::error_code ec;
@@ -831,7 +834,8 @@ void KeyValueStore::KeepSessionBackups() {
   const std::string session = folder + name;
   std::string why;
   if (!BackUp(session, &why)) {
-    Log::Warning("save file " + Quoted(impl_->path) + " could not be backed up to " + Quoted(session) + " (" + why + ")");
+    Log::Warning("save file " + Quoted(impl_->path) + " could not be backed up to " + Quoted(session) + " (" + why +
+                 ")");
     return;
   }
   const std::string daily = folder + "/day-" + day + ".db";
@@ -860,7 +864,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenToRead(const std::string& path
 std::string KeyValueStore::InUseBy(const std::string& path) {
   UniqueFd fd(::open(LockPathFor(path).c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.fd < 0 || ::flock(fd.fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK) return {};
-  return "save file " + Quoted(path) + " is in use by " + HolderText(fd.fd) + "; close that game first, or pass another --save";
+  return "save file " + Quoted(path) + " is in use by " + HolderText(fd.fd) +
+         "; close that game first, or pass another --save";
 }
 
 void KeyValueStore::KeepInMemoryOnly(std::string why) {

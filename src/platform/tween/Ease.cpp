@@ -56,52 +56,29 @@ float Evaluate(Ease ease, float t) {
   if (!(t > 0)) return 0;  // also catches NaN
   if (t >= 1) return 1;
   switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::InQuad:
-      return InQuad(t);
-    case Ease::OutQuad:
-      return t * (2 - t);
-    case Ease::InOutQuad:
-      return InOut<InQuad>(t);
-    case Ease::InCubic:
-      return InCubic(t);
-    case Ease::OutCubic:
-      return Out<InCubic>(t);
-    case Ease::InOutCubic:
-      return InOut<InCubic>(t);
-    case Ease::InExpo:
-      return InExpo(t);
-    case Ease::OutExpo:
-      return Out<InExpo>(t);
-    case Ease::InOutExpo:
-      return InOut<InExpo>(t);
-    case Ease::InSine:
-      return InSine(t);
-    case Ease::OutSine:
-      return Out<InSine>(t);
-    case Ease::InOutSine:
-      return InOut<InSine>(t);
-    case Ease::InBack:
-      return InBack(t);
-    case Ease::OutBack:
-      return Out<InBack>(t);
-    case Ease::InOutBack:
-      return InOut<InBackStrong>(t);
-    case Ease::InElastic:
-      return InElastic(t);
-    case Ease::OutElastic:
-      return Out<InElastic>(t);
-    case Ease::InOutElastic:
-      return InOut<InElastic>(t);
-    case Ease::InBounce:
-      return InBounce(t);
-    case Ease::OutBounce:
-      return OutBounce(t);
-    case Ease::InOutBounce:
-      return InOut<InBounce>(t);
-    case Ease::Spring:
-      return SpringCurve(t);
+    case Ease::Linear: return t;
+    case Ease::InQuad: return InQuad(t);
+    case Ease::OutQuad: return t * (2 - t);
+    case Ease::InOutQuad: return InOut<InQuad>(t);
+    case Ease::InCubic: return InCubic(t);
+    case Ease::OutCubic: return Out<InCubic>(t);
+    case Ease::InOutCubic: return InOut<InCubic>(t);
+    case Ease::InExpo: return InExpo(t);
+    case Ease::OutExpo: return Out<InExpo>(t);
+    case Ease::InOutExpo: return InOut<InExpo>(t);
+    case Ease::InSine: return InSine(t);
+    case Ease::OutSine: return Out<InSine>(t);
+    case Ease::InOutSine: return InOut<InSine>(t);
+    case Ease::InBack: return InBack(t);
+    case Ease::OutBack: return Out<InBack>(t);
+    case Ease::InOutBack: return InOut<InBackStrong>(t);
+    case Ease::InElastic: return InElastic(t);
+    case Ease::OutElastic: return Out<InElastic>(t);
+    case Ease::InOutElastic: return InOut<InElastic>(t);
+    case Ease::InBounce: return InBounce(t);
+    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InOutBounce: return InOut<InBounce>(t);
+    case Ease::Spring: return SpringCurve(t);
   }
   return t;
 }

@@ -150,26 +150,17 @@ Transform& TransformOf(const Core& c) { return *static_cast<Transform*>(c.target
 
 Vec3 Read(const Transform& t, Channel ch) {
   switch (ch) {
-    case Channel::WorldPosition:
-      return t.position();
-    case Channel::LocalPosition:
-      return t.localPosition();
-    case Channel::LocalScale:
-      return t.localScale();
+    case Channel::WorldPosition: return t.position();
+    case Channel::LocalPosition: return t.localPosition();
+    case Channel::LocalScale: return t.localScale();
   }
   return Vec3(0);
 }
 void Write(Transform& t, Channel ch, const Vec3& v) {
   switch (ch) {
-    case Channel::WorldPosition:
-      t.SetPosition(v);
-      break;
-    case Channel::LocalPosition:
-      t.SetLocalPosition(v);
-      break;
-    case Channel::LocalScale:
-      t.SetLocalScale(v);
-      break;
+    case Channel::WorldPosition: t.SetPosition(v); break;
+    case Channel::LocalPosition: t.SetLocalPosition(v); break;
+    case Channel::LocalScale: t.SetLocalScale(v); break;
   }
 }
 
@@ -245,24 +236,15 @@ struct Tweens::Impl {
   template <class F>
   decltype(auto) WithPool(Kind k, F&& f) {
     switch (k) {
-      case kFloat:
-        return f(floats);
-      case kVec2:
-        return f(vec2s);
-      case kColor:
-        return f(colors);
-      case kVec3:
-        return f(vec3s);
-      case kRotate:
-        return f(rotations);
-      case kJump:
-        return f(jumps);
-      case kShake:
-        return f(shakes);
-      case kPunch:
-        return f(punches);
-      case kDelay:
-        return f(delays);
+      case kFloat: return f(floats);
+      case kVec2: return f(vec2s);
+      case kColor: return f(colors);
+      case kVec3: return f(vec3s);
+      case kRotate: return f(rotations);
+      case kJump: return f(jumps);
+      case kShake: return f(shakes);
+      case kPunch: return f(punches);
+      case kDelay: return f(delays);
     }
     FY_ASSERT(false, "a tween slot holds an unknown kind: the slot table is corrupt");
     return f(delays);

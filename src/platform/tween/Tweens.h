@@ -109,10 +109,8 @@ class Tweens final : public EngineModule {
   /// through `set` every frame. With a `target`, the tween ends silently once it is destroyed;
   /// without one the caller keeps what the getter and setter touch alive.
   template <class Get, class Set>
-  requires std::is_invocable_r_v<float, Get&> && std::is_invocable_v<Set&, float> Tween TweenFloat(const Ref<Object>& target,
-                                                                                                   Get&& get, Set&& set,
-                                                                                                   float to,
-                                                                                                   float duration) {
+  requires std::is_invocable_r_v<float, Get&> && std::is_invocable_v<Set&, float> Tween
+  TweenFloat(const Ref<Object>& target, Get&& get, Set&& set, float to, float duration) {
     return StartFloat(target.get(), 0, MakeGetter<float>(std::forward<Get>(get)), std::forward<Set>(set), to, duration);
   }
   /// Tweens a float from `from` to `to` through `set`.
@@ -123,18 +121,14 @@ class Tweens final : public EngineModule {
   }
   /// Tweens a 2D vector (an anchored position) through a getter and a setter.
   template <class Get, class Set>
-  requires std::is_invocable_r_v<Vec2, Get&> && std::is_invocable_v<Set&, Vec2> Tween TweenVec2(const Ref<Object>& target,
-                                                                                                Get&& get, Set&& set,
-                                                                                                Vec2 to,
-                                                                                                float duration) {
+  requires std::is_invocable_r_v<Vec2, Get&> && std::is_invocable_v<Set&, Vec2> Tween
+  TweenVec2(const Ref<Object>& target, Get&& get, Set&& set, Vec2 to, float duration) {
     return StartVec2(target.get(), MakeGetter<Vec2>(std::forward<Get>(get)), std::forward<Set>(set), to, duration);
   }
   /// Tweens a colour (an image's or a label's) through a getter and a setter, channel by channel.
   template <class Get, class Set>
-  requires std::is_invocable_r_v<Color, Get&> && std::is_invocable_v<Set&, Color> Tween TweenColor(const Ref<Object>& target,
-                                                                                                   Get&& get, Set&& set,
-                                                                                                   Color to,
-                                                                                                   float duration) {
+  requires std::is_invocable_r_v<Color, Get&> && std::is_invocable_v<Set&, Color> Tween
+  TweenColor(const Ref<Object>& target, Get&& get, Set&& set, Color to, float duration) {
     return StartColor(target.get(), MakeGetter<Color>(std::forward<Get>(get)), std::forward<Set>(set), to, duration);
   }
   /// Tweens the world's time scale to `to` on the real clock (so it runs on while the

@@ -9,7 +9,8 @@ bool IsMarkupTag(std::string_view inner) {
   if (!inner.empty() && inner.front() == '/') inner.remove_prefix(1);
   const size_t end = inner.find_first_of("= ");
   const std::string_view name = inner.substr(0, end);
-  static constexpr std::array<std::string_view, 9> kTags = {"b", "i", "u", "s", "size", "color", "material", "sup", "sub"};
+  static constexpr std::array<std::string_view, 9> kTags = {"b",     "i",        "u",   "s",  "size",
+                                                            "color", "material", "sup", "sub"};
   for (std::string_view t : kTags)
     if (name == t) return true;
   return false;

@@ -12,8 +12,7 @@ namespace fy::WidgetTweens {
 Tween AnchoredPosition(RectTransform& rect, Vec2 to, float duration) {
   RectTransform* r = &rect;
   return Tweens::current().TweenVec2(
-      Ref<Object>(r), [r] { return r->anchoredPosition(); }, [r](Vec2 v) { r->SetAnchoredPosition(v); }, to,
-      duration);
+      Ref<Object>(r), [r] { return r->anchoredPosition(); }, [r](Vec2 v) { r->SetAnchoredPosition(v); }, to, duration);
 }
 
 Tween ColorOf(Graphic& graphic, Color to, float duration) {

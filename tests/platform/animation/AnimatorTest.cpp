@@ -1,7 +1,6 @@
-#include "platform/animation/Animator.h"
-
 #include <memory>
 
+#include "platform/animation/Animator.h"
 #include "platform/core/World.h"
 #include "support/WorldTest.h"
 
@@ -140,7 +139,7 @@ TEST_F(AnimatorTest, LoopsWrapAndSpeedScalesTime) {
   RunSeconds(0.5);  // a quarter of the clip
   ExpectNear(panel(a).localPosition(), Vec3(0, 0.75f, 0));
   world().time().timeScale = 2;  // animators run on game time
-  StepFrames(6);  // 0.1 s of real time: 0.2 s of game time, 0.1 s of clip at half speed
+  StepFrames(6);                 // 0.1 s of real time: 0.2 s of game time, 0.1 s of clip at half speed
   ExpectNear(panel(a).localPosition(), Vec3(0, 0.85f, 0));
 }
 

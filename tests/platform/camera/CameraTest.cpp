@@ -1,7 +1,6 @@
-#include "platform/camera/Camera.h"
-
 #include <cmath>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "support/WorldTest.h"
 
@@ -99,18 +98,18 @@ TEST_P(CameraBoxInViewTest, ABoxCountsAsInViewWhilePartOfItIsOnScreen) {
 }
 
 // Half the view is tan(30) x 10 = 5.774 high and 5.774 x 1080 / 1920 = 3.248 wide.
-INSTANTIATE_TEST_SUITE_P(
-    Edges, CameraBoxInViewTest,
-    ::testing::Values(ViewBoxCase{"Centre", {0, 0, 10}, true}, ViewBoxCase{"NearTheTop", {0, 5.7f, 10}, true},
-                      ViewBoxCase{"AboveTheTop", {0, 6.0f, 10}, false},
-                      ViewBoxCase{"NearTheBottom", {0, -5.7f, 10}, true},
-                      ViewBoxCase{"BelowTheBottom", {0, -6.0f, 10}, false},
-                      ViewBoxCase{"NearTheRight", {3.2f, 0, 10}, true},
-                      ViewBoxCase{"PastTheRight", {3.5f, 0, 10}, false},
-                      ViewBoxCase{"NearTheLeft", {-3.2f, 0, 10}, true},
-                      ViewBoxCase{"PastTheLeft", {-3.5f, 0, 10}, false},
-                      ViewBoxCase{"Behind", {0, 0, -10}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edges, CameraBoxInViewTest,
+                         ::testing::Values(ViewBoxCase{"Centre", {0, 0, 10}, true},
+                                           ViewBoxCase{"NearTheTop", {0, 5.7f, 10}, true},
+                                           ViewBoxCase{"AboveTheTop", {0, 6.0f, 10}, false},
+                                           ViewBoxCase{"NearTheBottom", {0, -5.7f, 10}, true},
+                                           ViewBoxCase{"BelowTheBottom", {0, -6.0f, 10}, false},
+                                           ViewBoxCase{"NearTheRight", {3.2f, 0, 10}, true},
+                                           ViewBoxCase{"PastTheRight", {3.5f, 0, 10}, false},
+                                           ViewBoxCase{"NearTheLeft", {-3.2f, 0, 10}, true},
+                                           ViewBoxCase{"PastTheLeft", {-3.5f, 0, 10}, false},
+                                           ViewBoxCase{"Behind", {0, 0, -10}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, MainPrefersTheTaggedEnabledCamera) {
   auto& first = Make("a").AddComponent<Camera>();

@@ -1,8 +1,8 @@
-#include "platform/camera/SmoothDamp.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "platform/camera/SmoothDamp.h"
 
 namespace fy {
 namespace {
@@ -11,7 +11,7 @@ struct DampCase {
   float from;
   float to;
   float smoothTime;
-  float frame;  // seconds per step
+  float frame;              // seconds per step
   float startVelocity = 0;  // units per second toward the target (a swipe's momentum)
 };
 

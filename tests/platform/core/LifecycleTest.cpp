@@ -49,12 +49,12 @@ TEST_F(LifecycleTest, SceneBuildWakesInCreationOrderThenFrameOrder) {
   EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
   calls.clear();
   StepFrames(1);  // 1/60 s: no fixed step yet (0.02 s)
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
-                                             "b.LateUpdate"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
   calls.clear();
   StepFrames(1);  // 2/60 s crosses the first fixed step
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
-                                             "a.LateUpdate", "b.LateUpdate"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
+                                             "b.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, AwakeSeesEveryObjectOfTheScene) {
@@ -309,12 +309,8 @@ TEST_F(LifecycleTest, ReparentUnderInactiveParentDisables) {
 
 TEST_F(LifecycleTest, SceneLoadDestroysEverythingAndStaticsSurvive) {
   static Ref<Recorder> instance;  // what a manager's static registry entry holds
-  world().scenes().Register(0, "zero", [](World& w) {
-    instance = &w.CreateGameObject("a").AddComponent<Recorder>();
-  });
-  world().scenes().Register(1, "one", [](World& w) {
-    instance = &w.CreateGameObject("b").AddComponent<Recorder>();
-  });
+  world().scenes().Register(0, "zero", [](World& w) { instance = &w.CreateGameObject("a").AddComponent<Recorder>(); });
+  world().scenes().Register(1, "one", [](World& w) { instance = &w.CreateGameObject("b").AddComponent<Recorder>(); });
   world().LoadSceneNow(0);
   Recorder* first = instance.get();
   ASSERT_NE(first, nullptr);

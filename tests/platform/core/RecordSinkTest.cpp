@@ -1,6 +1,5 @@
-#include "platform/core/RecordSink.h"
-
 #include "platform/core/GameObject.h"
+#include "platform/core/RecordSink.h"
 #include "platform/core/World.h"
 #include "support/WorldTest.h"
 

@@ -308,7 +308,8 @@ TEST_F(SequenceTest, DelayedCallsRunOnTheirClockAndCancel) {
   auto& c = Make("x").AddComponent<Caller>();
   world().time().timeScale = 0.5;
   c.Invoke("Game", 1.0, &Caller::Game);
-  c.Invoke("Real", 1.0, [&] { ++c.real; }, Clock::Real);
+  c.Invoke(
+      "Real", 1.0, [&] { ++c.real; }, Clock::Real);
   c.Invoke("Never", 0.5, [&] { ++c.cancelled; });
   EXPECT_TRUE(c.IsInvoking("Never"));
   c.CancelInvoke("Never");

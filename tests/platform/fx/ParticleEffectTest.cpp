@@ -1,6 +1,5 @@
-#include "platform/fx/ParticleEffect.h"
-
 #include "platform/core/World.h"
+#include "platform/fx/ParticleEffect.h"
 #include "support/WorldTest.h"
 
 namespace fy {

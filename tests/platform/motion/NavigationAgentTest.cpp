@@ -1,8 +1,7 @@
-#include "platform/motion/NavigationAgent.h"
-
 #include <cmath>
 
 #include "platform/core/World.h"
+#include "platform/motion/NavigationAgent.h"
 #include "platform/motion/NavigationObstacle.h"
 #include "support/WorldTest.h"
 
@@ -16,8 +15,8 @@ struct WalkCase {
   Vec3 destination;
   float speed;
   float stoppingDistance;
-  double seconds;      // when it should have arrived
-  Vec3 expectedStop;   // where it halts (height of `start`)
+  double seconds;     // when it should have arrived
+  Vec3 expectedStop;  // where it halts (height of `start`)
 };
 
 class NavigationWalkTest : public NavigationAgentTest, public ::testing::WithParamInterface<WalkCase> {};
@@ -56,12 +55,11 @@ TEST_P(NavigationWalkTest, WalksStraightOnTheGroundAndReportsRemainingDistance) 
   EXPECT_EQ(robot.transform().position(), end);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Walks, NavigationWalkTest,
-    ::testing::Values(WalkCase{{0, 0, 0}, {0, 0, 10}, 5, 0, 2, {0, 0, 10}},
-                      // The destination's height is ignored: the agent keeps to its own ground.
-                      WalkCase{{2, 1.5f, 2}, {-4, 9, 10}, 2, 0, 5, {-4, 1.5f, 10}},
-                      WalkCase{{0, 0, 0}, {12, 0, 0}, 4, 2, 2.5, {10, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Walks, NavigationWalkTest,
+                         ::testing::Values(WalkCase{{0, 0, 0}, {0, 0, 10}, 5, 0, 2, {0, 0, 10}},
+                                           // The destination's height is ignored: the agent keeps to its own ground.
+                                           WalkCase{{2, 1.5f, 2}, {-4, 9, 10}, 2, 0, 5, {-4, 1.5f, 10}},
+                                           WalkCase{{0, 0, 0}, {12, 0, 0}, 4, 2, 2.5, {10, 0, 0}}));
 
 TEST_F(NavigationAgentTest, StopHaltsAndResumeWalksOn) {
   GameObject& robot = Make("robot");

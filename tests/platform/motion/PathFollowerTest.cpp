@@ -1,6 +1,5 @@
-#include "platform/motion/PathFollower.h"
-
 #include "platform/core/World.h"
+#include "platform/motion/PathFollower.h"
 #include "support/WorldTest.h"
 
 namespace fy {

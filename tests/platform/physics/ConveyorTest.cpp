@@ -1,8 +1,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Time.h"
 #include "PhysicsTestKit.h"
+#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -66,8 +66,7 @@ TEST_P(ConveyorTest, CarriesARestingBoxAtSpeedOverDistanceWhileTheBeltStaysPut) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Belts, ConveyorTest,
-                         ::testing::Values(BeltCase{"HalfSpeedForward", 0.5f, 1, 0},
-                                           BeltCase{"Reversed", -0.5f, 1, 0},
+                         ::testing::Values(BeltCase{"HalfSpeedForward", 0.5f, 1, 0}, BeltCase{"Reversed", -0.5f, 1, 0},
                                            BeltCase{"TurnedToPlusX", 0.5f, 1, 90},
                                            BeltCase{"FasterOverLongerDistance", 1.6f, 2, 30}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -15,7 +15,9 @@
 namespace fy::testing {
 
 /// Index of the fixed step in progress or just finished (1 for the first step).
-inline int FixedStepIndex(World& w) { return static_cast<int>(std::lround(w.time().fixedTime / w.time().fixedDeltaTime)); }
+inline int FixedStepIndex(World& w) {
+  return static_cast<int>(std::lround(w.time().fixedTime / w.time().fixedDeltaTime));
+}
 
 /// Records every physics and pointer callback its object receives, with the fixed step it came in.
 class PhysicsRecorder : public Behaviour<PhysicsRecorder> {

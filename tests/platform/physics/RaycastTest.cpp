@@ -205,30 +205,37 @@ TEST_F(RayShapeTest, EveryShapeIsHitAtItsSurface) {
   const std::vector<Case> cases = {
       {"box", [](GameObject& g) { g.AddComponent<BoxCollider>().size = Vec3(2, 1, 1); }, Vec3(1), 9},
       {"scaled box", [](GameObject& g) { g.AddComponent<BoxCollider>().size = Vec3(2, 1, 1); }, Vec3(3, 1, 1), 7},
-      {"offset box", [](GameObject& g) {
+      {"offset box",
+       [](GameObject& g) {
          auto& b = g.AddComponent<BoxCollider>();
          b.center = Vec3(-1, 0, 0);
-       }, Vec3(1), 8.5f},
+       },
+       Vec3(1), 8.5f},
       {"sphere", [](GameObject& g) { g.AddComponent<SphereCollider>().radius = 0.75f; }, Vec3(1), 9.25f},
       {"scaled sphere", [](GameObject& g) { g.AddComponent<SphereCollider>().radius = 0.5f; }, Vec3(1, 4, 1), 8},
-      {"capsule along x", [](GameObject& g) {
+      {"capsule along x",
+       [](GameObject& g) {
          auto& c = g.AddComponent<CapsuleCollider>();
          c.radius = 0.5f;
          c.height = 3;
          c.direction = 0;
-       }, Vec3(1), 8.5f},
-      {"upright capsule", [](GameObject& g) { g.AddComponent<CapsuleCollider>().radius = 0.25f; }, Vec3(1), 9.75f},
-      {"mesh bounds", [](GameObject& g) { g.AddComponent<MeshCollider>().SetLocalBounds(Vec3(0.5f, 0, 0), Vec3(4, 1, 1)); },
+       },
        Vec3(1), 8.5f},
+      {"upright capsule", [](GameObject& g) { g.AddComponent<CapsuleCollider>().radius = 0.25f; }, Vec3(1), 9.75f},
+      {"mesh bounds",
+       [](GameObject& g) { g.AddComponent<MeshCollider>().SetLocalBounds(Vec3(0.5f, 0, 0), Vec3(4, 1, 1)); }, Vec3(1),
+       8.5f},
       {"unit mesh", [](GameObject& g) { g.AddComponent<MeshCollider>(); }, Vec3(1), 9.5f},
-      {"compound body", [](GameObject& g) {
+      {"compound body",
+       [](GameObject& g) {
          auto& a = g.AddComponent<BoxCollider>();
          a.center = Vec3(2, 0, 0);
          auto& b = g.AddComponent<BoxCollider>();
          b.center = Vec3(-2, 0, 0);
          auto& rb = g.AddComponent<Rigidbody>();
          rb.isKinematic = true;
-       }, Vec3(1), 7.5f},
+       },
+       Vec3(1), 7.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -45,7 +45,7 @@ TEST_F(RigidbodyTest, RelativeForcePushesAlongTheBodysOwnAxes) {
   rb.useGravity = false;
   rb.mass = 2;
   crate.transform().SetRotation(math::Euler(0, 90, 0));  // forward is world +X
-  rb.AddRelativeForce(Vec3(0, 0, 10));                    // 10 N for one step on 2 kg
+  rb.AddRelativeForce(Vec3(0, 0, 10));                   // 10 N for one step on 2 kg
   StepFrames(2);
   EXPECT_NEAR(rb.velocity().x, 10.0f / 2 * 0.02f, 1e-4f);
   EXPECT_NEAR(rb.velocity().z, 0, 1e-5f);

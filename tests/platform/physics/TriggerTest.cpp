@@ -186,7 +186,8 @@ TEST_F(TriggerCallbackTest, CallbackMayDeactivateOrDestroyWhatEntered) {
     pit.AddComponent<Swallower>().destroy = destroy;
     // Created after the pit: the pit's side of each pair is called first and takes the crate out.
     std::vector<GameObject*> crates;
-    for (int i = 0; i < 5; ++i) crates.push_back(&Box("Crate" + std::to_string(i), Vec3(i - 2.0f, 0, 0), Vec3(0.5f), false, Body::Dynamic));
+    for (int i = 0; i < 5; ++i)
+      crates.push_back(&Box("Crate" + std::to_string(i), Vec3(i - 2.0f, 0, 0), Vec3(0.5f), false, Body::Dynamic));
     std::vector<PhysicsRecorder*> recs;
     for (GameObject* c : crates) recs.push_back(&Rec(*c));
     RunSeconds(2);

@@ -1,11 +1,11 @@
-#include "platform/render/Model.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/render/Model.h"
 
 namespace fy {
 namespace {
@@ -32,7 +32,8 @@ TEST(ModelTest, EveryShippedModelLoadsWithNormalsWithinItsBudget) {
     EXPECT_GT(m->triangleCount(), 0) << path;
     EXPECT_LE(m->triangleCount(), kTriangleBudget) << path;
     for (const ModelNode& n : m->nodes())
-      for (const ModelVertex& v : n.part.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << path << " " << n.name;
+      for (const ModelVertex& v : n.part.vertices)
+        ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << path << " " << n.name;
     Bounds quick;
     ASSERT_TRUE(Model::ReadBounds(path, quick, &problem)) << problem;
     for (int i = 0; i < 3; ++i) {
@@ -47,7 +48,8 @@ TEST(ModelTest, EveryShippedModelLoadsWithNormalsWithinItsBudget) {
 // +Z, its first wheel on the left) and its faces keep facing outward.
 TEST(ModelTest, ModelsAreMirroredIntoTheLeftHandedWorld) {
   std::string problem;
-  std::shared_ptr<const Model> truck = Model::Load(ModelLibrary::PathOf(ModelLibrary::DefaultFolder(), "truck"), &problem);
+  std::shared_ptr<const Model> truck =
+      Model::Load(ModelLibrary::PathOf(ModelLibrary::DefaultFolder(), "truck"), &problem);
   ASSERT_NE(truck, nullptr) << problem;
   const int wheel = truck->FindNode("Wheel0");
   ASSERT_GE(wheel, 0);

@@ -136,18 +136,17 @@ TEST_P(VisibilityTest, IsVisibleFollowsTheMainCamerasView) {
   EXPECT_EQ(r.isVisible(), c.visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, VisibilityTest,
-    ::testing::Values(VisibilityCase{"AheadPerspective", false, {0, 0, 10}, true},
-                      VisibilityCase{"BehindPerspective", false, {0, 0, -10}, false},
-                      VisibilityCase{"BehindAndOffAxis", false, {3, 2, -2}, false},
-                      VisibilityCase{"BeyondTheFarPlane", false, {0, 0, 150}, false},
-                      VisibilityCase{"OffToTheSide", false, {30, 0, 10}, false},
-                      VisibilityCase{"StraddlingTheEdge", false, {3.4f, 0, 10}, true},
-                      VisibilityCase{"AheadOrthographic", true, {2, -4, 50}, true},
-                      VisibilityCase{"BehindOrthographic", true, {0, 0, -5}, false},
-                      VisibilityCase{"AboveTheOrthographicView", true, {0, 7, 10}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boxes, VisibilityTest,
+                         ::testing::Values(VisibilityCase{"AheadPerspective", false, {0, 0, 10}, true},
+                                           VisibilityCase{"BehindPerspective", false, {0, 0, -10}, false},
+                                           VisibilityCase{"BehindAndOffAxis", false, {3, 2, -2}, false},
+                                           VisibilityCase{"BeyondTheFarPlane", false, {0, 0, 150}, false},
+                                           VisibilityCase{"OffToTheSide", false, {30, 0, 10}, false},
+                                           VisibilityCase{"StraddlingTheEdge", false, {3.4f, 0, 10}, true},
+                                           VisibilityCase{"AheadOrthographic", true, {2, -4, 50}, true},
+                                           VisibilityCase{"BehindOrthographic", true, {0, 0, -5}, false},
+                                           VisibilityCase{"AboveTheOrthographicView", true, {0, 7, 10}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MaterialTest, HiddenRenderersAndMissingCamerasAreNotVisible) {
   auto& r = Make("crate").AddComponent<MeshRenderer>();

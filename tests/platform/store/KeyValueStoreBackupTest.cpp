@@ -64,8 +64,7 @@ TEST_P(StoreRestore, ADamagedSaveIsMovedAsideAndTheNewestGoodBackupRestored) {
                           0),
             0u)
       << problem;
-  EXPECT_NE(problem.find(" UTC was restored from '" + KeyValueStore::BackupFolderFor(path) + "/"),
-            std::string::npos)
+  EXPECT_NE(problem.find(" UTC was restored from '" + KeyValueStore::BackupFolderFor(path) + "/"), std::string::npos)
       << problem;
   EXPECT_EQ(log.CountContaining("could not be used either (it is not a SQLite database); an older one is tried"), 1);
   EXPECT_EQ(store->GetInt("Coin"), 100);

@@ -1,15 +1,14 @@
 // Save files the store cannot use: each is moved aside untouched and a new save starts.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <variant>
@@ -175,52 +174,53 @@ TEST_P(StoreBadSave, IsMovedAsideUntouchedAndANewSaveStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Store, StoreBadSave,
-    ::testing::Values(
-        BadSave{"GarbageBytes",
-                [](const TempDir&, const std::string& p) {
-                  std::mt19937 rng(7);
-                  std::string bytes(5000, '\0');
-                  for (char& c : bytes) c = static_cast<char>(rng());
-                  WriteBytes(p, bytes);
-                },
-                "it is not a SQLite database"},
-        BadSave{"ShortText", [](const TempDir&, const std::string& p) { WriteBytes(p, "coins=250\n"); },
-                "it is not a SQLite database"},
-        BadSave{"TruncatedSave",
-                [](const TempDir&, const std::string& p) {
-                  WriteRealSave(p);
-                  const std::string bytes = ReadBytes(p);
-                  ASSERT_GT(bytes.size(), 8 * kPageSize);
-                  WriteBytes(p, bytes.substr(0, bytes.size() / 2));
-                },
-                "it is damaged: "},
-        BadSave{"DamagedPage",
-                [](const TempDir&, const std::string& p) {
-                  WriteRealSave(p);
-                  std::string bytes = ReadBytes(p);
-                  ASSERT_GT(bytes.size(), 8 * kPageSize);
-                  bytes.replace(3 * kPageSize, kPageSize, std::string(kPageSize, '\xA5'));
-                  WriteBytes(p, bytes);
-                },
-                "it is damaged: "},
-        BadSave{"OtherProgramsDatabase",
-                [](const TempDir&, const std::string& p) { WriteBytes(p, OtherProgramsDatabase(0)); },
-                "it is not a Forgeyard save: it has no Forgeyard application id and holds table 'users'"},
-        BadSave{"OtherProgramsApplicationId",
-                [](const TempDir&, const std::string& p) {
-                  WriteRealSave(p);
-                  PatchHeader32(p, 68, 0x0BADF00D);
-                },
-                "it is not a Forgeyard save: its application id is 0x0BADF00D"},
-        BadSave{"ForgeyardMarkWithoutKvTable",
-                [](const TempDir& d, const std::string& p) { WriteBytes(p, OtherProgramsDatabase(ForgeyardApplicationId(d))); },
-                "it is marked as a Forgeyard save but has no kv table"},
-        BadSave{"NewerSaveFormat",
-                [](const TempDir&, const std::string& p) {
-                  WriteRealSave(p);
-                  PatchHeader32(p, 60, 99);  // user_version
-                },
-                "it was written by a newer Forgeyard: save format 99"}),
+    ::testing::Values(BadSave{"GarbageBytes",
+                              [](const TempDir&, const std::string& p) {
+                                std::mt19937 rng(7);
+                                std::string bytes(5000, '\0');
+                                for (char& c : bytes) c = static_cast<char>(rng());
+                                WriteBytes(p, bytes);
+                              },
+                              "it is not a SQLite database"},
+                      BadSave{"ShortText", [](const TempDir&, const std::string& p) { WriteBytes(p, "coins=250\n"); },
+                              "it is not a SQLite database"},
+                      BadSave{"TruncatedSave",
+                              [](const TempDir&, const std::string& p) {
+                                WriteRealSave(p);
+                                const std::string bytes = ReadBytes(p);
+                                ASSERT_GT(bytes.size(), 8 * kPageSize);
+                                WriteBytes(p, bytes.substr(0, bytes.size() / 2));
+                              },
+                              "it is damaged: "},
+                      BadSave{"DamagedPage",
+                              [](const TempDir&, const std::string& p) {
+                                WriteRealSave(p);
+                                std::string bytes = ReadBytes(p);
+                                ASSERT_GT(bytes.size(), 8 * kPageSize);
+                                bytes.replace(3 * kPageSize, kPageSize, std::string(kPageSize, '\xA5'));
+                                WriteBytes(p, bytes);
+                              },
+                              "it is damaged: "},
+                      BadSave{"OtherProgramsDatabase",
+                              [](const TempDir&, const std::string& p) { WriteBytes(p, OtherProgramsDatabase(0)); },
+                              "it is not a Forgeyard save: it has no Forgeyard application id and holds table 'users'"},
+                      BadSave{"OtherProgramsApplicationId",
+                              [](const TempDir&, const std::string& p) {
+                                WriteRealSave(p);
+                                PatchHeader32(p, 68, 0x0BADF00D);
+                              },
+                              "it is not a Forgeyard save: its application id is 0x0BADF00D"},
+                      BadSave{"ForgeyardMarkWithoutKvTable",
+                              [](const TempDir& d, const std::string& p) {
+                                WriteBytes(p, OtherProgramsDatabase(ForgeyardApplicationId(d)));
+                              },
+                              "it is marked as a Forgeyard save but has no kv table"},
+                      BadSave{"NewerSaveFormat",
+                              [](const TempDir&, const std::string& p) {
+                                WriteRealSave(p);
+                                PatchHeader32(p, 60, 99);  // user_version
+                              },
+                              "it was written by a newer Forgeyard: save format 99"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreBadSaves, AnEmptyFileIsANewSave) {

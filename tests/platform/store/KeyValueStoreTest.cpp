@@ -1,5 +1,3 @@
-#include "platform/store/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreTestSupport.h"
 
 namespace fy {
@@ -97,18 +96,21 @@ TEST_P(StoreChangeDetection, OnlyARealChangeIsCommitted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Store, StoreChangeDetection,
-    ::testing::Values(
-        ChangeCase{"SameInt", [](KeyValueStore& s) { s.SetInt("n", 5); }, false},
-        ChangeCase{"SameString", [](KeyValueStore& s) { s.SetString("s", "text"); }, false},
-        ChangeCase{"DeleteMissingKey", [](KeyValueStore& s) { s.DeleteKey("missing"); }, false},
-        ChangeCase{"SameIntManyTimes", [](KeyValueStore& s) { for (int i = 0; i < 10; ++i) s.SetInt("n", 5); }, false},
-        ChangeCase{"OtherInt", [](KeyValueStore& s) { s.SetInt("n", 6); }, true},
-        ChangeCase{"OtherString", [](KeyValueStore& s) { s.SetString("s", "Text"); }, true},
-        ChangeCase{"SameDigitsAsText", [](KeyValueStore& s) { s.SetString("n", "5"); }, true},
-        ChangeCase{"IntOverText", [](KeyValueStore& s) { s.SetInt("s", 0); }, true},
-        ChangeCase{"DeleteExistingKey", [](KeyValueStore& s) { s.DeleteKey("n"); }, true},
-        ChangeCase{"NewKeyHoldingZero", [](KeyValueStore& s) { s.SetInt("fresh", 0); }, true},
-        ChangeCase{"NewKeyHoldingEmptyText", [](KeyValueStore& s) { s.SetString("fresh", ""); }, true}),
+    ::testing::Values(ChangeCase{"SameInt", [](KeyValueStore& s) { s.SetInt("n", 5); }, false},
+                      ChangeCase{"SameString", [](KeyValueStore& s) { s.SetString("s", "text"); }, false},
+                      ChangeCase{"DeleteMissingKey", [](KeyValueStore& s) { s.DeleteKey("missing"); }, false},
+                      ChangeCase{"SameIntManyTimes",
+                                 [](KeyValueStore& s) {
+                                   for (int i = 0; i < 10; ++i) s.SetInt("n", 5);
+                                 },
+                                 false},
+                      ChangeCase{"OtherInt", [](KeyValueStore& s) { s.SetInt("n", 6); }, true},
+                      ChangeCase{"OtherString", [](KeyValueStore& s) { s.SetString("s", "Text"); }, true},
+                      ChangeCase{"SameDigitsAsText", [](KeyValueStore& s) { s.SetString("n", "5"); }, true},
+                      ChangeCase{"IntOverText", [](KeyValueStore& s) { s.SetInt("s", 0); }, true},
+                      ChangeCase{"DeleteExistingKey", [](KeyValueStore& s) { s.DeleteKey("n"); }, true},
+                      ChangeCase{"NewKeyHoldingZero", [](KeyValueStore& s) { s.SetInt("fresh", 0); }, true},
+                      ChangeCase{"NewKeyHoldingEmptyText", [](KeyValueStore& s) { s.SetString("fresh", ""); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreFrames, FramesWithinAQuarterSecondShareOneCommit) {
@@ -277,8 +279,8 @@ TEST_P(StoreVerbatim, TextIsStoredVerbatimAsKeyAndValue) {
   EXPECT_EQ(store->size(), 3u);
   EXPECT_EQ(store->GetInt("sentinel"), 99);
   EXPECT_TRUE(store->HasKey(text));
-  EXPECT_TRUE(store->GetString(text, "fallback") == text) << "read back " << store->GetString(text, "fallback").size()
-                                                          << " bytes instead of " << text.size();
+  EXPECT_TRUE(store->GetString(text, "fallback") == text)
+      << "read back " << store->GetString(text, "fallback").size() << " bytes instead of " << text.size();
   EXPECT_EQ(store->GetInt(text + "#n"), 7);
   // An unchanged value read back from the file is recognised as unchanged.
   const uint64_t commits = store->commitCount();
@@ -290,12 +292,11 @@ TEST_P(StoreVerbatim, TextIsStoredVerbatimAsKeyAndValue) {
 INSTANTIATE_TEST_SUITE_P(
     Store, StoreVerbatim,
     ::testing::Values(VerbatimCase{"SingleQuote", "it's"}, VerbatimCase{"DoubleQuotes", "say \"weld\""},
-                      VerbatimCase{"Semicolons", "a;b;;c;"},
-                      VerbatimCase{"DropTable", "'); DROP TABLE kv; --"},
-                      VerbatimCase{"AlwaysTrue", "x' OR '1'='1"},
-                      VerbatimCase{"ParameterMarks", "?1 ?2 :k @v $x ?"},
+                      VerbatimCase{"Semicolons", "a;b;;c;"}, VerbatimCase{"DropTable", "'); DROP TABLE kv; --"},
+                      VerbatimCase{"AlwaysTrue", "x' OR '1'='1"}, VerbatimCase{"ParameterMarks", "?1 ?2 :k @v $x ?"},
                       VerbatimCase{"PrintfMarks", "%s %d %n %%"},
-                      VerbatimCase{"Unicode", "Schrottpresse \xC3\xBC \xE2\x9C\x93 \xE5\xB7\xA5\xE5\x8E\x82 \xF0\x9F\x9A\xA2"},
+                      VerbatimCase{"Unicode",
+                                   "Schrottpresse \xC3\xBC \xE2\x9C\x93 \xE5\xB7\xA5\xE5\x8E\x82 \xF0\x9F\x9A\xA2"},
                       VerbatimCase{"Empty", ""}, VerbatimCase{"EmbeddedNul", std::string("nul\0inside", 10)},
                       VerbatimCase{"ControlCharacters", "line\nbreak\ttab\r\\back"},
                       VerbatimCase{"Long", std::string(100000, 'z') + "end"}),

@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, ButtonPressTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WidgetTest, TheSelectedElementIsTheButtonJustPressed) {
-  GameObject& other = world().Instantiate(button->gameObject(), std::nullopt, std::nullopt,
-                                          &button->transform().parent()->transform());
+  GameObject& other =
+      world().Instantiate(button->gameObject(), std::nullopt, std::nullopt, &button->transform().parent()->transform());
   button->Press();
   EXPECT_EQ(ui().selected(), &button->gameObject());
   other.GetComponent<Button>()->interactable = false;

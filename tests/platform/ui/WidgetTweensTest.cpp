@@ -1,8 +1,7 @@
-#include "platform/ui/WidgetTweens.h"
-
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/WidgetTweens.h"
 #include "support/WorldTest.h"
 
 namespace fy {
