@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "content/MainScene.h"
-#include "content/SimScript.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -27,6 +26,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/sequence/Scheduler.h"
 #include "platform/tween/Tweens.h"
+#include "sim/SimScript.h"
 
 namespace {
 
