@@ -58,17 +58,6 @@ class FactorySceneTest : public WorldTest {
     return out;
   }
 
-  /// Steps frames until `done` holds or `seconds` have passed; true when it held.
-  template <class Pred>
-  bool RunUntil(Pred done, double seconds) {
-    const int frames = static_cast<int>(seconds * 60.0 + 0.5);
-    for (int k = 0; k < frames; ++k) {
-      if (done()) return true;
-      StepFrames(1);
-    }
-    return done();
-  }
-
   /// Game seconds since start.
   double now() { return world().time().gameTime; }
 

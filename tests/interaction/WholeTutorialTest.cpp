@@ -22,6 +22,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/KeyValueStore.h"
+#include "support/Shown.h"
+#include "support/TempDir.h"
 #include "support/WorldTest.h"
 
 namespace fy {
@@ -36,17 +38,7 @@ class WholeTutorialTest : public testing::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    path_ =
-        (std::filesystem::temp_directory_path() / ("fy_whole_tutorial_" + std::to_string(::getpid()) + ".db")).string();
-    RemoveSave();
-  }
-  void TearDown() override {
-    MakeWorld();
-    RemoveSave();
-    WorldTest::TearDown();
-  }
-  void RemoveSave() {
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_ + suffix);
+    path_ = dir_.File("save.db");
   }
 
   /// Starts the game (a new world on the same save) and builds the scene.
@@ -83,12 +75,7 @@ class WholeTutorialTest : public testing::WorldTest {
 
   TutorialManager& tutorial() { return *interaction.tutorial.manager; }
   State state() { return tutorial().tutorialState; }
-  std::string HintsShown() {
-    std::string out;
-    for (size_t k = 0; k < interaction.tutorial.hints.size(); ++k)
-      if (interaction.tutorial.hints[k]->activeSelf()) out += (out.empty() ? "" : " ") + std::to_string(k);
-    return out;
-  }
+  std::string HintsShown() { return testing::HintsShown(interaction.tutorial.hints); }
   ClickDetection& TapOf(ClickDetection::ObjectType type, int id = 0) {
     for (auto& t : interaction.taps)
       if (t->type == type && t->id == id) return *t;
@@ -108,21 +95,14 @@ class WholeTutorialTest : public testing::WorldTest {
         << "the press would hit " << (hit && hit->gameObject ? hit->gameObject->name : std::string("nothing"));
     Tap(screen);
   }
-  template <class Pred>
-  bool RunUntil(Pred done, double seconds) {
-    for (int k = 0, frames = static_cast<int>(seconds * 60); k < frames; ++k) {
-      if (done()) return true;
-      StepFrames(1);
-    }
-    return done();
-  }
-  bool PanelShown(int index) { return core.panels[static_cast<size_t>(index)].root->activeSelf(); }
+  bool PanelShown(int index) { return testing::PanelShown(core, index); }
   bool AllTrucksDriving() {
     for (auto& t : yard.trucks)
       if (!t.follower->enabled()) return false;
     return true;
   }
 
+  testing::TempDir dir_;
   std::string path_;
   CoreFixture core;
   CrusherYard yard;

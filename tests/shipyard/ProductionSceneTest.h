@@ -98,14 +98,7 @@ class ProductionSceneTest : public WorldTest {
   double Elapsed() { return Now() - startTime; }
   /// Steps frames until `done` holds; returns the game time then (fails after `limit` seconds).
   double RunUntil(const std::function<bool()>& done, double limit) {
-    const double until = Now() + limit;
-    while (!done()) {
-      if (Now() > until) {
-        ADD_FAILURE() << "condition not reached within " << limit << " s";
-        return Now();
-      }
-      StepFrames(1);
-    }
+    if (!WorldTest::RunUntil(done, limit)) ADD_FAILURE() << "condition not reached within " << limit << " s";
     return Now();
   }
   int Coins() { return scene.coinsManager->GetCoins(); }
