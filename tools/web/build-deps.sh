@@ -90,7 +90,9 @@ fetch_source() {
   echo "$dir"
 }
 
-stamp() { echo "$DEPS/stamps/$1-$2"; }
+# Bumped whenever a recipe below changes, so every dependency is built again.
+RECIPE=1
+stamp() { echo "$DEPS/stamps/$1-$2-r$RECIPE"; }
 built() { [ -f "$(stamp "$1" "$2")" ]; }
 mark_built() {
   mkdir -p "$DEPS/stamps"
@@ -202,8 +204,11 @@ build_imgui() {
     "$src"/imgui_demo.cpp "$src"/backends/imgui_impl_sdl.cpp "$src"/backends/imgui_impl_opengl3.cpp
   rm -rf "$PREFIX/include/imgui"
   mkdir -p "$PREFIX/include/imgui"
-  cp "$src"/*.h "$src"/backends/imgui_impl_sdl.h "$src"/backends/imgui_impl_opengl3.h \
-    "$src"/backends/imgui_impl_opengl3_loader.h "$PREFIX/include/imgui/"
+  # Laid out like Debian's libimgui-dev: <imgui.h> and <backends/imgui_impl_*.h>.
+  mkdir -p "$PREFIX/include/imgui/backends"
+  cp "$src"/*.h "$PREFIX/include/imgui/"
+  cp "$src"/backends/imgui_impl_sdl.h "$src"/backends/imgui_impl_opengl3.h \
+    "$src"/backends/imgui_impl_opengl3_loader.h "$PREFIX/include/imgui/backends/"
   mark_built imgui "$IMGUI_VERSION"
 }
 
