@@ -35,6 +35,5 @@ function(fy_web_executables target sources)
   target_link_libraries(${target}-node PRIVATE fy_game fy_view)
   target_compile_definitions(${target}-node PRIVATE FY_ENGINE_ONLY=$<BOOL:${FY_ENGINE_ONLY}>)
   target_link_options(${target}-node PRIVATE ${common} "-sENVIRONMENT=node" "-sEXIT_RUNTIME=1"
-    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/balance.json@/data/balance.json"
-    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/models@/data/models")
+    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data@/data")
 endfunction()
