@@ -82,11 +82,30 @@ function settledSave(page) {
   return page.waitForFunction(() => !fyPage.syncs.busy && fyPage.syncs.finished === fyPage.syncs.started, { polling: 'raf' });
 }
 
+// Records every value the loading bar shows, from the page's first line on.
+function recordLoadingBar() {
+  window.fyBarValues = [];
+  new MutationObserver(() => {
+    const bar = document.getElementById('fy-loading');
+    if (bar) {
+      const v = Number(bar.getAttribute('aria-valuenow'));
+      if (window.fyBarValues[window.fyBarValues.length - 1] !== v) window.fyBarValues.push(v);
+    }
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['aria-valuenow'] });
+}
+
 test('the page starts the game on a phone screen with no console error, full screen and gesture-proof', async () => {
   const context = await chrome.browser.createBrowserContext();
   try {
-    const tab = await start(context, { width: 540, height: 960, scale: 2 });
+    const tab = await g.openTab(context, { width: 540, height: 960, scale: 2 });
     tab.screen = { width: 540, height: 960, scale: 2 };
+    await tab.page.evaluateOnNewDocument(recordLoadingBar);
+    await tab.page.goto(base, { waitUntil: 'load' });
+    assert.equal((await g.firstFrame(tab.page)).state, 'running', `the game did not start\n${tab.log.join('\n')}`);
+    const bar = await tab.page.evaluate(() => window.fyBarValues);
+    assert.equal(bar[bar.length - 1], 100, `the loading bar ended at ${bar}`);
+    assert.ok(bar.some((v) => v > 0 && v < 100), `the loading bar never showed progress: ${bar}`);
+    assert.ok(bar.every((v, i) => i === 0 || v >= bar[i - 1]), `the loading bar went backwards: ${bar}`);
     // The loading bar fades out over a few frames after the first one.
     await tab.page.waitForFunction(() => document.getElementById('fy-loading').hidden, { polling: 'raf', timeout: 5000 });
     const page = await tab.page.evaluate(() => {
@@ -147,6 +166,7 @@ test('the page starts the game on a phone screen with no console error, full scr
     assert.ok(refused.noticeShown && refused.loadingHidden);
     assert.equal(refused.firstFrame, null, 'the second tab drew the game');
     assert.equal(refused.ran, false, 'the second tab ran the game');
+    await second.page.screenshot({ path: path.join(OUT, 'second-tab.png') });
     // The first tab plays on.
     assert.equal(typeof (await g.coins(tab.page)), 'number');
   } finally {
@@ -260,6 +280,43 @@ test('touches play the first steps of the tutorial, and a reload continues the s
       assert.equal(result.atOnce, 1);
     });
 
+    await t.test('a failed write is shown and told to the game, and the next good write clears it', async () => {
+      await settledSave(page);
+      const result = await page.evaluate(async () => {
+        const real = FS.syncfs;
+        const told = [];
+        const realCall = Module.ccall;
+        Module.ccall = (name, ...rest) => {
+          if (name === 'fy_web_storage_error') told.push(rest[2][0]);
+          return realCall(name, ...rest);
+        };
+        const idle = () =>
+          new Promise((resolve) => {
+            const check = () => (fyPage.syncs.busy ? requestAnimationFrame(check) : resolve());
+            check();
+          });
+        try {
+          FS.syncfs = (populate, done) => setTimeout(() => done(new DOMException('Quota exceeded', 'QuotaExceededError')), 0);
+          Module.fyPersist();
+          await idle();
+          const toast = document.getElementById('fy-toast');
+          const during = { shown: !toast.hidden, text: toast.textContent, told: told.slice() };
+          FS.syncfs = real;
+          Module.fyPersist();
+          await idle();
+          return { during, after: !toast.hidden };
+        } finally {
+          FS.syncfs = real;
+          Module.ccall = realCall;
+        }
+      });
+      assert.ok(result.during.shown, 'the failed write is not on screen');
+      assert.match(result.during.text, /could not be saved.*Quota exceeded/);
+      assert.equal(result.during.told.length, 1, 'the game was not told');
+      assert.match(result.during.told[0], /Quota exceeded/);
+      assert.equal(result.after, false, 'the notice stayed after a good write');
+    });
+
     await t.test('the manifest and its icons make it installable', async () => {
       const manifest = await tab.cdp.send('Page.getAppManifest');
       assert.deepEqual(manifest.errors, [], 'manifest errors');
@@ -314,6 +371,25 @@ test('touches play the first steps of the tutorial, and a reload continues the s
     });
   } finally {
     if (tab) await tab.page.close();
+  }
+});
+
+test('without Web Locks the tabs ask each other, and the second one is refused', async () => {
+  const context = await chrome.browser.createBrowserContext();
+  const noLocks = () => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });
+  try {
+    const first = await g.openTab(context, { width: 540, height: 960, scale: 1 });
+    await first.page.evaluateOnNewDocument(noLocks);
+    await first.page.goto(base, { waitUntil: 'load' });
+    assert.equal((await g.firstFrame(first.page)).state, 'running');
+    const second = await g.openTab(context, { width: 540, height: 960, scale: 1 });
+    await second.page.evaluateOnNewDocument(noLocks);
+    await second.page.goto(base, { waitUntil: 'load' });
+    await second.page.waitForFunction(() => fyPage.state !== 'loading', { polling: 'raf', timeout: 30000 });
+    assert.equal(await second.page.evaluate(() => fyPage.state), 'refused');
+    assert.equal(await second.page.evaluate(() => document.getElementById('fy-notice').textContent), REFUSED);
+  } finally {
+    await context.close();
   }
 });
 
