@@ -393,6 +393,61 @@ test('without Web Locks the tabs ask each other, and the second one is refused',
   }
 });
 
+test('a new build takes over only after the old one has no tab, its old cache goes then, and the save stays', async () => {
+  // Two builds that differ in their worker's build id, served in turn from copies.
+  const os = require('os');
+  const copies = fs.mkdtempSync(path.join(os.tmpdir(), 'fy-web-update-'));
+  const [oldBuild, newBuild] = ['old', 'new'].map((name) => {
+    const dir = path.join(copies, name);
+    fs.cpSync(ROOT, dir, { recursive: true });
+    const sw = path.join(dir, 'sw.js');
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const BUILD_ID = '[^']*'/, `const BUILD_ID = 'test-${name}'`));
+    return dir;
+  });
+  const context = await chrome.browser.createBrowserContext();
+  const cachesOf = (page) => page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('forgeyard-')).sort());
+  try {
+    server.setRoot(oldBuild);
+    let tab = await start(context, { width: 540, height: 960, scale: 1 });
+    await tab.page.evaluate(() => navigator.serviceWorker.ready);
+    await tab.page.evaluate(() => Module.ccall('fy_web_flush', null, [], []));
+    await settledSave(tab.page);
+    const saved = await g.state(tab.page);
+    assert.deepEqual(await cachesOf(tab.page), ['forgeyard-test-old']);
+
+    server.setRoot(newBuild);
+    const waiting = await tab.page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      await reg.update();
+      const worker = reg.installing || reg.waiting;
+      if (worker && worker.state !== 'installed')
+        await new Promise((resolve) => worker.addEventListener('statechange', () => worker.state !== 'installing' && resolve()));
+      return { waiting: !!reg.waiting, active: reg.active.scriptURL, databases: (await indexedDB.databases()).map((d) => d.name) };
+    });
+    assert.ok(waiting.waiting, 'the new build is not waiting behind the open tab');
+    assert.deepEqual(await cachesOf(tab.page), ['forgeyard-test-new', 'forgeyard-test-old'], 'the old cache went while its tab still plays');
+    assert.ok(waiting.databases.length >= 1, 'no save database');
+
+    await tab.page.close(); // the last tab of the old build
+    tab = await start(context, { width: 540, height: 960, scale: 1 });
+    await tab.page.waitForFunction(
+      async () => (await caches.keys()).filter((k) => k.startsWith('forgeyard-')).join() === 'forgeyard-test-new',
+      { timeout: 20000, polling: 200 }
+    );
+    const again = await g.state(tab.page);
+    assert.deepEqual(again.levels, saved.levels, 'the update lost the save');
+    assert.equal(
+      await tab.page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name).join()),
+      waiting.databases.join(),
+      'the update changed the save databases'
+    );
+  } finally {
+    server.setRoot(ROOT);
+    await context.close();
+    fs.rmSync(copies, { recursive: true, force: true });
+  }
+});
+
 test('a save that cannot be read is shown on screen, the game plays from memory and never overwrites it', async () => {
   const context = await chrome.browser.createBrowserContext();
   try {

@@ -16,7 +16,8 @@ const TYPES = {
   '.png': 'image/png',
 };
 
-/// Serves `root` on 127.0.0.1; resolves to {url, stats, close(), setDown(bool), block(path)}.
+/// Serves `root` on 127.0.0.1; resolves to {url, stats, close(), setDown(bool), setRoot(dir),
+/// block(path), unblock(path)}.
 function serve(root) {
   root = path.resolve(root);
   const stats = { served: 0, refused: 0, byPath: {} };
@@ -52,6 +53,7 @@ function serve(root) {
         url: `http://127.0.0.1:${port}/`,
         stats,
         setDown: (v) => (down = v),
+        setRoot: (dir) => (root = path.resolve(dir)),
         block: (p) => blocked.add(p),
         unblock: (p) => blocked.delete(p),
         close: () => new Promise((r) => { server.closeAllConnections?.(); server.close(r); }),
