@@ -33,6 +33,47 @@ var Module = (function () {
     statusLine.textContent = text ? text + ' ' + shownPercent + '%' : shownPercent + '%';
   }
 
+  // Bytes loaded of the two big files: the wasm (counted here as it streams in) and the data
+  // package (emscripten's own status lines). The bar moves by both together.
+  const bytes = { wasm: [0, 0], data: [0, 0] };
+  function showBytes() {
+    const total = bytes.wasm[1] + bytes.data[1];
+    if (total > 0) setProgress((90 * (bytes.wasm[0] + bytes.data[0])) / total, 'Loading');
+  }
+
+  // Counts the wasm's bytes as the browser compiles it: the response is handed on as a stream
+  // with its headers (the wasm type keeps streaming compilation on).
+  const plainFetch = window.fetch && window.fetch.bind(window);
+  if (plainFetch && typeof ReadableStream === 'function') {
+    window.fetch = function (input, init) {
+      const url = typeof input === 'string' ? input : (input && input.url) || '';
+      const pending = plainFetch(input, init);
+      if (!/\.wasm(\?|$)/.test(url) || page.state !== 'loading') return pending;
+      return pending.then((response) => {
+        const total = Number(response.headers.get('Content-Length')) || 0;
+        if (!response.ok || !response.body || !total) return response;
+        bytes.wasm[1] = total;
+        const reader = response.body.getReader();
+        const counted = new ReadableStream({
+          async pull(controller) {
+            const { done, value } = await reader.read();
+            if (done) {
+              controller.close();
+              return;
+            }
+            bytes.wasm[0] += value.byteLength;
+            showBytes();
+            controller.enqueue(value);
+          },
+          cancel(reason) {
+            return reader.cancel(reason);
+          },
+        });
+        return new Response(counted, { status: response.status, statusText: response.statusText, headers: response.headers });
+      });
+    };
+  }
+
   function hideLoading() {
     loading.classList.add('fy-done');
     setTimeout(() => (loading.hidden = true), 300);
@@ -276,8 +317,10 @@ var Module = (function () {
     setStatus(text) {
       if (page.state !== 'loading' || !text) return;
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text);
-      if (m && Number(m[2]) > 0) setProgress((90 * Number(m[1])) / Number(m[2]), 'Loading');
-      else if (/^Running/.test(text)) setProgress(95, 'Starting');
+      if (m && Number(m[2]) > 0) {
+        bytes.data = [Number(m[1]), Number(m[2])];
+        showBytes();
+      } else if (/^Running/.test(text)) setProgress(95, 'Starting');
     },
     monitorRunDependencies(left) {
       if (page.state !== 'loading') return;

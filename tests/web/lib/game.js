@@ -9,6 +9,8 @@ function watch(page) {
   page.on('console', (m) => {
     log.push(`${m.type()}: ${m.text()}`);
     if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+    // emscripten only warns when the wasm cannot be compiled as it streams in.
+    if (/streaming compile failed|falling back to ArrayBuffer/.test(m.text())) problems.push(`slow wasm start: ${m.text()}`);
   });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('requestfailed', (r) => problems.push(`failed to load ${r.url()}: ${r.failure() && r.failure().errorText}`));

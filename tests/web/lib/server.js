@@ -41,6 +41,7 @@ function serve(root) {
     stats.byPath[rel] = (stats.byPath[rel] || 0) + 1;
     res.writeHead(200, {
       'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': fs.statSync(file).size,
       'Cache-Control': 'no-cache',
     });
     fs.createReadStream(file).pipe(res);
