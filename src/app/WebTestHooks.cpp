@@ -9,7 +9,7 @@
 #include "platform/ui/RectTransform.h"
 
 #if !FY_ENGINE_ONLY
-#include "content/SimScript.h"
+#include "sim/SimScript.h"
 #endif
 
 #ifdef __EMSCRIPTEN__
