@@ -21,11 +21,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AreaJumps.h"
 #include "app/AreaRow.h"
-#include "content/AreaJumps.h"
-#include "content/SimScript.h"
-#include "content/SoundCues.h"
+#include "app/SoundCues.h"
 #include "core/CoinsManager.h"
+#include "sim/SimScript.h"
 #endif
 
 namespace fy::app {
