@@ -3,6 +3,7 @@
 // screenshot. For a developer's eyes; the browser tests are in tests/web/.
 //
 //   node --experimental-websocket tools/web/look.mjs URL OUT.png [WIDTH HEIGHT [SECONDS [SCALE]]]
+//   FY_LOOK_TAPS="270,450 270,700" taps there first (CSS pixels, one a second)
 //
 // Needs Debian's chromium (SwiftShader gives WebGL 2 without a GPU).
 import { spawn } from 'node:child_process';
@@ -69,6 +70,15 @@ for (let i = 0; i < 300 && first === null; ++i) {
   first = await evaluate('window.fyFirstFrameAt ?? null');
 }
 console.log(first === null ? 'no first frame within 30 s' : `first frame ${first.toFixed(0)} ms after navigation start (${Date.now() - started} ms here)`);
+// Taps from FY_LOOK_TAPS="x,y x,y ..." (CSS pixels), one a second after the first frame.
+for (const tap of (process.env.FY_LOOK_TAPS ?? '').split(' ').filter(Boolean)) {
+  const [x, y] = tap.split(',').map(Number);
+  await sleep(1000);
+  await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await sleep(80);
+  await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  console.log(`tapped ${x},${y}; coins ${await evaluate("Module.ccall('fy_web_coins', 'number', [], [])")}`);
+}
 // Animation frames counted from here: the game draws one per animation frame.
 await evaluate('window.fyLookFrames = 0; (function count() { ++window.fyLookFrames; requestAnimationFrame(count); })()');
 const fpsAt = await evaluate('performance.now()');
