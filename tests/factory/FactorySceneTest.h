@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AreaWiring.h"
 #include "content/CoreFixture.h"
 #include "content/FactoryArea.h"
 #include "core/CoinsManager.h"
@@ -25,12 +26,7 @@ class FactorySceneTest : public WorldTest {
   void BuildFactory(const FactoryBalance& balance = {}, const CoreFixtureOptions& options = {}) {
     world().Build([&](World& w) {
       core = BuildCoreFixture(w, options);
-      FactoryAreaWiring wiring;
-      wiring.gameManager = core.gameManager.get();
-      wiring.fxManager = core.fxManager.get();
-      wiring.panel = core.uiPanel(UIRefs::kCarFactoryPanel);
-      wiring.uiParent = &core.canvas->transform();
-      factory = BuildFactoryArea(w, balance, wiring);
+      factory = BuildFactoryArea(w, balance, FactoryWiringFrom(core));
     });
     StepFrames(1);
   }

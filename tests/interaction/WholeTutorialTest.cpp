@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "content/AreaWiring.h"
 #include "content/CoreFixture.h"
 #include "content/CrusherYard.h"
 #include "content/FactoryArea.h"
@@ -48,25 +49,13 @@ class WholeTutorialTest : public testing::WorldTest {
     MakeWorld(std::move(options));
     Build([&](World& w) {
       core = BuildCoreFixture(w);
-      CrusherYardLinks yardLinks;
-      yardLinks.gameManager = core.gameManager.get();
-      yardLinks.crusherPanel = &core.uiPanel(UIRefs::kCrusherPanel);
-      yard = BuildCrusherYard(w, CrusherYardBalance{}, yardLinks);
+      yard = BuildCrusherYard(w, CrusherYardBalance{}, YardLinksFrom(core));
 
       // The factory's intake stands on the left edge of the vehicle truck's route, which
       // every truck drives up from the far side to the yard road.
-      FactoryAreaWiring wiring;
-      wiring.gameManager = core.gameManager.get();
-      wiring.fxManager = core.fxManager.get();
-      wiring.panel = core.uiPanel(UIRefs::kCarFactoryPanel);
-      wiring.uiParent = &core.canvas->transform();
-      wiring.position = Vec3(-22, 0, -12);
-      factory = BuildFactoryArea(w, FactoryBalance{}, wiring);
+      factory = BuildFactoryArea(w, FactoryBalance{}, FactoryWiringFrom(core, Vec3(-22, 0, -12)));
 
-      InteractionLinks links;
-      links.camera = core.camera.get();
-      links.canvas = core.canvas.get();
-      for (auto& p : core.panels) links.panels.push_back(p.root);
+      InteractionLinks links = InteractionLinksFrom(core);
       links.yard = &yard;
       links.factory = TapArea{factory.root.get(), Vec3(0, 0, 10)};
       interaction = BuildInteraction(w, links);
