@@ -19,6 +19,13 @@ struct Color {
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
+/// A ray in world space; `direction` has unit length.
+struct Ray {
+  Vec3 origin{0, 0, 0};
+  Vec3 direction{0, 0, 1};
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 namespace math {
 
 constexpr float kPi = 3.14159265358979323846f;
