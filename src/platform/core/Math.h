@@ -50,8 +50,6 @@ Quat Slerp(const Quat& a, const Quat& b, float t);
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
 float Lerp(float a, float b, float t);
 Color Lerp(const Color& a, const Color& b, float t);
-/// Moves `current` toward `target` by at most `maxDelta`.
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 float Clamp01(float v);
 /// Wraps degrees into [0, 360).
 float WrapDegrees(float deg);
