@@ -130,7 +130,7 @@ class PlaySession {
         options_(options),
         files_(std::move(files)),
         script_(std::move(script)),
-        settings_(std::move(settings)),
+        settings_(settings),
         window_(std::move(window)) {
     if (!audio_.audible()) Log::Info("No audio device: the game plays silent");
     ProbeState(&probed_);
@@ -227,8 +227,8 @@ int RunPlay(const Options& options) {
   }
   // Shared, not unique: the frame loop's function must be copyable. On the desktop the
   // loop has ended when RunFrameLoop returns; in the browser it has just begun.
-  auto session = std::make_shared<PlaySession>(options, std::move(files), std::move(script), std::move(log),
-                                               std::move(settings), std::move(window));
+  auto session = std::make_shared<PlaySession>(options, std::move(files), std::move(script), std::move(log), settings,
+                                               std::move(window));
   view::RunFrameLoop([session] { return session->Frame(); });
   return session->exitCode();
 }

@@ -33,7 +33,8 @@ void SetStateProbes(std::function<double()> coins, std::function<std::string()> 
 
 #ifndef __EMSCRIPTEN__
 
-void RunFrameLoop(std::function<bool()> frame) {
+// By value as in the browser's definition, which keeps the function past the call.
+void RunFrameLoop(std::function<bool()> frame) {  // NOLINT(performance-unnecessary-value-param)
   while (frame()) {
   }
 }
