@@ -13,7 +13,7 @@ add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web-shims/WebCompa
 set(FY_DATA_PATH "/data")
 
 # Both executables export the page's hooks (see src/view/WebHost.cpp).
-set(FY_WEB_EXPORTS "_main,_fy_web_flush,_fy_web_storage_error,_fy_web_coins,_fy_web_state_json")
+set(FY_WEB_EXPORTS "_main,_fy_web_flush,_fy_web_storage_error,_fy_web_coins,_fy_web_state_json,_fy_web_screen_point")
 set(FY_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 
 # Sets the browser link of `target` and adds `target`-node for node from the same sources.
