@@ -18,7 +18,7 @@ if (!url || !out) {
   process.exit(2);
 }
 const port = 9300 + Math.floor(Math.random() * 500);
-const profile = mkdtempSync(join(tmpdir(), 'fy-look-'));
+const profile = process.env.FY_LOOK_PROFILE ?? mkdtempSync(join(tmpdir(), 'fy-look-'));
 const browser = spawn('chromium', ['--headless=new', '--no-sandbox', '--use-angle=swiftshader',
   '--enable-unsafe-swiftshader', `--remote-debugging-port=${port}`, `--user-data-dir=${profile}`,
   '--no-first-run', ...(process.env.FY_LOOK_FLAGS ?? '').split(' ').filter(Boolean), 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
@@ -78,9 +78,22 @@ for (const tap of (process.env.FY_LOOK_TAPS ?? '').split(' ').filter(Boolean)) {
   const [x, y] = tap.split(',').map(Number);
   await sleep(1000);
   await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
-  await sleep(80);
+  await sleep(+(process.env.FY_LOOK_HOLD ?? 80));
   await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   console.log(`tapped ${x},${y}; coins ${await evaluate("Module.ccall('fy_web_coins', 'number', [], [])")}`);
+}
+// FY_LOOK_DRAG="x1,y1,x2,y2": one finger drawn across in 20 steps (a pan); with a second
+// pair of points after a semicolon, two fingers at once (a pinch).
+if (process.env.FY_LOOK_DRAG) {
+  const paths = process.env.FY_LOOK_DRAG.split(';').map((p) => p.split(',').map(Number));
+  const at = (k) => paths.map(([x1, y1, x2, y2], id) => ({ x: x1 + ((x2 - x1) * k) / 20, y: y1 + ((y2 - y1) * k) / 20, id }));
+  await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+  for (let k = 1; k <= 20; ++k) {
+    await sleep(30);
+    await send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(k) });
+  }
+  await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  console.log(`dragged ${process.env.FY_LOOK_DRAG}`);
 }
 if (process.env.FY_LOOK_AFTER) console.log(`after taps: ${await evaluate(process.env.FY_LOOK_AFTER)}`);
 // Animation frames counted from here: the game draws one per animation frame.
