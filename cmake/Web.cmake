@@ -12,12 +12,13 @@ add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web-shims/WebCompa
 # The files the game reads sit at /data in the browser's file system.
 set(FY_DATA_PATH "/data")
 
-# Both executables export the page's hooks (see src/view/WebHost.cpp).
-set(FY_WEB_EXPORTS "_main,_fy_web_flush,_fy_web_storage_error,_fy_web_coins,_fy_web_state_json,_fy_web_screen_point")
+# Both executables export the page's hooks (src/view/WebHost.cpp, src/app/WebTestHooks.cpp).
+set(FY_WEB_EXPORTS
+  "_main,_fy_web_flush,_fy_web_storage_error,_fy_web_coins,_fy_web_state_json,_fy_web_screen_point")
 set(FY_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 
-# Sets the browser link of `target` and adds `target`-node for node from the same sources.
-function(fy_web_executables target sources)
+# Sets the browser link of `target` and adds `target`-node, the same program for node.
+function(fy_web_executables target)
   set(common "-sALLOW_MEMORY_GROWTH=1" "-sINITIAL_MEMORY=67108864" "-sEXPORTED_FUNCTIONS=${FY_WEB_EXPORTS}"
     "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,addRunDependency,removeRunDependency")
   set(shell "${CMAKE_SOURCE_DIR}/web/shell.html")
@@ -31,10 +32,8 @@ function(fy_web_executables target sources)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/models@/data/models"
     "SHELL:--preload-file ${FY_WEB_FONT}@${FY_WEB_FONT}")
 
-  add_executable(${target}-node ${sources})
-  target_link_libraries(${target}-node PRIVATE fy_game fy_view)
-  target_compile_definitions(${target}-node PRIVATE FY_ENGINE_ONLY=$<BOOL:${FY_ENGINE_ONLY}>)
+  add_executable(${target}-node ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+  target_link_libraries(${target}-node PRIVATE fy_app)
   target_link_options(${target}-node PRIVATE ${common} "-sENVIRONMENT=node" "-sEXIT_RUNTIME=1"
-    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/balance.json@/data/balance.json"
-    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/models@/data/models")
+    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data@/data")
 endfunction()

@@ -4,11 +4,18 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/AreaJumps.h"
+#include "app/AreaRow.h"
 #include "app/Options.h"
 #include "app/Runs.h"
 #include "app/Scenes.h"
+#include "app/SoundCues.h"
+#include "core/CoinsManager.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "sim/SimScript.h"
 #include "view/AudioMixer.h"
 #include "view/GameWindow.h"
 #include "view/PlayFiles.h"
@@ -17,45 +24,29 @@
 #include "view/WidgetPainter.h"
 #include "view/WindowSettings.h"
 
-#if !FY_ENGINE_ONLY
-
-#include <nlohmann/json.hpp>
-
-#include "app/AreaJumps.h"
-#include "app/AreaRow.h"
-#include "app/SoundCues.h"
-#include "core/CoinsManager.h"
-#include "sim/SimScript.h"
-#endif
-
 namespace fy::app {
 
 namespace {
 
-struct PlayFiles {
+/// The files a window run keeps: the save and the window's settings beside it.
+struct WindowFiles {
   std::string save, settings;
 };
-
-#if FY_ENGINE_ONLY
-struct ScriptAction {};
-#endif
 
 // One world in the window, from its scene load to its last frame, with what its frames'
 // hooks use (they hold references to these, so the whole lives at one address).
 struct WorldRun {
   explicit WorldRun(WorldOptions wo) : world(std::move(wo)) {}
   World world;
-#if !FY_ENGINE_ONLY
   std::unique_ptr<ScriptPlayer> player;
   AreaJumps areas;
   SoundCues cues;
-#endif
 };
 
 // A world after a reset starts like a fresh run: run-wide state lives in the World. Null
 // with the reason in `*problem` when the script names what the scene does not have.
 std::unique_ptr<WorldRun> StartWorld(view::GameWindow& window, view::AudioMixer& audio, const Options& options,
-                                     const PlayFiles& files, [[maybe_unused]] const std::vector<ScriptAction>& script,
+                                     const WindowFiles& files, const std::vector<ScriptAction>& script,
                                      view::WindowSettings& settings, std::string* problem) {
   WorldOptions wo;
   wo.seed = options.seed;
@@ -72,7 +63,6 @@ std::unique_ptr<WorldRun> StartWorld(view::GameWindow& window, view::AudioMixer&
   run.screenshotPath = options.screenshotPath;
   run.settings = &settings;
   run.settingsPath = files.settings;
-#if !FY_ENGINE_ONLY
   // A script plays along with the player, on the window's real-time frames: handy to show
   // or picture a moment of the game (a panel open, an area bought).
   if (!script.empty()) {
@@ -101,12 +91,6 @@ std::unique_ptr<WorldRun> StartWorld(view::GameWindow& window, view::AudioMixer&
     if (c.crusher) audio.Play(Sound::Crusher);
     audio.SetLoopLevel(view::Loop::Belts, c.belts);
   };
-#else
-  run.afterFrame = [&audio, &settings](World&, bool) {
-    audio.SetVolumes(settings.soundVolume, settings.musicVolume);
-    audio.SetLoopLevel(view::Loop::Music, 1);
-  };
-#endif
   run.hooks.clickSound = [&audio] { audio.Play(view::Sound::Tap); };
   window.Begin(world, run);
   return r;
@@ -114,28 +98,24 @@ std::unique_ptr<WorldRun> StartWorld(view::GameWindow& window, view::AudioMixer&
 
 // The coins on hand and the stored integers (levels, unlocked areas) of the running
 // world, for the browser page's tests.
-void ProbeState(const WorldRun* const* current) {
-#if !FY_ENGINE_ONLY
+void ProbeState(WorldRun* const* current) {
   const auto coins = [current]() -> double {
     const CoinsManager* wallet = *current ? CoinsManager::instance.get() : nullptr;
     return wallet ? static_cast<double>(wallet->GetCoins()) : 0.0;
   };
   const auto state = [current, coins]() {
     if (!*current) return std::string("{}");
-    World& w = const_cast<WorldRun*>(*current)->world;
+    World& w = (*current)->world;
     nlohmann::json j;
     j["coins"] = coins();
     j["scene"] = w.scenes().activeIndex();
-    nlohmann::json& levels = j["keys"] = nlohmann::json::object();
+    nlohmann::json& levels = j["levels"] = nlohmann::json::object();
     constexpr int kText = std::numeric_limits<int>::min();  // GetInt's answer for a key holding text
     for (const std::string& key : w.store().Keys())
       if (const int v = w.store().GetInt(key, kText); v != kText) levels[key] = v;
     return j.dump();
   };
   view::SetStateProbes(coins, state);
-#else
-  (void)current;
-#endif
 }
 
 // The window, its sound and settings, and the world running in it (a fresh one after a
@@ -143,7 +123,7 @@ void ProbeState(const WorldRun* const* current) {
 // RunPlay has returned, so it lives on the heap.
 class PlaySession {
  public:
-  PlaySession(const Options& options, PlayFiles files, std::vector<ScriptAction> script,
+  PlaySession(const Options& options, WindowFiles files, std::vector<ScriptAction> script,
               std::unique_ptr<view::PlayLog> log, view::WindowSettings settings,
               std::unique_ptr<view::GameWindow> window)
       : log_(std::move(log)),
@@ -195,14 +175,14 @@ class PlaySession {
 
   std::unique_ptr<view::PlayLog> log_;  // first in, last out: it sees the session's last lines
   Options options_;
-  PlayFiles files_;
+  WindowFiles files_;
   std::vector<ScriptAction> script_;
   view::WindowSettings settings_;
   // The window outlives the worlds: a world may still be drawn to its last frame.
   std::unique_ptr<view::GameWindow> window_;
   view::AudioMixer audio_;  // silent without an audio device
   std::unique_ptr<WorldRun> current_;
-  const WorldRun* probed_ = nullptr;
+  WorldRun* probed_ = nullptr;
   std::string problem_;
   int exitCode_ = 0;
 };
@@ -213,7 +193,6 @@ int RunPlay(const Options& options) {
   if (!options.tourDir.empty()) return RunTour(options);
   std::string problem;
   std::vector<ScriptAction> script;
-#if !FY_ENGINE_ONLY
   // Read before the window opens: a bad script is an error of its own, window or not.
   if (!options.scriptPath.empty()) {
     if (std::string bad = LoadScript(options.scriptPath, script); !bad.empty()) {
@@ -221,8 +200,7 @@ int RunPlay(const Options& options) {
       return 2;
     }
   }
-#endif
-  PlayFiles files;
+  WindowFiles files;
   files.save = options.savePath.empty() ? view::PlatformSavePath() : options.savePath;
   if (std::string holder = KeyValueStore::InUseBy(files.save); !holder.empty()) {
     std::fprintf(stderr, "forgeyard: %s\n", holder.c_str());

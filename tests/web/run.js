@@ -211,7 +211,7 @@ test('touches play the first steps of the tutorial, and a reload continues the s
       await g.tapPath(tab, LEVEL_BUTTON);
       await page.waitForFunction((c) => Module.ccall('fy_web_coins', 'number', [], []) < c, { polling: 'raf', timeout: 10000 }, coins1);
       const bought = await g.state(page);
-      assert.equal(bought.keys.CrusherLevel0, before.keys.CrusherLevel0 + 1, 'the first crusher did not level up');
+      assert.equal(bought.levels.CrusherLevel0, before.levels.CrusherLevel0 + 1, 'the first crusher did not level up');
       await g.tapPath(tab, CLOSE_BUTTON);
       await page.waitForFunction((p) => !JSON.parse(Module.ccall('fy_web_screen_point', 'string', ['string'], [p])).ok, { polling: 'raf', timeout: 10000 }, LEVEL_BUTTON);
       assert.deepEqual(tab.problems, [], 'the page logged problems');

@@ -55,7 +55,7 @@ function frames(page, n) {
 const coins = (page) => page.evaluate(() => Module.ccall('fy_web_coins', 'number', [], []));
 /// The stored integers of a state (levels, unlocks) without the coins, which keep changing.
 function levels(s) {
-  const { Coin, ...rest } = s.keys;
+  const { Coin, ...rest } = s.levels;
   return rest;
 }
 const state = (page) => page.evaluate(() => JSON.parse(Module.ccall('fy_web_state_json', 'string', [], [])));
