@@ -84,11 +84,14 @@ async function settledPointOf(page, path, timeout = 20000) {
   throw new Error(`${path} did not come to rest on the screen (last at ${JSON.stringify(last)})`);
 }
 
-/// A one-finger tap: down in one frame, up a few frames later, as a thumb does.
+/// A one-finger tap: down, up 80 ms later, as a thumb does. Held by the clock, not by frames:
+/// the game takes a press held past its tap window (half a second of game time) for a
+/// hold, and SwiftShader draws a 2x phone screen at a few frames a second.
 async function tap(tab, point) {
   const touchPoints = [{ x: point.x, y: point.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
   await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
-  await frames(tab.page, 3);
+  await frames(tab.page, 1);
+  await new Promise((resolve) => setTimeout(resolve, 80));
   await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await frames(tab.page, 3);
 }
