@@ -76,6 +76,21 @@ std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 std::string QuotedExcerpt(std::string_view s) { return "'" + Excerpt(s) + "'"; }
 
+std::string SecondNameProblem(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  if (S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    const std::string target = std::filesystem::weakly_canonical(path, ec).string();
+    return "is a symbolic link" + (ec ? std::string() : " to " + QuotedExcerpt(target)) +
+           ": another game could hold the same file under its other name, so pass the file itself";
+  }
+  if (S_ISREG(st.st_mode) && st.st_nlink > 1)
+    return "has " + std::to_string(st.st_nlink) +
+           " names (hard links): another game could hold the same file under another name, so pass a file with one";
+  return {};
+}
+
 bool Writable(const std::string& path) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   const std::string dir = parent.empty() ? std::string(".") : parent.string();

@@ -23,6 +23,9 @@ std::string ReadOnlyUri(const std::string& path, bool mayBeImmutable = true);
 std::string Quoted(std::string_view s);
 /// `s` quoted for a log line: a short excerpt, unprintable bytes escaped.
 std::string QuotedExcerpt(std::string_view s);
+/// Why the save at `path` must not be opened under this name ("is a symbolic link ...", "has
+/// 2 names ..."), or empty: one game per save is kept by a lock beside its one name.
+std::string SecondNameProblem(const std::string& path);
 /// False when the save at `path` (which exists) or its folder cannot be written by us: then
 /// it is read as it is, never moved aside, and changes stay in memory.
 bool Writable(const std::string& path);
