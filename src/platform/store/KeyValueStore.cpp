@@ -91,7 +91,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
   // An empty file is no game: a kill before the first commit leaves one, and so does a copy
   // cut short. With a backup beside it, that backup is the player's progress.
   if (impl && existed && impl->wasEmpty) {
-    if (HasBackupWithProgress(path)) {
+    if (HasBackup(path, /*nonEmpty=*/true)) {
       impl.reset();
       failure = OpenFailure::damaged;
       reason = "it is empty, but backups of it exist";
@@ -139,7 +139,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
     return nullptr;
   }
   // Backups that were there but held nothing usable must not pass unsaid.
-  const bool hadBackups = HasBackupWithProgress(path) || reason.starts_with("it is empty");
+  const bool hadBackups = HasBackup(path, /*nonEmpty=*/false);
   if (hadBackups) fresh->notice = "The save was damaged and none of its backups could be used; a new game was started";
   report(head + " could not be used (" + reason + "); it was moved to " + Quoted(aside) +
          (hadBackups ? ", none of its backups could be used," : "") + " and a new save was started");

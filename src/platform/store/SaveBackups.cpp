@@ -99,9 +99,9 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::RestoreNewestBackup(const st
   return nullptr;
 }
 
-bool KeyValueStore::HasBackupWithProgress(const std::string& path) {
+bool KeyValueStore::HasBackup(const std::string& path, bool nonEmpty) {
   for (const std::string& candidate : BackupsIn(BackupFolderFor(path), {"session-", "day-"}))
-    if (FileSize(candidate) > 0) return true;
+    if (!nonEmpty || FileSize(candidate) > 0) return true;
   return false;
 }
 

@@ -69,7 +69,11 @@ std::string ReadOnlyUri(const std::string& path, bool mayBeImmutable) {
       uri += hex;
     }
   }
-  return uri + (mayBeImmutable && !Exists(path + "-wal") ? "?immutable=1" : "?mode=ro");
+  // An empty -wal holds nothing beyond the file itself (an open that could go no further
+  // leaves one), so the file is all there is to read.
+  struct stat wal;
+  const bool walHoldsNothing = ::lstat((path + "-wal").c_str(), &wal) != 0 || wal.st_size == 0;
+  return uri + (mayBeImmutable && walHoldsNothing ? "?immutable=1" : "?mode=ro");
 }
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }

@@ -16,7 +16,7 @@ bool RenameNoReplace(const std::string& from, const std::string& to);
 bool MoveAside(const std::string& path, std::string* aside, std::string* why);
 /// Relative names gain "./" so SQLite never reads them as ":memory:" or a "file:" URI.
 std::string SqliteFileName(const std::string& path);
-/// A read-only "file:" URI of `path`. Immutable when no -wal lies beside it: a save in a
+/// A read-only "file:" URI of `path`. Immutable when no -wal (or an empty one) lies beside it: a save in a
 /// read-only folder is then read without the -shm index SQLite could not create there.
 std::string ReadOnlyUri(const std::string& path, bool mayBeImmutable = true);
 /// `s` in single quotes.
