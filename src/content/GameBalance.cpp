@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/io/BoundedFile.h"
 #include "platform/log/Excerpt.h"
 
 namespace fy {
@@ -518,11 +519,11 @@ std::string ParseBalance(const std::string& text, const std::string& source, Gam
 }
 
 std::string LoadBalance(const std::string& path, GameBalance& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot be read";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseBalance(text.str(), path, out);
+  std::string text;
+  // Kind and size before a byte is read: a FIFO or a huge sparse file is refused at once.
+  if (std::string why = ReadBoundedFile(path, kMaxFileBytes, "a balance file", &text); !why.empty())
+    return Excerpt(path, 200) + ": " + why;
+  return ParseBalance(text, path, out);
 }
 
 std::string BalanceToJson(const GameBalance& balance) {

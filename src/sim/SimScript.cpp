@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/io/BoundedFile.h"
 #include "platform/log/Excerpt.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
@@ -99,11 +100,11 @@ std::string ParseScript(const std::string& text, const std::string& source, std:
 }
 
 std::string LoadScript(const std::string& path, std::vector<ScriptAction>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot be read";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path, out);
+  std::string text;
+  // Kind and size before a byte is read: /dev/zero or a FIFO is refused at once.
+  if (std::string why = ReadBoundedFile(path, kMaxScriptBytes, "a script", &text); !why.empty())
+    return Excerpt(path, 200) + ": " + why;
+  return ParseScript(text, path, out);
 }
 
 std::string CheckScriptTargets(const World& world, const std::vector<ScriptAction>& actions,
