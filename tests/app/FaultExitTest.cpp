@@ -1,0 +1,83 @@
+// The executable on faulty outside files: refused at once with a line naming what is wrong,
+// a failed write is a non-zero exit, and an output path never destroys a file the run uses.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/store/StoreTestSupport.h"
+#include "support/RunCommand.h"
+
+namespace fy {
+namespace {
+
+using testing::Forgeyard;
+using testing::ReadBytes;
+using testing::RunResult;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// A bound on the whole run, so that a loader that waits on a FIFO fails instead of hanging.
+const std::string kBounded = "timeout 20 ";
+
+TEST(FaultExit, AHugeSparseBalanceFileIsRefusedBeforeItIsRead) {
+  if (FY_ENGINE_ONLY) GTEST_SKIP() << "needs the game scenes";
+  TempDir dir;
+  const std::string path = dir.File("b.json");
+  WriteBytes(path, "");
+  ASSERT_EQ(::truncate(path.c_str(), 3LL << 30), 0);
+  // Under a 4 GB address space, reading it whole would abort.
+  const RunResult r = testing::RunCommand(kBounded + "prlimit --as=4000000000 " + FY_APP_PATH +
+                                          " sim --seconds 1 --balance " + path + " 2>&1");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find(path + ": is 3221225472 bytes; a balance file is at most"), std::string::npos) << r.out;
+}
+
+TEST(FaultExit, AFifoOrADeviceIsRefusedAtOnceAsBalanceOrScript) {
+  if (FY_ENGINE_ONLY) GTEST_SKIP() << "needs the game scenes";
+  TempDir dir;
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& args : {"--balance " + fifo, "--script " + fifo, std::string("--script /dev/zero")}) {
+    const RunResult r = testing::RunCommand(kBounded + FY_APP_PATH + " sim --seconds 1 " + args + " 2>&1");
+    EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find(": is not a regular file"), std::string::npos) << args << "\n" << r.out;
+  }
+}
+
+TEST(FaultExit, AnEventsFileThatCannotBeWrittenIsANonZeroExit) {
+  const RunResult r = Forgeyard("sim --scene fries --seconds 5 --events /dev/full");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("the events file /dev/full could not be written (No space left on device)"), std::string::npos)
+      << r.out;
+}
+
+TEST(FaultExit, AFullStandardOutputIsANonZeroExit) {
+  const RunResult r = testing::RunCommand(std::string(FY_APP_PATH) + " sim --scene fries --seconds 2 2>&1 >/dev/full");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("could not be written to standard output (No space left on device)"), std::string::npos)
+      << r.out;
+}
+
+TEST(FaultExit, AnEventsPathNamingTheSaveIsRefusedAndTheSaveKept) {
+  TempDir dir;
+  const std::string save = dir.File("S.db");
+  ASSERT_EQ(Forgeyard("sim --scene fries --seconds 2 --save " + save).status, 0);
+  ASSERT_EQ(::symlink(save.c_str(), dir.File("other-name").c_str()), 0);
+  const std::string before = ReadBytes(save);
+  for (const std::string& events : {save, dir.File("other-name"), save + "-wal", dir.path() + "/./S.db"}) {
+    const RunResult r = Forgeyard("sim --scene fries --seconds 2 --continue --save " + save + " --events " + events);
+    EXPECT_EQ(r.status, 2) << events << "\n" << r.out;
+    EXPECT_NE(r.out.find("which this run uses; writing it would destroy it"), std::string::npos) << r.out;
+  }
+  EXPECT_TRUE(ReadBytes(save) == before);
+  // A file of its own beside the save is fine.
+  EXPECT_EQ(Forgeyard("sim --scene fries --seconds 2 --continue --save " + save + " --events " + dir.File("e.jsonl"))
+                .status,
+            0);
+}
+
+}  // namespace
+}  // namespace fy
