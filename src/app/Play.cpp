@@ -23,7 +23,7 @@ namespace fy::app {
 
 namespace {
 
-enum class WorldEnd { Closed, Reset, Failed, BadScript };
+enum class WorldEnd { Closed, ClosedUnsaved, Reset, Failed, BadScript };
 
 /// The files a window run keeps: the save and the window's settings beside it.
 struct WindowFiles {
@@ -81,7 +81,12 @@ WorldEnd PlayOneWorld(view::GameWindow& window, view::AudioMixer& audio, const O
   };
   run.hooks.clickSound = [&audio] { audio.Play(view::Sound::Tap); };
   if (!window.Run(world, run, problem)) return WorldEnd::Failed;
-  return window.resetRequested() ? WorldEnd::Reset : WorldEnd::Closed;
+  if (window.resetRequested()) return WorldEnd::Reset;
+  // The last try at the disk: what still cannot be written is lost with the window, so the
+  // player hears of it (a save held by another program, a full disk, an unusable save).
+  world.store().Flush();
+  *problem = world.store().UnsavedReport();
+  return problem->empty() ? WorldEnd::Closed : WorldEnd::ClosedUnsaved;
 }
 
 }  // namespace
@@ -132,6 +137,11 @@ int RunPlay(const Options& options) {
       return end == WorldEnd::BadScript ? 2 : 1;
     }
     if (end == WorldEnd::Closed) return 0;
+    if (end == WorldEnd::ClosedUnsaved) {
+      std::fprintf(stderr, "forgeyard: %s\n", problem.c_str());
+      view::ShowErrorDialog("Forgeyard could not save", problem);
+      return 1;
+    }
     // The world is gone and its save closed: put the save aside, then start afresh.
     const std::string backup = view::SetSaveAside(files.save, &problem);
     if (!problem.empty()) {

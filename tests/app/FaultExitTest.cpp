@@ -79,5 +79,21 @@ TEST(FaultExit, AnEventsPathNamingTheSaveIsRefusedAndTheSaveKept) {
             0);
 }
 
+TEST(FaultExit, TheWindowQuittingWithChangesNotOnDiskSaysSoAndExitsNonZero) {
+  TempDir dir;
+  const std::string save = dir.File("S.db");
+  ASSERT_EQ(Forgeyard("sim --scene fries --seconds 1 --save " + save).status, 0);
+  // Another program holds the whole save locked while the window plays and quits.
+  testing::LockingProcess other(save);
+  ASSERT_TRUE(other.locked());
+  const RunResult r = testing::RunCommand("env SDL_VIDEODRIVER=offscreen " + std::string(FY_APP_PATH) +
+                                          " play --scene fries --frames 20 --save " + save + " 2>&1");
+  if (r.status == 1 && r.out.find("cannot open the game window") != std::string::npos)
+    GTEST_SKIP() << "this machine gives no GL context: " << r.out;
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("forgeyard: 0 changed value(s) from the last"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("are not on disk: save file '" + save + "' could not be used"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace fy
