@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -93,6 +94,37 @@ TEST(FaultExit, TheWindowQuittingWithChangesNotOnDiskSaysSoAndExitsNonZero) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("forgeyard: 0 changed value(s) from the last"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("are not on disk: save file '" + save + "' could not be used"), std::string::npos) << r.out;
+}
+
+TEST(FaultExit, AReportIntoAFolderHoldingAnotherIsRefusedUnlessReplacedOrAddedTo) {
+  if (FY_ENGINE_ONLY) GTEST_SKIP() << "needs the game scenes";
+  TempDir dir;
+  const std::string out = dir.File("report");
+  std::filesystem::create_directories(out + "/runs");
+  const RunResult earlier = testing::RunCommand(std::string(FY_APP_PATH) +
+                                                " sim --seed 2 --seconds 30 --player cheapest --json > " + out +
+                                                "/runs/earlier.json");
+  ASSERT_EQ(earlier.status, 0);
+  const std::string report = "report --seeds 1 --player cheapest --seconds 30 --jobs 1 --out " + out;
+  const RunResult refused = Forgeyard(report);
+  EXPECT_EQ(refused.status, 2) << refused.out;
+  EXPECT_NE(refused.out.find("--out " + out + " holds another report (1 run(s)); pass --replace"), std::string::npos)
+      << refused.out;
+  EXPECT_FALSE(std::filesystem::exists(out + "/index.html"));
+
+  // Each run has its own file beside the page.
+  const auto runsBeside = [&] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(out + "/runs")) n += e.path().extension() == ".json";
+    return n;
+  };
+  const RunResult added = Forgeyard(report + " --add");
+  ASSERT_EQ(added.status, 0) << added.out;
+  EXPECT_EQ(runsBeside(), 2);
+  const RunResult replaced = Forgeyard(report + " --replace");
+  ASSERT_EQ(replaced.status, 0) << replaced.out;
+  EXPECT_EQ(runsBeside(), 1);
+  EXPECT_FALSE(std::filesystem::exists(out + "/runs/earlier.json"));
 }
 
 }  // namespace
