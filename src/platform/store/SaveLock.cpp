@@ -18,6 +18,7 @@
 
 namespace fy {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 std::string LockPathFor(const std::string& path) { return path + ".lock"; }
@@ -32,6 +33,7 @@ std::string HolderText(int fd) {
 }
 
 }  // namespace
+#endif
 
 SaveLock::~SaveLock() {
   if (fd_ >= 0) ::close(fd_);
