@@ -44,8 +44,9 @@ std::string OutputClash(const std::string& output, const std::vector<std::string
 }
 
 std::vector<std::string> SaveFiles(const std::string& savePath) {
-  return {savePath,           savePath + "-wal",   savePath + "-shm",
-          savePath + "-journal", savePath + ".lock", KeyValueStore::BackupFolderFor(savePath)};
+  return {savePath,           savePath + "-wal",
+          savePath + "-shm",  savePath + "-journal",
+          savePath + ".lock", KeyValueStore::BackupFolderFor(savePath)};
 }
 
 int CheckedStdout(int status) {

@@ -226,7 +226,8 @@ int RunSim(const Options& options) {
   if (!options.eventsPath.empty()) {
     // Checked before the save opens: opening the events file empties it.
     std::vector<std::string> inUse = SaveFiles(savePath);
-    inUse.insert(inUse.end(), {options.scriptPath, options.balancePath.empty() ? DefaultBalancePath() : options.balancePath});
+    inUse.insert(inUse.end(),
+                 {options.scriptPath, options.balancePath.empty() ? DefaultBalancePath() : options.balancePath});
     if (std::string clash = OutputClash(options.eventsPath, inUse); !clash.empty()) return Bad("--events " + clash);
   }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -266,7 +267,12 @@ std::string Describe(const Range& r) {
                     : "a number from " + Number(r.min) + " to " + Number(r.max);
 }
 
-bool InRange(double v, const Range& r) { return (r.aboveMin ? v > r.min : v >= r.min) && v <= r.max; }
+// "Above" a bound means above it by a number a float can hold: 1e-320 is above 0 as a
+// double, yet a speed of it is 0 once stored, and stalls what it drives without a word.
+bool InRange(double v, const Range& r) {
+  const bool above = v > r.min && v - r.min >= static_cast<double>(std::numeric_limits<float>::min());
+  return (r.aboveMin ? above : v >= r.min) && v <= r.max;
+}
 
 /// Reads fields from one JSON object; the first problem stops the walk.
 class Reader {

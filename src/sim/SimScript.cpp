@@ -82,10 +82,10 @@ std::string ParseScript(const std::string& text, const std::string& source, std:
                    Excerpt(w[4]) + "'");
     } else if (verb == "swipe") {
       double dx = 0, dy = 0;
+      // A plain decimal number of pixels, with an optional minus sign: no hex, no exponent.
       const auto number = [](const std::string& word, double& v) {
-        char* end = nullptr;
-        v = std::strtod(word.c_str(), &end);
-        return !word.empty() && *end == '\0' && std::isfinite(v) && std::abs(v) <= 4000;
+        const bool negative = word.starts_with('-');
+        return ParseSeconds(negative ? word.substr(1) : word, v, 4000) && (v = negative ? -v : v, true);
       };
       if (w.size() != 5 || !number(w[3], dx) || !number(w[4], dy))
         return bad("swipe wants a drag in pixels, e.g. 'swipe -300 0'");

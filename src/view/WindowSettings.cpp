@@ -96,8 +96,7 @@ WindowSettings WindowSettings::Parse(std::string_view text, const std::string& s
     const size_t eq = line.find('=');
     const std::string why = eq == std::string::npos ? "wants 'name = value'"
                                                     : Apply(s, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
-    if (!why.empty() && bad.empty())
-      bad = source + ":" + std::to_string(number) + ": " + why + " (default kept)";
+    if (!why.empty() && bad.empty()) bad = source + ":" + std::to_string(number) + ": " + why + " (default kept)";
   }
   if (problem) *problem = bad;
   return s;

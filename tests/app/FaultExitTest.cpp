@@ -75,9 +75,9 @@ TEST(FaultExit, AnEventsPathNamingTheSaveIsRefusedAndTheSaveKept) {
   }
   EXPECT_TRUE(ReadBytes(save) == before);
   // A file of its own beside the save is fine.
-  EXPECT_EQ(Forgeyard("sim --scene fries --seconds 2 --continue --save " + save + " --events " + dir.File("e.jsonl"))
-                .status,
-            0);
+  EXPECT_EQ(
+      Forgeyard("sim --scene fries --seconds 2 --continue --save " + save + " --events " + dir.File("e.jsonl")).status,
+      0);
 }
 
 TEST(FaultExit, TheWindowQuittingWithChangesNotOnDiskSaysSoAndExitsNonZero) {
@@ -101,9 +101,8 @@ TEST(FaultExit, AReportIntoAFolderHoldingAnotherIsRefusedUnlessReplacedOrAddedTo
   TempDir dir;
   const std::string out = dir.File("report");
   std::filesystem::create_directories(out + "/runs");
-  const RunResult earlier = testing::RunCommand(std::string(FY_APP_PATH) +
-                                                " sim --seed 2 --seconds 30 --player cheapest --json > " + out +
-                                                "/runs/earlier.json");
+  const RunResult earlier = testing::RunCommand(
+      std::string(FY_APP_PATH) + " sim --seed 2 --seconds 30 --player cheapest --json > " + out + "/runs/earlier.json");
   ASSERT_EQ(earlier.status, 0);
   const std::string report = "report --seeds 1 --player cheapest --seconds 30 --jobs 1 --out " + out;
   const RunResult refused = Forgeyard(report);

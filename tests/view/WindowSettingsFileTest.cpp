@@ -38,7 +38,8 @@ TEST(WindowSettingsFile, AFileOverItsLimitIsNotRead) {
 
 TEST(WindowSettingsFile, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
   std::string problem;
-  const WindowSettings s = WindowSettings::Parse("\xEF\xBB\xBFsoundVolume = 0.25\r\nshadows = off\n", "s.txt", &problem);
+  const WindowSettings s =
+      WindowSettings::Parse("\xEF\xBB\xBFsoundVolume = 0.25\r\nshadows = off\n", "s.txt", &problem);
   EXPECT_EQ(problem, "");
   EXPECT_FLOAT_EQ(s.soundVolume, 0.25f);
   EXPECT_FALSE(s.shadows);

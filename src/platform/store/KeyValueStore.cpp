@@ -147,8 +147,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
 }
 
 std::unique_ptr<KeyValueStore::Impl> KeyValueStore::InMemoryUntilReachable(const std::string& path,
-                                                                         const std::string& reason,
-                                                                         std::string* problem) {
+                                                                           const std::string& reason,
+                                                                           std::string* problem) {
   std::string ignored;
   OpenFailure failure = OpenFailure::none;
   auto impl = Impl::Create(":memory:", std::string(), &ignored, &failure);
@@ -169,14 +169,13 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::InMemoryUntilReachable(const
   impl->retryChecksum = impl->checksum;
   impl->retryHolds = read;
   impl->problem = "it could not be opened: " + reason;
-  const std::string line =
-      "save file " + Quoted(path) + " could not be used (" + reason + "); it was left as it is" +
-      (read ? ", its progress was read" : ", its progress could not be read either") +
-      ", and changes are kept in memory and written to it as soon as it can be opened";
+  const std::string line = "save file " + Quoted(path) + " could not be used (" + reason + "); it was left as it is" +
+                           (read ? ", its progress was read" : ", its progress could not be read either") +
+                           ", and changes are kept in memory and written to it as soon as it can be opened";
   Log::Error(line);
   if (problem) *problem = line;
   impl->notice = !read ? "The save could not be read; this session starts without it and is not saved"
-                                  : "The save cannot be written at the moment; progress is kept in memory";
+                       : "The save cannot be written at the moment; progress is kept in memory";
   return impl;
 }
 

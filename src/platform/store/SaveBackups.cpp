@@ -140,6 +140,13 @@ void KeyValueStore::KeepSessionBackups() {
   const std::string folder = BackupFolderFor(impl_->path);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  // A backup cut short by a kill leaves its temporary file; this game holds the save, so no
+  // other is writing one now.
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.ends_with(".db.tmp") && (name.starts_with("session-") || name.starts_with("day-")))
+      std::filesystem::remove(e.path(), ec);
+  }
   const std::time_t now = std::time(nullptr);
   struct tm t;
   ::gmtime_r(&now, &t);

@@ -76,7 +76,7 @@ std::string ReadOnlyUri(const std::string& path, bool mayBeImmutable) {
   return uri + (mayBeImmutable && walHoldsNothing ? "?immutable=1" : "?mode=ro");
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) { return "'" + Excerpt(s, 1000) + "'"; }
 
 std::string QuotedExcerpt(std::string_view s) { return "'" + Excerpt(s) + "'"; }
 

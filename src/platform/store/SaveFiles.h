@@ -19,7 +19,8 @@ std::string SqliteFileName(const std::string& path);
 /// A read-only "file:" URI of `path`. Immutable when no -wal (or an empty one) lies beside it: a save in a
 /// read-only folder is then read without the -shm index SQLite could not create there.
 std::string ReadOnlyUri(const std::string& path, bool mayBeImmutable = true);
-/// `s` in single quotes.
+/// `s` (a path) in single quotes, fit for a log line: bytes outside printable ASCII (a
+/// newline, an ESC) written as \xNN.
 std::string Quoted(std::string_view s);
 /// `s` quoted for a log line: a short excerpt, unprintable bytes escaped.
 std::string QuotedExcerpt(std::string_view s);

@@ -193,7 +193,8 @@ std::string WhyNotOurs(sqlite3* db, int64_t appId, int64_t userVersion, int64_t 
 }  // namespace
 
 std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::string& fileName, const std::string& path,
-                                                                 std::string* reason, OpenFailure* failure, bool readOnly) {
+                                                                 std::string* reason, OpenFailure* failure,
+                                                                 bool readOnly) {
   *failure = OpenFailure::none;
   // SQLite's complaints may quote the file's own bytes (a damaged schema): made printable.
   struct PrintableReason {

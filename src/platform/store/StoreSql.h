@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/SaveFiles.h"
 #include "platform/store/SaveLock.h"
 
 namespace fy {
@@ -174,7 +175,7 @@ struct KeyValueStore::Impl {
     for (kv::Statement& st : upserts) st.Finalize();
     sqlite3_close_v2(db);
   }
-  std::string Where() const { return path.empty() ? std::string("memory") : "'" + path + "'"; }
+  std::string Where() const { return path.empty() ? std::string("memory") : kv::Quoted(path); }
 
   /// Opens `fileName` and makes it a working store: an empty database gets the schema, a
   /// Forgeyard save is checked and read into the cache. Null with `*reason` (a phrase that

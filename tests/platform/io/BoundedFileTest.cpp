@@ -1,6 +1,4 @@
 // The bounded reader under every loader: kind and size are checked before a byte is read.
-#include "platform/io/BoundedFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/io/BoundedFile.h"
 #include "platform/store/StoreTestSupport.h"
 
 namespace fy {

@@ -46,16 +46,12 @@ int Sync(sqlite3_file* f, int flags) {
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Of(f)->real()->pMethods->xFileSize(Of(f)->real(), size); }
 int Lock(sqlite3_file* f, int level) { return Of(f)->real()->pMethods->xLock(Of(f)->real(), level); }
 int Unlock(sqlite3_file* f, int level) { return Of(f)->real()->pMethods->xUnlock(Of(f)->real(), level); }
-int CheckReserved(sqlite3_file* f, int* out) {
-  return Of(f)->real()->pMethods->xCheckReservedLock(Of(f)->real(), out);
-}
+int CheckReserved(sqlite3_file* f, int* out) { return Of(f)->real()->pMethods->xCheckReservedLock(Of(f)->real(), out); }
 int FileControl(sqlite3_file* f, int op, void* arg) {
   return Of(f)->real()->pMethods->xFileControl(Of(f)->real(), op, arg);
 }
 int SectorSize(sqlite3_file* f) { return Of(f)->real()->pMethods->xSectorSize(Of(f)->real()); }
-int DeviceCharacteristics(sqlite3_file* f) {
-  return Of(f)->real()->pMethods->xDeviceCharacteristics(Of(f)->real());
-}
+int DeviceCharacteristics(sqlite3_file* f) { return Of(f)->real()->pMethods->xDeviceCharacteristics(Of(f)->real()); }
 int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
   if (gFailing) return Refuse(SQLITE_IOERR_SHMSIZE);
   return Of(f)->real()->pMethods->xShmMap(Of(f)->real(), page, size, extend, out);
@@ -71,7 +67,9 @@ int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
   *out = nullptr;
   return SQLITE_OK;
 }
-int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return Of(f)->real()->pMethods->xUnfetch(Of(f)->real(), at, p); }
+int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
+  return Of(f)->real()->pMethods->xUnfetch(Of(f)->real(), at, p);
+}
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
   File* file = Of(f);
@@ -100,10 +98,25 @@ FaultyDisk::FaultyDisk() {
   gFailures = 0;
   gReal = sqlite3_vfs_find(nullptr);
   if (!gReal) ADD_FAILURE() << "SQLite has no default VFS";
-  gMethods = sqlite3_io_methods{3,         Close,         Read,        Write,      Truncate,   Sync,
-                                FileSize,  Lock,          Unlock,      CheckReserved,          FileControl,
-                                SectorSize, DeviceCharacteristics,     ShmMap,     ShmLock,    ShmBarrier,
-                                ShmUnmap,  Fetch,         Unfetch};
+  gMethods = sqlite3_io_methods{3,
+                                Close,
+                                Read,
+                                Write,
+                                Truncate,
+                                Sync,
+                                FileSize,
+                                Lock,
+                                Unlock,
+                                CheckReserved,
+                                FileControl,
+                                SectorSize,
+                                DeviceCharacteristics,
+                                ShmMap,
+                                ShmLock,
+                                ShmBarrier,
+                                ShmUnmap,
+                                Fetch,
+                                Unfetch};
   std::memset(&gVfs, 0, sizeof gVfs);
   gVfs.iVersion = 2;
   gVfs.szOsFile = static_cast<int>(sizeof(File)) + gReal->szOsFile;

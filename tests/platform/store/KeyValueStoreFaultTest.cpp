@@ -251,13 +251,12 @@ TEST_P(StoreForeignRow, ReadsAsMissingWithOneWarningAndIsReplacedByTheGamesOwnVa
   EXPECT_EQ(CountRows(path, "SELECT count(*) FROM kv"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Store, StoreForeignRow,
-    ::testing::Values(ForeignRow{"BlobKey", "INSERT INTO kv VALUES(CAST('Level' AS BLOB), 7)"},
-                      ForeignRow{"RealValue", "INSERT INTO kv VALUES('Level', 7.5)"},
-                      ForeignRow{"BlobValue", "INSERT INTO kv VALUES('Level', X'07')"},
-                      ForeignRow{"WideInteger", "INSERT INTO kv VALUES('Level', 4294967296)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Store, StoreForeignRow,
+                         ::testing::Values(ForeignRow{"BlobKey", "INSERT INTO kv VALUES(CAST('Level' AS BLOB), 7)"},
+                                           ForeignRow{"RealValue", "INSERT INTO kv VALUES('Level', 7.5)"},
+                                           ForeignRow{"BlobValue", "INSERT INTO kv VALUES('Level', X'07')"},
+                                           ForeignRow{"WideInteger", "INSERT INTO kv VALUES('Level', 4294967296)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreChecksum, AValueWhoseTypeChangedIsDamage) {
   TempDir dir;
