@@ -258,6 +258,30 @@ INSTANTIATE_TEST_SUITE_P(Store, StoreForeignRow,
                                            ForeignRow{"WideInteger", "INSERT INTO kv VALUES('Level', 4294967296)"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(StoreBackupLeftovers, ABackupCutShortIsRemovedAtTheNextOpen) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  TwoSessions(path);
+  const std::string folder = KeyValueStore::BackupFolderFor(path);
+  WriteBytes(folder + "/session-20260101-000000-01.db.tmp", std::string(4096, 'x'));
+  WriteBytes(folder + "/kept-by-hand.db.tmp", "mine");
+  KeyValueStore::Open(path);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/session-20260101-000000-01.db.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/kept-by-hand.db.tmp"));
+}
+
+TEST(StoreMessages, APathWithANewlineOrEscIsPrintedEscaped) {
+  TempDir dir;
+  const std::string path = dir.File("bad\n\x1b[2Jname.db");
+  std::filesystem::create_directory(path);  // a folder: refused, and said so
+  LogCapture log;
+  std::string problem;
+  EXPECT_FALSE(KeyValueStore::Open(path, &problem));
+  EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+  EXPECT_EQ(problem.find('\x1b'), std::string::npos) << problem;
+  EXPECT_NE(problem.find("bad\\x0A\\x1B[2Jname.db"), std::string::npos) << problem;
+}
+
 TEST(StoreChecksum, AValueWhoseTypeChangedIsDamage) {
   TempDir dir;
   const std::string path = dir.File("save.db");
