@@ -17,7 +17,7 @@ std::string ReadBoundedFile(const std::string& path, size_t maxBytes, const char
   // Non-blocking, so that opening a FIFO with no writer returns at once instead of waiting.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (missing) *missing = errno == ENOENT;
+    if (missing) *missing = errno == ENOENT || errno == ENOTDIR;
     return std::string("cannot be read: ") + std::strerror(errno);
   }
   struct Closer {
