@@ -194,9 +194,14 @@ extern "C" {
 /// The page is being hidden or closed: commit the save now and persist it.
 EMSCRIPTEN_KEEPALIVE void fy_web_flush() {
   fy::view::Host& h = fy::view::host();
-  if (!h.store) return;
-  h.store->Flush();
-  fy::view::PersistCommits();
+  if (h.store) {
+    h.store->Flush();
+    h.commitsSeen = h.store->commitCount();
+    h.store->Checkpoint();
+  }
+  // Always handed to the page, changes or not: it may be the page's last chance to write
+  // what an earlier persist left unwritten.
+  fy::view::Persist();
 }
 
 /// The page could not persist the save (`message` says why): shown in the save banner;
