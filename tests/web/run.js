@@ -237,11 +237,15 @@ test('touches play the first steps of the tutorial, and a reload continues the s
         const real = Module.ccall;
         Module.ccall = (name, ...rest) => (window.fyCalls.push(name), real(name, ...rest));
       });
+      await settledSave(page);
+      const written = await page.evaluate(() => fyPage.syncs.finished);
       const other = await context.newPage();
       try {
         await other.bringToFront();
         await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 10000, polling: 50 });
         await page.waitForFunction(() => window.fyCalls.includes('fy_web_flush'), { timeout: 10000, polling: 50 });
+        // The game hands its save over at once, and the page writes it while hidden.
+        await page.waitForFunction((n) => fyPage.syncs.finished > n, { timeout: 10000, polling: 50 }, written);
       } finally {
         await other.close();
         await page.bringToFront();
