@@ -128,13 +128,13 @@ void ProbeState(WorldRun* const* current) {
 class PlaySession {
  public:
   PlaySession(const Options& options, WindowFiles files, std::vector<ScriptAction> script,
-              std::unique_ptr<view::PlayLog> log, view::WindowSettings settings,
+              std::unique_ptr<view::PlayLog> log, const view::WindowSettings& settings,
               std::unique_ptr<view::GameWindow> window)
       : log_(std::move(log)),
         options_(options),
         files_(std::move(files)),
         script_(std::move(script)),
-        settings_(std::move(settings)),
+        settings_(settings),
         window_(std::move(window)) {
     if (!audio_.audible()) Log::Info("No audio device: the game plays silent");
     ProbeState(&probed_);
@@ -240,8 +240,8 @@ int RunPlay(const Options& options) {
   }
   // Shared, not unique: the frame loop's function must be copyable. On the desktop the
   // loop has ended when RunFrameLoop returns; in the browser it has just begun.
-  auto session = std::make_shared<PlaySession>(options, std::move(files), std::move(script), std::move(log),
-                                               std::move(settings), std::move(window));
+  auto session = std::make_shared<PlaySession>(options, std::move(files), std::move(script), std::move(log), settings,
+                                               std::move(window));
   view::RunFrameLoop([session] { return session->Frame(); });
   return session->exitCode();
 }

@@ -33,7 +33,7 @@ void SetStateProbes(std::function<double()> coins, std::function<std::string()> 
 
 #ifndef __EMSCRIPTEN__
 
-void RunFrameLoop(std::function<bool()> frame) {
+void RunFrameLoop(const std::function<bool()>& frame) {
   while (frame()) {
   }
 }
@@ -124,8 +124,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 }  // namespace
 
-void RunFrameLoop(std::function<bool()> frame) {
-  host().frame = std::move(frame);
+void RunFrameLoop(const std::function<bool()>& frame) {
+  host().frame = frame;
   // 0 fps: on the browser's animation frames. Not simulating an endless loop: main
   // returns and the runtime stays, driven by the browser.
   emscripten_set_main_loop_arg(MainLoopFrame, nullptr, 0, 0);
