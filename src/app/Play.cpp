@@ -109,7 +109,7 @@ void ProbeState(WorldRun* const* current) {
     nlohmann::json j;
     j["coins"] = coins();
     j["scene"] = w.scenes().activeIndex();
-    nlohmann::json& levels = j["keys"] = nlohmann::json::object();
+    nlohmann::json& levels = j["levels"] = nlohmann::json::object();
     constexpr int kText = std::numeric_limits<int>::min();  // GetInt's answer for a key holding text
     for (const std::string& key : w.store().Keys())
       if (const int v = w.store().GetInt(key, kText); v != kText) levels[key] = v;

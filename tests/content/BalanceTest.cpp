@@ -11,6 +11,7 @@
 
 #include "content/GameBalance.h"
 #include "support/RunCommand.h"
+#include "support/TempDir.h"
 
 namespace fy {
 namespace {
@@ -125,15 +126,13 @@ class BadBalanceFileTest : public ::testing::TestWithParam<BadFileCase> {};
 // The game refuses each with exit 2 and one line, before it builds anything.
 TEST_P(BadBalanceFileTest, IsRefusedWithOneLine) {
   const BadFileCase& c = GetParam();
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("fy-balance-" + std::to_string(::getpid()) + "-" + c.name + ".json"))
-          .string();
+  const testing::TempDir dir;
+  const std::string path = dir.File(std::string(c.name) + ".json");
   {
     std::ofstream out(path, std::ios::binary);
     out << c.make(ShippedText());
   }
   const testing::RunResult r = testing::Forgeyard("sim --balance " + path + " --seconds 1");
-  std::filesystem::remove(path);
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_EQ(r.out, "forgeyard: " + path + ": " + c.reason + "\n");
 }

@@ -102,9 +102,6 @@ class KeyValueStore {
   /// its newest good backup), for an on-screen notice; empty when nothing happened.
   const std::string& notice() const;
 
-  /// The current world's store.
-  static KeyValueStore& current();
-
  private:
   struct Impl;
   explicit KeyValueStore(std::unique_ptr<Impl> impl);
