@@ -54,6 +54,18 @@ TEST(FaultExit, AFifoOrADeviceIsRefusedAtOnceAsBalanceOrScript) {
   }
 }
 
+TEST(FaultExit, APathWithANewlineOrEscReachesStderrEscaped) {
+  TempDir dir;
+  const std::string path = dir.File("a\nb\x1b[2Jc.db");
+  WriteBytes(path, "");
+  const RunResult r = testing::RunCommand(std::string(FY_APP_PATH) + " sim --scene fries --seconds 1 --save '" +
+                                          path + "' 2>&1");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("a\\x0Ab\\x1B[2Jc.db exists; pass --continue"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
 TEST(FaultExit, AnEventsFileThatCannotBeWrittenIsANonZeroExit) {
   const RunResult r = Forgeyard("sim --scene fries --seconds 5 --events /dev/full");
   EXPECT_EQ(r.status, 1) << r.out;
