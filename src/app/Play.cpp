@@ -96,8 +96,8 @@ std::unique_ptr<WorldRun> StartWorld(view::GameWindow& window, view::AudioMixer&
   return r;
 }
 
-// The coins on hand and the stored integers (levels, unlocked areas) of the running
-// world, for the browser page's tests.
+// The coins on hand and the stored levels and unlocks of the running world, for the
+// browser page's tests.
 void ProbeState(WorldRun* const* current) {
   const auto coins = [current]() -> double {
     const CoinsManager* wallet = *current ? CoinsManager::instance.get() : nullptr;
@@ -109,10 +109,14 @@ void ProbeState(WorldRun* const* current) {
     nlohmann::json j;
     j["coins"] = coins();
     j["scene"] = w.scenes().activeIndex();
-    nlohmann::json& levels = j["keys"] = nlohmann::json::object();
+    nlohmann::json& levels = j["levels"] = nlohmann::json::object();
     constexpr int kText = std::numeric_limits<int>::min();  // GetInt's answer for a key holding text
-    for (const std::string& key : w.store().Keys())
-      if (const int v = w.store().GetInt(key, kText); v != kText) levels[key] = v;
+    for (const std::string& key : w.store().Keys()) {
+      // Levels and unlocks only: coins and earnings move by themselves as the game plays.
+      const bool upgrade = key.find("Level") != std::string::npos || key.find("level") != std::string::npos ||
+                           key.rfind("Unlocked", 0) == 0;
+      if (const int v = w.store().GetInt(key, kText); upgrade && v != kText) levels[key] = v;
+    }
     return j.dump();
   };
   view::SetStateProbes(coins, state);
@@ -124,7 +128,7 @@ void ProbeState(WorldRun* const* current) {
 class PlaySession {
  public:
   PlaySession(const Options& options, WindowFiles files, std::vector<ScriptAction> script,
-              std::unique_ptr<view::PlayLog> log, view::WindowSettings settings,
+              std::unique_ptr<view::PlayLog> log, const view::WindowSettings& settings,
               std::unique_ptr<view::GameWindow> window)
       : log_(std::move(log)),
         options_(options),
@@ -150,8 +154,17 @@ class PlaySession {
     const bool reset = window_->resetRequested();
     if (window_->failed()) return Fail(1);
     probed_ = nullptr;
+    if (!reset) {
+      // The last try at the disk: what still cannot be written is lost with the window, so
+      // the player hears of it (a save held by another program, a full disk, an unusable save).
+      current_->world.store().Flush();
+      problem_ = current_->world.store().UnsavedReport();
+      current_.reset();
+      if (problem_.empty()) return false;
+      view::ShowErrorDialog("Forgeyard could not save", problem_);
+      return Fail(1);
+    }
     current_.reset();  // the world is gone and its save closed
-    if (!reset) return false;
     // Put the save aside, then start afresh at the next frame.
     const std::string backup = view::SetSaveAside(files_.save, &problem_);
     if (!problem_.empty()) {

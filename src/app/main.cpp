@@ -3,19 +3,29 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/OutputPaths.h"
 #include "app/Runs.h"
 #include "app/Scenes.h"
 
 namespace {
 
 int BadArguments(const std::string& why) {
-  std::fprintf(stderr, "forgeyard: %s (try --help)\n", why.c_str());
+  std::fprintf(stderr, "forgeyard: %s (try --help)\n", fy::app::Printable(why).c_str());
   return 2;
 }
+
+int Run(int argc, char** argv);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Whatever ran, its standard output is checked at the end: a full one is a failure.
+  return fy::app::CheckedStdout(Run(argc, argv));
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
   // The browser's page starts the program without arguments: it plays.
   char program[] = "forgeyard", play[] = "play";
@@ -44,9 +54,11 @@ int main(int argc, char** argv) {
   // The main scene's numbers are read and checked before anything runs.
   if (options.sceneIndex == 0 || !options.balancePath.empty()) {
     if (!fy::app::LoadGameData(options.balancePath, &error)) {
-      std::fprintf(stderr, "forgeyard: %s\n", error.c_str());
+      std::fprintf(stderr, "forgeyard: %s\n", fy::app::Printable(error).c_str());
       return 2;
     }
   }
   return options.command == "play" ? fy::app::RunPlay(options) : fy::app::RunSim(options);
 }
+
+}  // namespace

@@ -33,8 +33,7 @@ void SetStateProbes(std::function<double()> coins, std::function<std::string()> 
 
 #ifndef __EMSCRIPTEN__
 
-// By value as in the browser's definition, which keeps the function past the call.
-void RunFrameLoop(std::function<bool()> frame) {  // NOLINT(performance-unnecessary-value-param)
+void RunFrameLoop(const std::function<bool()>& frame) {
   while (frame()) {
   }
 }
@@ -43,6 +42,7 @@ void SetSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
 std::string PlatformSavePath() { return KeyValueStore::DefaultPath(); }
 Vec2 CanvasPixels() { return {}; }
 void WatchCanvas() {}
+void PlayerPressed() {}
 void FrameShown(KeyValueStore&) {}
 void RunEnded() {}
 const std::string& PersistProblem() {
@@ -64,6 +64,8 @@ struct Host {
   uint64_t commitsSeen = 0;
   bool firstFrameTold = false;
   std::string persistProblem;
+  bool soundUnlocked = false;  // the player has pressed something: sound may play
+  bool hidden = false;
   double persistRequestedAt = -1;  // emscripten_get_now() ms of a request since the problem
 };
 
@@ -82,7 +84,8 @@ EM_JS(void, fy_js_first_frame, (), {
 EM_JS(void, fy_js_sound_on, (int on), {
   var sdl = Module['SDL2'];
   if (!sdl || !sdl.audioContext) return;
-  if (on) sdl.audioContext.resume(); else sdl.audioContext.suspend();
+  if (on && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+  if (!on && sdl.audioContext.state === 'running') sdl.audioContext.suspend();
 });
 // clang-format on
 
@@ -110,14 +113,19 @@ void MainLoopFrame(void*) {
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  fy_js_sound_on(e->hidden ? 0 : 1);
+  Host& h = host();
+  h.hidden = e->hidden;
+  if (h.hidden)
+    fy_js_sound_on(0);  // muted while nobody sees the game
+  else if (h.soundUnlocked)
+    fy_js_sound_on(1);
   return EM_FALSE;
 }
 
 }  // namespace
 
-void RunFrameLoop(std::function<bool()> frame) {
-  host().frame = std::move(frame);
+void RunFrameLoop(const std::function<bool()>& frame) {
+  host().frame = frame;
   // 0 fps: on the browser's animation frames. Not simulating an endless loop: main
   // returns and the runtime stays, driven by the browser.
   emscripten_set_main_loop_arg(MainLoopFrame, nullptr, 0, 0);
@@ -142,6 +150,15 @@ Vec2 CanvasPixels() {
     haveH = h;
   }
   return {static_cast<float>(haveW), static_cast<float>(haveH)};
+}
+
+void PlayerPressed() {
+  // Browsers let sound start only after a press has ended (a touch's end, a mouse button or
+  // a key): SDL's own unlock listens to the touch's start, too early. So every release
+  // tries again until the sound runs (a no-op once it does).
+  Host& h = host();
+  h.soundUnlocked = true;
+  if (!h.hidden) fy_js_sound_on(1);
 }
 
 void WatchCanvas() { emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility); }
@@ -177,9 +194,14 @@ extern "C" {
 /// The page is being hidden or closed: commit the save now and persist it.
 EMSCRIPTEN_KEEPALIVE void fy_web_flush() {
   fy::view::Host& h = fy::view::host();
-  if (!h.store) return;
-  h.store->Flush();
-  fy::view::PersistCommits();
+  if (h.store) {
+    h.store->Flush();
+    h.commitsSeen = h.store->commitCount();
+    h.store->Checkpoint();
+  }
+  // Always handed to the page, changes or not: it may be the page's last chance to write
+  // what an earlier persist left unwritten.
+  fy::view::Persist();
 }
 
 /// The page could not persist the save (`message` says why): shown in the save banner;

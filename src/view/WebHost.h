@@ -21,7 +21,7 @@ namespace fy::view {
 /// Runs `frame` until it returns false: a plain loop on the desktop; in the browser the
 /// browser calls it once per animation frame and this returns at once (so everything
 /// `frame` uses must outlive the call: keep it on the heap).
-void RunFrameLoop(std::function<bool()> frame);
+void RunFrameLoop(const std::function<bool()>& frame);
 /// The browser decides the pace of frames (requestAnimationFrame): no frame cap of ours.
 bool BrowserPacesFrames();
 /// Vsync on (1) or off (0) where the platform lets a program choose.
@@ -35,6 +35,9 @@ std::string PlatformSavePath();
 Vec2 CanvasPixels();
 /// The canvas's backing store may be this many pixels per CSS pixel at most.
 inline constexpr double kMaxPixelRatio = 2.0;
+/// The player released a finger or a mouse button or pressed a key: in the browser this
+/// unlocks sound (browsers keep audio suspended until the page has been touched).
+void PlayerPressed();
 /// Browser only: starts listening to the page (hidden: sound muted; shown: back on).
 void WatchCanvas();
 /// After each shown frame of a world whose save is `store`: the first frame tells the page

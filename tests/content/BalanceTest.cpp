@@ -190,7 +190,8 @@ TEST(BalanceFileTest, TextThatIsNoJsonSaysWhere) {
   GameBalance b;
   const std::string error = ParseBalance("{\"core\": ", "b.json", b);
   EXPECT_EQ(error.rfind("b.json: not valid JSON (parse error", 0), 0u) << error;
-  EXPECT_EQ(LoadBalance("/nonexistent/balance.json", b), "/nonexistent/balance.json: cannot be read");
+  EXPECT_EQ(LoadBalance("/nonexistent/balance.json", b),
+            "/nonexistent/balance.json: cannot be read: No such file or directory");
 }
 
 }  // namespace

@@ -17,14 +17,18 @@ namespace fy {
 class KeyValueStore {
  public:
   /// Opens (or creates) the save at `path` and holds it (`<path>.lock`) while the store
-  /// lives. A file that cannot be opened, is not a Forgeyard save, fails `PRAGMA quick_check`
-  /// or its checksum is renamed aside (never overwritten or deleted) and the newest backup
-  /// that opens cleanly takes its place, else a fresh save is started at `path`; a one-line
-  /// error naming the file, the reason and what was done is logged and returned in
-  /// `*problem`. A save we may not write is read as it is and its changes stay in memory
-  /// (`writeProblem()`). Returns null only when no save can be made at all, or when `path` is
-  /// held by another game, locked by another program or is not a regular file (then it is
-  /// left alone; the error line is logged and returned in `*problem` just the same).
+  /// lives. A file that is not a Forgeyard save, fails `PRAGMA quick_check` or its checksum,
+  /// or is empty while backups of it exist is renamed aside (never overwritten or deleted)
+  /// and the newest non-empty backup that opens cleanly takes its place, else a fresh save
+  /// is started at `path`; a one-line error naming the file, the reason and what was done is
+  /// logged and returned in `*problem`. A save that cannot be reached (no space, no
+  /// permission, an I/O error) is never moved aside: what can be read of it is played from
+  /// memory and the file is taken on once it opens again. A save we may not write is read
+  /// as it is and its changes stay in memory (`writeProblem()`). Returns null only when no
+  /// save can be made at all, or when `path` is held by another game, locked by another
+  /// program, cannot be locked, has a second name (a symbolic or hard link) or is not a
+  /// regular file (then it is left alone; the error line is logged and returned in
+  /// `*problem` just the same).
   static std::unique_ptr<KeyValueStore> Open(const std::string& path, std::string* problem = nullptr);
   /// The save at `path` as it is on disk, without taking it (also while a game holds it):
   /// read-only, never moved aside, nothing is ever written. Null with the reason in
@@ -110,6 +114,15 @@ class KeyValueStore {
   static std::unique_ptr<Impl> RestoreNewestBackup(const std::string& path, std::string* backup, std::string* when);
   /// Backs the save up as this session opened it and prunes old backups.
   void KeepSessionBackups();
+  /// True when `<path>.backups/` holds a backup (one that is not empty, with `nonEmpty`).
+  static bool HasBackup(const std::string& path, bool nonEmpty);
+  /// A memory store standing in for the save at `path`, which could not be reached for
+  /// `reason`: it holds what could be read of the file and takes the file on once it can.
+  static std::unique_ptr<Impl> InMemoryUntilReachable(const std::string& path, const std::string& reason,
+                                                      std::string* problem);
+  /// Takes on the save this memory store stands in for when it can be opened again and still
+  /// holds what was read of it; gives up (saying so) when it changed meanwhile.
+  void TryReachable();
   std::unique_ptr<Impl> impl_;
 };
 
