@@ -178,7 +178,7 @@ std::vector<Job> MakeJobs(const ReportOptions& o) {
         std::snprintf(seconds, sizeof seconds, "%g", o.seconds);
         j.args = {exe, "sim", "--seed", std::to_string(seed), "--seconds", seconds, "--player", player};
         if (!balance.empty()) j.args.insert(j.args.end(), {"--balance", balance});
-        j.args.push_back("--json");
+        j.args.insert(j.args.end(), {"--json", "--lean"});
         j.seconds = o.seconds;
         jobs.push_back(std::move(j));
       }

@@ -22,7 +22,9 @@
 #include <nlohmann/json.hpp>
 
 #include "autoplay/Autoplayer.h"
+#include "content/GameBalance.h"
 #include "content/MainScene.h"
+#include "report/RunResult.h"
 #include "sim/SideSceneRecorder.h"
 #include "sim/SimRecorder.h"
 #include "sim/SimScript.h"
@@ -68,8 +70,12 @@ void PrintJson(const Options& options, const World& world, int errors, int warni
   const nlohmann::ordered_json fields = nlohmann::ordered_json::parse(report);
   for (const auto& [k, v] : fields.items()) j[k] = v;
   if (!player.empty()) {
-    j["player"] = nlohmann::ordered_json::parse(player);
-    j["player"]["balance"] = options.balancePath;  // the report groups its runs by it
+    nlohmann::ordered_json& p = j["player"] = nlohmann::ordered_json::parse(player);
+    p["balance"] = options.balancePath;  // the report groups its runs by it
+    // What a merge checks before it compares runs: the same numbers, build and length.
+    p["balanceDigest"] = FileDigest(options.balancePath.empty() ? DefaultBalancePath() : options.balancePath);
+    p["build"] = std::string(FY_VERSION) + "-" + FileDigest("/proc/self/exe");
+    p["secondsAsked"] = options.seconds;
   }
   std::printf("%s\n", j.dump(2).c_str());
 }
@@ -151,6 +157,9 @@ int RunMainScene(const Options& options, World& world, const MainScene& scene, M
     return Bad(problem);
 
   SimRecorder recorder(world, scene, analytics);
+  // Only a full JSON prints the timeline: any other run keeps what its summary needs, so
+  // that its memory stays flat however long it plays (the events file still gets it all).
+  if (!options.json || options.lean) recorder.KeepOnlyPurchases();
   if (std::string problem; !options.eventsPath.empty() && !recorder.StreamEventsTo(options.eventsPath, &problem))
     return Bad(problem);
   ScriptPlayer player(script, world.time().gameTime);
@@ -180,8 +189,8 @@ int RunMainScene(const Options& options, World& world, const MainScene& scene, M
   world.store().Flush();
 
   if (options.json) {
-    PrintJson(options, world, log.errors, log.warnings, recorder.Json(),
-              autoplayer ? autoplayer->Json() : std::string());
+    PrintJson(options, world, log.errors, log.warnings, recorder.Json(options.lean),
+              autoplayer ? autoplayer->Json(options.lean) : std::string());
   } else {
     PrintSummaryHeader(options, world);
     std::fputs(recorder.Summary().c_str(), stdout);
@@ -198,6 +207,7 @@ int RunSideScene(const Options& options, World& world, const CountingLogSink& lo
   world.RunSeconds(options.seconds);
 #else
   SideSceneRecorder recorder(world);
+  if (!options.json) recorder.KeepNone();
   if (std::string problem; !options.eventsPath.empty() && !recorder.StreamEventsTo(options.eventsPath, &problem))
     return Bad(problem);
   const double start = world.time().gameTime;

@@ -252,7 +252,7 @@ std::string Autoplayer::Summary() const {
   return buf;
 }
 
-std::string Autoplayer::Json() const {
+std::string Autoplayer::Json(bool lean) const {
   nlohmann::ordered_json j;
   j["name"] = settings_.Name();
   j["settings"] = settings_.ToString();
@@ -271,6 +271,13 @@ std::string Autoplayer::Json() const {
   for (const RunSampler::Sample& s : sampler_.samples())
     samples.push_back({{"t", s.t}, {"coins", s.coins}, {"earned", s.earned}});
   j["samples"] = samples;
+  if (lean) {
+    int bad = 0;
+    for (const PlayerAction& a : actions()) bad += !a.allowed;
+    j["actionCount"] = actions().size();
+    j["badActions"] = bad;
+    return j.dump();
+  }
   nlohmann::ordered_json acts = nlohmann::ordered_json::array();
   for (const PlayerAction& a : actions()) {
     nlohmann::ordered_json r{{"t", a.t}, {"kind", a.kind}, {"target", a.target}, {"x", a.from.x}, {"y", a.from.y}};

@@ -43,8 +43,9 @@ class Autoplayer {
 
   /// Lines for the sim summary.
   std::string Summary() const;
-  /// The "player" object of the sim's JSON: settings, end, actions and samples.
-  std::string Json() const;
+  /// The "player" object of the sim's JSON: settings, end, actions and samples; `lean`
+  /// counts the actions in place of listing them.
+  std::string Json(bool lean = false) const;
 
  private:
   double Now() const;

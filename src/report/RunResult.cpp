@@ -1,5 +1,7 @@
 #include "report/RunResult.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -33,10 +35,22 @@ std::string ParseRunResult(const std::string& text, RunResult& out) {
     for (const auto& s : p.at("samples"))
       out.samples.push_back(
           {s.at("t").get<double>(), s.at("coins").get<long long>(), s.at("earned").get<std::vector<long long>>()});
-    for (const auto& a : p.at("actions")) {
-      ++out.actions;
-      if (!a.at("allowed").get<bool>()) ++out.badActions;
+    if (p.contains("actions") && p["actions"].is_array()) {
+      for (const auto& a : p.at("actions")) {
+        ++out.actions;
+        if (!a.at("allowed").get<bool>()) ++out.badActions;
+      }
+    } else {  // a lean result counts them
+      out.actions = p.at("actionCount").get<int>();
+      out.badActions = p.at("badActions").get<int>();
     }
+    out.balanceDigest = p.value("balanceDigest", std::string());
+    out.build = p.value("build", std::string());
+    out.secondsAsked = p.value("secondsAsked", 0.0);
+    out.playerPerGame = p.value("playerPerGame", 1.0);
+    out.stuckAt = p.contains("stuckAt") && p["stuckAt"].is_number() ? p["stuckAt"].get<double>() : -1;
+    out.idleSeconds = p.value("idleSeconds", 0.0);
+    out.longestGap = p.value("longestGap", 0.0);
   } catch (const nlohmann::json::exception& e) {
     return std::string("a field is missing or of the wrong type: ") + e.what();
   }
@@ -52,6 +66,26 @@ std::string LoadRunResult(const std::string& path, RunResult& out) {
   out.path = path;
   if (std::string why = ParseRunResult(text.str(), out); !why.empty()) return path + ": " + why;
   return "";
+}
+
+}  // namespace fy
+
+namespace fy {
+
+std::string FileDigest(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "";
+  // FNV-1a over 64-bit words: the same digest on every machine, fast enough for a binary.
+  uint64_t h = 0xcbf29ce484222325ull;
+  char buf[1 << 16];
+  while (in) {
+    in.read(buf, sizeof buf);
+    const std::streamsize n = in.gcount();
+    for (std::streamsize i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(buf[i])) * 0x100000001b3ull;
+  }
+  char out[17];
+  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
 }
 
 }  // namespace fy

@@ -18,6 +18,9 @@ class SideSceneRecorder {
 
   /// Also writes every event, as it happens, as one JSON line to `path` (see SimTimeline).
   bool StreamEventsTo(const std::string& path, std::string* problem);
+  /// Keeps no events in memory from now on (a run without JSON): memory stays flat, and
+  /// without an events file nothing is sampled.
+  void KeepNone();
   void AfterFrame();
 
   /// The scene's own state as fields (see EventJson for the names): the fries pool in
@@ -32,6 +35,8 @@ class SideSceneRecorder {
  private:
   World& world_;
   SimTimeline timeline_;
+  /// Blows dealt so far by the fighter and by the opponent.
+  int hits_[2] = {0, 0};
 };
 
 }  // namespace fy

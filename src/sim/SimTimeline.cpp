@@ -1,5 +1,6 @@
 #include "sim/SimTimeline.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -88,7 +89,21 @@ bool SimTimeline::StreamTo(const std::string& path, std::string* problem) {
   }
   if (stream_) std::fclose(stream_);
   stream_ = f;
+  AttachSink();
   return true;
+}
+
+void SimTimeline::KeepOnly(std::vector<std::string> kinds) {
+  keepAll_ = false;
+  kept_ = std::move(kinds);
+  AttachSink();
+}
+
+void SimTimeline::AttachSink() {
+  if (recording())
+    world_.SetRecordSink(&sink_);
+  else if (world_.records() == &sink_)
+    world_.SetRecordSink(nullptr);  // a record nobody reads would cost its fields' strings
 }
 
 double SimTimeline::Now() const { return world_.time().gameTime - start_; }
@@ -133,7 +148,7 @@ void SimTimeline::AddFields(std::string kind, std::vector<RecordField> fields) {
 
 void SimTimeline::Push(SimEvent e) {
   if (stream_) std::fprintf(stream_, "%s\n", EventJson(e).c_str());
-  events.push_back(std::move(e));
+  if (keepAll_ || std::find(kept_.begin(), kept_.end(), e.kind) != kept_.end()) events.push_back(std::move(e));
 }
 
 std::string SimTimeline::Json() const {

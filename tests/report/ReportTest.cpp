@@ -165,12 +165,16 @@ TEST_F(ReportTest, EmittedJobsRunUnderGnuParallelAndMerge) {
   EXPECT_TRUE(fs::exists(merged / "runs" / "shipped-saver-s1.json"));
 
   // A job's result is the same run as a local one: the same seed plays the same game.
-  const RunResult local = Forgeyard("sim --seed 2 --seconds 120 --player saver --json");
+  const RunResult local = Forgeyard("sim --seed 2 --seconds 120 --player saver --json --lean");
   ASSERT_EQ(local.status, 0);
   const nlohmann::json a = nlohmann::json::parse(Read(merged / "runs" / "shipped-saver-s2.json"));
   const nlohmann::json b = nlohmann::json::parse(local.out.substr(local.out.find('{')));
-  EXPECT_EQ(a["player"]["actions"], b["player"]["actions"]);
+  EXPECT_EQ(a["player"]["actionCount"], b["player"]["actionCount"]);
+  EXPECT_EQ(a["player"]["samples"], b["player"]["samples"]);
   EXPECT_EQ(a["purchases"], b["purchases"]);
+  // A report's run is lean: no timeline, texts or action list.
+  EXPECT_FALSE(a.contains("timeline"));
+  EXPECT_FALSE(a["player"].contains("actions"));
 }
 
 TEST_F(ReportTest, SameSeedSameRunOtherSeedsDiffer) {
