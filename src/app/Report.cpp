@@ -310,7 +310,7 @@ int EmitJobs(const ReportOptions& o) {
 }
 
 /// Reads every run result under `dir`: *.json files and GNU parallel's `stdout` files.
-std::vector<RunResult> GatherRuns(const fs::path& dir, int& unreadable) {
+std::vector<RunResult> GatherRuns(const fs::path& dir, int& unreadable, bool& conflicting) {
   std::vector<RunResult> runs;
   std::set<std::string> seen;
   std::vector<fs::path> files;
@@ -330,7 +330,19 @@ std::vector<RunResult> GatherRuns(const fs::path& dir, int& unreadable) {
     }
     // A result gathered twice (copied from several hosts) counts once.
     const std::string key = r.balance + "\n" + r.settings + "\n" + std::to_string(r.seed);
-    if (!seen.insert(key).second) continue;
+    if (!seen.insert(key).second) {
+      const auto same = std::find_if(runs.begin(), runs.end(), [&](const RunResult& o) {
+        return o.balance + "\n" + o.settings + "\n" + std::to_string(o.seed) == key;
+      });
+      // A copy is the same run; two different runs of one seed would hide one of them.
+      if (same != runs.end() && (same->gameSeconds != r.gameSeconds || same->coins != r.coins)) {
+        std::fprintf(stderr, "forgeyard report: cannot merge two different results of one run: %s and %s\n",
+                     same->path.c_str(), r.path.c_str());
+        conflicting = true;
+        return runs;
+      }
+      continue;
+    }
     // GNU parallel names its folders after the command line: name the run after what it is.
     if (r.file == "stdout")
       r.file =
@@ -346,10 +358,37 @@ bool WriteFile(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
+/// Why `runs` cannot be compared with each other, in one line; "" when they can. Runs of
+/// one report share a build and a length, and a balance file name means one set of numbers.
+std::string MixedRuns(const std::vector<RunResult>& runs) {
+  const RunResult& first = runs.front();
+  const auto what = [](const RunResult& r) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g s", r.secondsAsked);
+    return r.file + " (" + seconds + ", build " + (r.build.empty() ? "unknown" : r.build) + ", balance " +
+           (r.balance.empty() ? "shipped" : r.balance) + " " + (r.balanceDigest.empty() ? "?" : r.balanceDigest) +
+           ")";
+  };
+  std::map<std::string, const RunResult*> byBalance;
+  for (const RunResult& r : runs) {
+    const char* differs = r.secondsAsked != first.secondsAsked ? "lengths"
+                          : r.build != first.build              ? "builds"
+                                                                : nullptr;
+    const auto [it, fresh] = byBalance.try_emplace(r.balance, &r);
+    if (!differs && !fresh && it->second->balanceDigest != r.balanceDigest) differs = "balance numbers";
+    const RunResult& other = differs && !fresh && std::string(differs) == "balance numbers" ? *it->second : first;
+    if (differs) return std::string("results of different ") + differs + ": " + what(other) + " and " + what(r);
+  }
+  return "";
+}
+
 int Merge(const fs::path& from, const fs::path& to, const std::string& command) {
   int unreadable = 0;
-  std::vector<RunResult> runs = GatherRuns(from, unreadable);
+  bool conflicting = false;
+  std::vector<RunResult> runs = GatherRuns(from, unreadable, conflicting);
+  if (conflicting) return 2;
   if (runs.empty()) return Bad("no run results under " + from.string());
+  if (std::string why = MixedRuns(runs); !why.empty()) return Bad("cannot merge " + why);
   // Every run's own JSON goes beside the page, wherever it was made.
   std::error_code ec;
   fs::create_directories(to / "runs", ec);

@@ -32,9 +32,11 @@ std::string ParseRunResult(const std::string& text, RunResult& out) {
       out.milestones.push_back({m.at("key").get<std::string>() + " " + std::to_string(m.at("value").get<long long>()),
                                 m.at("t").get<double>()});
     out.areas = p.at("areas").get<std::vector<std::string>>();
-    for (const auto& s : p.at("samples"))
-      out.samples.push_back(
-          {s.at("t").get<double>(), s.at("coins").get<long long>(), s.at("earned").get<std::vector<long long>>()});
+    for (const auto& s : p.at("samples")) {
+      const double t = s.at("t").get<double>();
+      out.samples.push_back({t, s.value("real", t), s.at("coins").get<long long>(),
+                             s.at("earned").get<std::vector<long long>>()});
+    }
     if (p.contains("actions") && p["actions"].is_array()) {
       for (const auto& a : p.at("actions")) {
         ++out.actions;

@@ -14,6 +14,8 @@ struct RunResult {
   };
   struct Sample {
     double t = 0;
+    /// Player seconds (t when the run did not record them).
+    double real = 0;
     long long coins = 0;
     std::vector<long long> earned;
   };
