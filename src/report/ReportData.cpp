@@ -349,9 +349,13 @@ std::vector<ReportData::Comparison> ReportData::Compare(const std::string& other
     out.push_back(std::move(c));
   };
   const double longest = ShortestPlayerSeconds();
+  // The fixed marks as far as the runs go, and the whole minutes every run lasted.
+  std::vector<double> marks;
+  for (double minutes : {15.0, 30.0, 60.0})
+    if (minutes * 60 <= longest + 1e-6) marks.push_back(minutes);
+  if (const double end = std::floor(longest / 60); end >= 1 && (marks.empty() || end > marks.back())) marks.push_back(end);
   for (const std::string& s : strategies_)
-    for (double minutes : {15.0, 30.0, 60.0})
-      if (minutes * 60 <= longest + 1e-6)
+    for (double minutes : marks)
         row("earned by " + Num0(minutes) + " player min", s, true,
             [minutes](const RunResult& r) { return EarnedHeld(r, minutes * 60); });
   for (const std::string& m : milestones_)
