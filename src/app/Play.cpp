@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "app/AreaJumps.h"
+#include "app/AreaRow.h"
 #include "app/Options.h"
 #include "app/Runs.h"
 #include "app/Scenes.h"
+#include "app/SoundCues.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "sim/SimScript.h"
 #include "view/AudioMixer.h"
 #include "view/GameWindow.h"
 #include "view/PlayFiles.h"
@@ -15,31 +19,20 @@
 #include "view/WidgetPainter.h"
 #include "view/WindowSettings.h"
 
-#if !FY_ENGINE_ONLY
-
-#include "app/AreaJumps.h"
-#include "app/AreaRow.h"
-#include "app/SoundCues.h"
-#include "sim/SimScript.h"
-#endif
-
 namespace fy::app {
 
 namespace {
 
 enum class WorldEnd { Closed, Reset, Failed, BadScript };
 
-struct PlayFiles {
+/// The files a window run keeps: the save and the window's settings beside it.
+struct WindowFiles {
   std::string save, settings;
 };
 
-#if FY_ENGINE_ONLY
-struct ScriptAction {};
-#endif
-
 // One world in the window, from its scene load to its last frame.
-WorldEnd PlayOneWorld(view::GameWindow& window, view::AudioMixer& audio, const Options& options, const PlayFiles& files,
-                      [[maybe_unused]] const std::vector<ScriptAction>& script, view::WindowSettings& settings,
+WorldEnd PlayOneWorld(view::GameWindow& window, view::AudioMixer& audio, const Options& options,
+                      const WindowFiles& files, const std::vector<ScriptAction>& script, view::WindowSettings& settings,
                       std::string* problem) {
   // A world after a reset starts like a fresh run: run-wide state lives in the World.
   WorldOptions wo;
@@ -56,7 +49,6 @@ WorldEnd PlayOneWorld(view::GameWindow& window, view::AudioMixer& audio, const O
   run.screenshotPath = options.screenshotPath;
   run.settings = &settings;
   run.settingsPath = files.settings;
-#if !FY_ENGINE_ONLY
   // A script plays along with the player, on the window's real-time frames: handy to show
   // or picture a moment of the game (a panel open, an area bought).
   if (!script.empty()) {
@@ -87,12 +79,6 @@ WorldEnd PlayOneWorld(view::GameWindow& window, view::AudioMixer& audio, const O
     if (c.crusher) audio.Play(Sound::Crusher);
     audio.SetLoopLevel(view::Loop::Belts, c.belts);
   };
-#else
-  run.afterFrame = [&audio, &settings](World&, bool) {
-    audio.SetVolumes(settings.soundVolume, settings.musicVolume);
-    audio.SetLoopLevel(view::Loop::Music, 1);
-  };
-#endif
   run.hooks.clickSound = [&audio] { audio.Play(view::Sound::Tap); };
   if (!window.Run(world, run, problem)) return WorldEnd::Failed;
   return window.resetRequested() ? WorldEnd::Reset : WorldEnd::Closed;
@@ -104,7 +90,6 @@ int RunPlay(const Options& options) {
   if (!options.tourDir.empty()) return RunTour(options);
   std::string problem;
   std::vector<ScriptAction> script;
-#if !FY_ENGINE_ONLY
   // Read before the window opens: a bad script is an error of its own, window or not.
   if (!options.scriptPath.empty()) {
     if (std::string bad = LoadScript(options.scriptPath, script); !bad.empty()) {
@@ -112,8 +97,7 @@ int RunPlay(const Options& options) {
       return 2;
     }
   }
-#endif
-  PlayFiles files;
+  WindowFiles files;
   files.save = options.savePath.empty() ? KeyValueStore::DefaultPath() : options.savePath;
   if (std::string holder = KeyValueStore::InUseBy(files.save); !holder.empty()) {
     std::fprintf(stderr, "forgeyard: %s\n", holder.c_str());
