@@ -329,7 +329,7 @@ std::string Autoplayer::Json(bool lean) const {
   }
   nlohmann::ordered_json acts = nlohmann::ordered_json::array();
   for (const PlayerAction& a : actions()) {
-    nlohmann::ordered_json r{{"t", a.t}, {"kind", a.kind}, {"target", a.target}, {"x", a.from.x}, {"y", a.from.y}};
+    nlohmann::ordered_json r{{"t", a.t}, {"real", a.real}, {"kind", a.kind}, {"target", a.target}, {"x", a.from.x}, {"y", a.from.y}};
     if (a.kind == "swipe") r["to"] = {a.to.x, a.to.y};
     r["allowed"] = a.allowed;
     r["outcome"] = a.outcome;

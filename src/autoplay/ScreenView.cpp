@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/WorldText.h"
@@ -46,9 +47,27 @@ bool ScreenView::Shown(const std::string& path) const {
 }
 
 bool ScreenView::Pressable(const std::string& path) const {
+  Vec2 unused;
+  return PressPoint(path, unused);
+}
+
+bool ScreenView::PressPoint(const std::string& path, Vec2& screen) const {
   GameObject* obj = world_.FindByPath(path);
   const Button* button = obj ? obj->GetComponent<Button>() : nullptr;
-  return button && obj->activeInHierarchy() && button->isActiveAndEnabled() && button->interactable;
+  if (!button || !obj->activeInHierarchy() || !button->isActiveAndEnabled() || !button->interactable) return false;
+  const UiSystem& ui = world_.module<UiSystem>();
+  const Rect r = RectTransform::ScreenRectOf(*obj);
+  // The centre first, then a grid across the button, as a finger goes for the part in view.
+  screen = r.center();
+  if (ui.ButtonAt(screen) == button) return true;
+  constexpr int kSteps = 5;
+  for (int j = 0; j < kSteps; ++j)
+    for (int i = 0; i < kSteps; ++i) {
+      const Vec2 f((i + 0.5f) / kSteps, (j + 0.5f) / kSteps);
+      screen = r.min + f * r.size();
+      if (ui.ButtonAt(screen) == button) return true;
+    }
+  return false;
 }
 
 long long ScreenView::Coins() const {

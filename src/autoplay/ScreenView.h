@@ -24,8 +24,12 @@ class ScreenView {
   std::optional<std::string> Label(const std::string& path) const;
   /// The object at `path` exists and is shown.
   bool Shown(const std::string& path) const;
-  /// The button at `path` is shown and pressable.
+  /// The button at `path` is shown and pressable, and some point of it is not covered by
+  /// another widget (a press there reaches it).
   bool Pressable(const std::string& path) const;
+  /// A point on the screen where a press reaches the pressable button at `path`: its centre
+  /// when that is clear, else a clear point across it. False when there is none.
+  bool PressPoint(const std::string& path, Vec2& screen) const;
   /// Coins as the counter shows them (rounded as it rounds: "3.38K$" is 3380).
   long long Coins() const;
 
