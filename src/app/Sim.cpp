@@ -110,6 +110,12 @@ class CountingLogSink {
 /// status of a refusal, or nothing when the run may go on.
 std::optional<int> ChooseSave(const Options& options, TemporarySave& temporary, std::string& savePath) {
   savePath = options.savePath;
+  // A report's run leaves nothing on disk, and a player that values its purchases forks the
+  // game, which a save file cannot follow: both play on a save in memory.
+  PlayerSettings player;
+  const bool forks = !options.player.empty() && ParsePlayerSettings(options.player, player).empty() && player.fork > 0;
+  if (forks && !savePath.empty()) return Bad("--player with fork= plays on a save in memory; leave out --save");
+  if (savePath.empty() && (options.lean || forks)) return std::nullopt;
   if (savePath.empty()) {
     // A fresh save of its own: a sim never touches the player's save.
     savePath = (fs::temp_directory_path() / ("forgeyard-sim-" + std::to_string(::getpid()) + ".db")).string();

@@ -48,6 +48,7 @@ Autoplayer::Autoplayer(World& world, const MainScene& scene, const PlayerSetting
       realStart_(world.time().realTime) {
   // A bad name is refused when the command line is read; this is the program's own mistake.
   if (!strategy_) strategy_ = MakeStrategy("tutorial");
+  if (settings_.fork > 0) valuer_ = std::make_unique<PurchaseValuer>(world, settings_.fork);
   nextLook_ = Jittered(settings_.reaction);
 }
 
@@ -184,7 +185,15 @@ bool Autoplayer::WorkPanel(const PanelBuilding& open, double now) {
       if (view_.Pressable(button)) {
         const long long price = o->price;
         const std::string id = o->id;
-        if (hands_.Press(button)) strategy_->Bought(id, price, now);
+        const bool valuing = valuer_ && valuer_->Before();
+        if (hands_.Press(button)) {
+          strategy_->Bought(id, price, now);
+          if (valuing) {
+            valuer_->After(now, id, price);
+            if (!valuer_->values().empty() && valuer_->values().back().offer == id)
+              strategy_->Measured(id, valuer_->values().back().gainPerMinute / 60, now);
+          }
+        }
         return true;
       }
     }
@@ -320,6 +329,18 @@ std::string Autoplayer::Json(bool lean) const {
   for (const RunSampler::Sample& s : sampler_.samples())
     samples.push_back({{"t", s.t}, {"real", s.real}, {"coins", s.coins}, {"earned", s.earned}});
   j["samples"] = samples;
+  if (valuer_) {
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    for (const PurchaseValue& v : valuer_->values())
+      values.push_back({{"t", v.t},
+                        {"offer", v.offer},
+                        {"price", v.price},
+                        {"gainPerMinute", v.gainPerMinute},
+                        {"paybackSeconds", v.paybackSeconds >= 0 ? nlohmann::ordered_json(v.paybackSeconds)
+                                                                 : nlohmann::ordered_json()}});
+    j["valueHorizon"] = valuer_->horizon();
+    j["values"] = values;
+  }
   if (lean) {
     int bad = 0;
     for (const PlayerAction& a : actions()) bad += !a.allowed;

@@ -7,6 +7,7 @@
 #include "autoplay/OfferBook.h"
 #include "autoplay/PlayerHands.h"
 #include "autoplay/PlayerSettings.h"
+#include "autoplay/PurchaseValuer.h"
 #include "autoplay/RunSampler.h"
 #include "autoplay/ScreenView.h"
 #include "autoplay/Strategy.h"
@@ -38,6 +39,8 @@ class Autoplayer {
   bool finished() const { return finishedAt_ >= 0; }
   const std::vector<PlayerAction>& actions() const { return hands_.actions(); }
   const RunSampler& sampler() const { return sampler_; }
+  /// The purchases valued on forked copies (with the `fork` setting).
+  std::vector<PurchaseValue> values() const { return valuer_ ? valuer_->values() : std::vector<PurchaseValue>{}; }
   /// Game seconds at which every area was bought; -1 while some is not.
   double allAreasAt() const { return allAreasAt_; }
   /// Game seconds from which the player wanted to act (a tutorial step, or its strategy's
@@ -87,6 +90,8 @@ class Autoplayer {
   PlayerHands hands_;
   RunSampler sampler_;
   std::unique_ptr<Strategy> strategy_;
+  /// Values each panel purchase when the settings ask for it.
+  std::unique_ptr<PurchaseValuer> valuer_;
   Random random_;
   double start_ = 0;
   double nextLook_ = 0;

@@ -21,9 +21,9 @@ const char* MergeName(PlayerSettings::Merge m) { return kMergeNames[static_cast<
 }  // namespace
 
 std::string PlayerSettings::ToString() const {
-  char buf[192];
-  std::snprintf(buf, sizeof buf, "%s:apm=%g,reaction=%g,jitter=%g,merge=%s", strategy.c_str(), apm, reaction, jitter,
-                MergeName(merge));
+  char buf[224];
+  std::snprintf(buf, sizeof buf, "%s:apm=%g,reaction=%g,jitter=%g,merge=%s,fork=%g", strategy.c_str(), apm, reaction,
+                jitter, MergeName(merge), fork);
   return buf;
 }
 
@@ -40,6 +40,7 @@ std::string PlayerSettings::Name() const {
   add("reaction", reaction, defaults.reaction);
   add("jitter", jitter, defaults.jitter);
   if (merge != defaults.merge) settings += std::string(settings.empty() ? "" : ",") + "merge=" + MergeName(merge);
+  add("fork", fork, defaults.fork);
   return settings.empty() ? strategy : strategy + ":" + settings;
 }
 
@@ -66,12 +67,15 @@ std::string ParsePlayerSettings(const std::string& text, PlayerSettings& out) {
     } else if (key == "jitter") {
       if (!number || v < 0 || v > 0.9) return "player jitter wants a share from 0 to 0.9, got '" + value + "'";
       out.jitter = v;
+    } else if (key == "fork") {
+      if (!number || v < 0 || v > 3600) return "player fork wants game seconds from 0 to 3600, got '" + value + "'";
+      out.fork = v;
     } else if (key == "merge") {
       const auto* at = std::find(std::begin(kMergeNames), std::end(kMergeNames), value);
       if (at == std::end(kMergeNames)) return "player merge wants never, full or always, got '" + value + "'";
       out.merge = static_cast<PlayerSettings::Merge>(at - std::begin(kMergeNames));
     } else {
-      return "unknown player setting '" + key + "' (apm, reaction, jitter or merge)";
+      return "unknown player setting '" + key + "' (apm, reaction, jitter, merge or fork)";
     }
   }
   return "";

@@ -19,6 +19,9 @@ struct PlayerSettings {
   /// never; full: only once every robot spot is taken (a merge frees one); always: whenever
   /// the button shows.
   Merge merge = Merge::Full;
+  /// Game seconds over which each panel purchase is valued on forked copies of the game
+  /// (see PurchaseValuer); 0: no valuing.
+  double fork = 0;
 
   /// The settings as given to --player, with every value.
   std::string ToString() const;
@@ -27,7 +30,7 @@ struct PlayerSettings {
   std::string Name() const;
 };
 
-/// Parses "NAME[:apm=N,reaction=S,jitter=J,merge=never|full|always]". Returns "" or a one-line reason.
+/// Parses "NAME[:apm=N,reaction=S,jitter=J,merge=never|full|always,fork=S]". Returns "" or a one-line reason.
 std::string ParsePlayerSettings(const std::string& text, PlayerSettings& out);
 
 }  // namespace fy

@@ -356,7 +356,7 @@ std::vector<ReportData::Comparison> ReportData::Compare(const std::string& other
   if (const double end = std::floor(longest / 60); end >= 1 && (marks.empty() || end > marks.back())) marks.push_back(end);
   for (const std::string& s : strategies_)
     for (double minutes : marks)
-        row("earned by " + Num0(minutes) + " player min", s, true,
+        row("earned, " + Num0(minutes) + " min", s, true,
             [minutes](const RunResult& r) { return EarnedHeld(r, minutes * 60); });
   for (const std::string& m : milestones_)
     for (const std::string& s : strategies_)

@@ -329,6 +329,10 @@ std::string ComparisonRow(const ReportData::Comparison& c, bool withMeasure) {
     p << "<td colspan=\"4\">" << (c.otherReached == 0 ? "not reached" : "newly reached") << "</td></tr>";
     return p.str();
   }
+  if (c.diff.lo == 0 && c.diff.hi == 0) {
+    p << "<td class=\"noise\">0</td><td>" << c.diff.n << "</td><td class=\"noise\">no difference</td><td>-</td></tr>";
+    return p.str();
+  }
   // Earnings as a share of the first file's median; times as they are.
   const double scale = c.earnings && c.base > 0 ? 100 / c.base : 1;
   const bool percent = c.earnings && c.base > 0;
@@ -346,7 +350,7 @@ std::string ComparisonRow(const ReportData::Comparison& c, bool withMeasure) {
 
 std::string ComparisonHead(const std::string& base, const std::string& other, bool withMeasure) {
   return "<tr><th>strategy</th>" + std::string(withMeasure ? "<th>measure</th>" : "") + "<th>" + Esc(base) +
-         "</th><th>" + Esc(other) + "</th><th>paired difference, median [95 %]</th><th>pairs</th><th>verdict</th>" +
+         "</th><th>" + Esc(other) + "</th><th>paired difference [95 %]</th><th>pairs</th><th>verdict</th>" +
          "<th>seeds needed</th></tr>";
 }
 
@@ -380,7 +384,7 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
     << "th{background:#f3f3f3}td.name{text-align:left}.later,.less{color:#b00;font-weight:bold}"
     << ".earlier,.more{color:#070;font-weight:bold}.noise{color:#777}"
     << "code{background:#f3f3f3;padding:1px 4px}.stalls,.grid,.top{display:flex;flex-wrap:wrap;gap:8px 14px}"
-    << ".top{flex-wrap:nowrap}.top>div:first-child{flex:0 0 730px}.swatch{display:inline-block;width:12px;height:12px;margin:0 3px 0 8px}"
+    << ".top{flex-wrap:nowrap}.top>div:first-child{flex:0 0 690px}.top>div:last-child{flex:1 1 auto;min-width:0}.top table{font-size:12px}.swatch{display:inline-block;width:12px;height:12px;margin:0 3px 0 8px}"
     << ".flag{color:#b00;font-weight:bold}"
     << "</style></head><body>";
   p << "<h1>Forgeyard balancing report</h1><p>" << d.runs().size() << " runs: " << strategies.size()
@@ -405,7 +409,7 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
       std::vector<Series> series;
       for (const std::string& b : balances) series.push_back(FromBand(b, BalanceColour(d, b), d.Earned(b, s, step)));
       p << "<div><h3>" << Esc(s) << "</h3>"
-        << LineChart("coins earned, " + s, series, "player minutes", "coins earned", true, 350, 190,
+        << LineChart("coins earned, " + s, series, "player minutes", "coins earned", true, 335, 190,
                      "n = " + std::to_string(d.Runs(balances[0], s).size()) + " per file")
         << "</div>";
     }
@@ -421,8 +425,8 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
   if (ab) {
     for (size_t k = 1; k < balances.size(); ++k) {
       p << "<h2 style=\"margin-top:6px\">Which earns more: " << Esc(balances[k]) << " against " << Esc(balances[0])
-        << "</h2><p>Per seed, the same player on both files: the difference of what it earned, its median and a "
-           "bootstrap 95 % interval. Within noise: the interval holds 0.</p><table>"
+        << "</h2><p>Per seed the same player on both files: the median of the differences and its bootstrap 95 % "
+           "interval; within noise when the interval holds 0.</p><table>"
         << ComparisonHead(balances[0], balances[k], true);
       for (const ReportData::Comparison& c : d.Compare(balances[k]))
         if (c.earnings) p << ComparisonRow(c, true);

@@ -242,6 +242,43 @@ TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
   EXPECT_NE(keys.at("PlaneCraneLevel"), "0");
 }
 
+TEST(PurchaseValuerTest, ACopyEarnsWhatTheGameEarnsAndTheCoinMultiplierDoublesIt) {
+  std::ifstream in(DefaultBalancePath());
+  nlohmann::json balance = nlohmann::json::parse(in);
+  Cheapen(balance);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("fy-value-" + std::to_string(::getpid()) + ".json")).string();
+  std::ofstream(path) << balance.dump();
+  AutoplayedGame g("cheapest:fork=30", 4, path);
+  std::filesystem::remove(path);
+  const auto valued = [&](const std::string& offer) -> const PurchaseValue* {
+    for (const PurchaseValue& v : g.player->values())
+      if (v.offer == offer) return &v;
+    return nullptr;
+  };
+  g.Play(900, [&] { return valued("income") != nullptr; });
+  const PurchaseValue* income = valued("income");
+  ASSERT_NE(income, nullptr) << g.player->Summary();
+  // Every payout of the copy with the multiplier is twice the other copy's, coin for coin
+  // but for the rounding of each payout.
+  ASSERT_GT(income->earnedWithout, 100);
+  EXPECT_NEAR(income->earnedWith, 2 * income->earnedWithout, 0.03 * income->earnedWithout);
+  EXPECT_NEAR(income->gainPerMinute, income->earnedWithout * 60 / 30, 0.03 * income->gainPerMinute);
+  EXPECT_GT(income->paybackSeconds, 0);
+
+  // A copy that nobody plays earns what the game itself earns over the same seconds.
+  const double copy = PurchaseValuer::EarnedByIdleCopy(*g.world, 60);
+  long long last = g.recorder->coins, earned = 0;
+  const double end = g.world->time().gameTime + 60;
+  while (g.world->time().gameTime + 1e-9 < end) {
+    g.world->StepFrames(1);
+    g.recorder->AfterFrame();
+    if (g.recorder->coins > last) earned += g.recorder->coins - last;
+    last = g.recorder->coins;
+  }
+  EXPECT_EQ(copy, static_cast<double>(earned));
+}
+
 struct SettingsCase {
   const char* text;
   const char* problem;  // "" when it parses
@@ -268,6 +305,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerSettingsTest,
                                            SettingsCase{"cheapest:speed=3", "unknown player setting 'speed'"},
                                            SettingsCase{"cheapest:merge=never", ""},
                                            SettingsCase{"cheapest:merge=always", ""},
+                                           SettingsCase{"payback:fork=120", ""},
+                                           SettingsCase{"payback:fork=-1", "fork"},
                                            SettingsCase{"cheapest:merge=sometimes", "merge wants never, full or always"}));
 
 TEST(ScreenViewTest, ReadsAmountsAsLabelsShowThem) {

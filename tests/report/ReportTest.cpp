@@ -328,13 +328,13 @@ TEST(ReportDataTest, EarningsComparePairedBySeed) {
   const auto rows = d.Compare("other");
   ASSERT_GE(rows.size(), 3u);
   // 15 player minutes, then the 20 every run lasted, then the milestone.
-  EXPECT_EQ(rows[0].measure, "earned by 15 player min");
+  EXPECT_EQ(rows[0].measure, "earned, 15 min");
   EXPECT_TRUE(rows[0].earnings);
   EXPECT_EQ(rows[0].diff.n, 3);
   EXPECT_DOUBLE_EQ(rows[0].base, 9000);
   EXPECT_DOUBLE_EQ(rows[0].diff.median, 1800);  // 20 % of 9000
   EXPECT_FALSE(rows[0].diff.withinNoise);
-  EXPECT_EQ(rows[1].measure, "earned by 20 player min");
+  EXPECT_EQ(rows[1].measure, "earned, 20 min");
   const ReportData::Comparison& robot = rows[2];
   EXPECT_EQ(robot.measure, "RobotLevel 2");
   EXPECT_FALSE(robot.earnings);
