@@ -225,7 +225,10 @@ ReportData::Band BandOver(const std::vector<const RunResult*>& runs, double step
     std::vector<double> v;
     for (const RunResult* r : runs)
       if (const double x = value(*r, t); x >= 0) v.push_back(x);
-    if (v.empty()) break;
+    if (v.empty()) {
+      if (b.t.empty()) continue;  // a measure that starts late (income over a window)
+      break;
+    }
     b.t.push_back(t);
     b.p10.push_back(Quantile(v, 0.1));
     b.p50.push_back(Quantile(v, 0.5));

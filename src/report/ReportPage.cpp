@@ -140,9 +140,10 @@ std::string Legend(const std::vector<LegendItem>& items, double width, int& rows
 /// series in the legend, which wraps above the plot.
 std::string LineChart(const std::string& title, const std::vector<Series>& series, const std::string& xLabel,
                       const std::string& yLabel, bool coinsY, double w = kChartW, double h = 320,
-                      const std::string& note = "") {
+                      const std::string& note = "", bool withLegend = true) {
   std::vector<LegendItem> legend;
-  for (const Series& s : series) legend.push_back({s.name, s.colour, s.dashed});
+  if (withLegend)
+    for (const Series& s : series) legend.push_back({s.name, s.colour, s.dashed});
   int rows = 0;
   const std::string legendSvg = Legend(legend, w, rows);
   Axes a{0, 1, 0, 1, w, h + kLegendRow * rows};
@@ -478,7 +479,17 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
   // Upgrade levels over time, one small chart a track.
   p << "<h2 id=\"levels\">Upgrade levels over time</h2><p>Median level of each upgrade over player minutes; "
     << "colour: strategy" << (ab ? ", dashed: " + Esc(balances[1]) + (balances.size() > 2 ? " and later files" : "") : "")
-    << ".</p><div class=\"grid\">";
+    << ".</p>";
+  {
+    std::vector<LegendItem> shared;
+    for (const std::string& s : strategies)
+      for (size_t k = 0; k < balances.size(); ++k)
+        shared.push_back({ab ? s + " (" + balances[k] + ")" : s, StrategyColour(d, s), k > 0});
+    int rows = 0;
+    const std::string legend = Legend(shared, kChartW, rows);
+    p << Svg(kChartW, kLegendRow * rows + 8, "legend of the upgrade charts", legend);
+  }
+  p << "<div class=\"grid\">";
   for (const std::string& track : d.Tracks()) {
     std::vector<Series> series;
     for (const std::string& s : strategies)
@@ -486,7 +497,7 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
         series.push_back(FromBand(ab ? s + " (" + balances[k] + ")" : s, StrategyColour(d, s),
                                   d.Levels(balances[k], s, track, step), false, k > 0));
     p << "<div><h3>" << Esc(FriendlyTrack(track)) << "</h3>"
-      << LineChart(FriendlyTrack(track), series, "player minutes", "level", false, 440, 170) << "</div>";
+      << LineChart(FriendlyTrack(track), series, "player minutes", "level", false, 440, 170, "", false) << "</div>";
   }
   p << "</div>";
 
