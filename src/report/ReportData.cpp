@@ -188,6 +188,21 @@ std::string FriendlyName(const std::string& milestone) {
   return name + " " + std::to_string(level);
 }
 
+std::string FriendlyOffer(const std::string& offer) {
+  if (offer == "income") return "Coin multiplier";
+  const auto dot = offer.find('.');
+  if (dot == std::string::npos) return offer;
+  const std::string building = offer.substr(0, dot), slot = offer.substr(dot + 1);
+  const bool speed = slot == "speed";
+  if (slot != "speed" && slot != "level") return offer;
+  if (building.rfind("crusher", 0) == 0) return "Crusher " + building.substr(7) + (speed ? " speed" : " level");
+  if (building == "factory") return speed ? "Factory robot speed" : "Factory robots";
+  if (building == "power") return speed ? "Power house speed" : "Power house chimney";
+  if (building == "ship") return speed ? "Ship line speed" : "Ship crane";
+  if (building == "plane") return speed ? "Plane line speed" : "Plane crane";
+  return offer;
+}
+
 double EarnedAt(const RunResult& r, double playerSeconds) {
   const auto total = [](const RunResult::Sample& s) {
     long long e = 0;
@@ -364,6 +379,38 @@ std::vector<ReportData::Comparison> ReportData::Compare(const std::string& other
   for (const std::string& m : milestones_)
     for (const std::string& s : strategies_)
       row(m, s, false, [&m](const RunResult& r) { return TimeOf(r, m); });
+  return out;
+}
+
+std::vector<ReportData::OfferValue> ReportData::Values(const std::string& balance,
+                                                      const std::string& strategy) const {
+  std::map<std::string, std::vector<const RunResult::Value*>> byOffer;
+  for (const RunResult* r : Runs(balance, strategy))
+    for (const RunResult::Value& v : r->values) byOffer[v.offer].push_back(&v);
+  std::vector<OfferValue> out;
+  for (const auto& [offer, values] : byOffer) {
+    OfferValue o;
+    o.offer = offer;
+    o.n = static_cast<int>(values.size());
+    std::vector<double> prices, gains, paybacks;
+    for (const RunResult::Value* v : values) {
+      prices.push_back(static_cast<double>(v->price));
+      gains.push_back(v->gainPerMinute);
+      // Less than a coin a minute is nothing.
+      o.dead += std::fabs(v->gainPerMinute) < 1;
+      o.harmful += v->gainPerMinute <= -1;
+    }
+    o.medianPrice = Quantile(prices, 0.5);
+    o.gain = Quantile(gains, 0.5);
+    o.gainLo = Quantile(gains, 0.1);
+    o.gainHi = Quantile(gains, 0.9);
+    o.payback = o.gain >= 1 ? o.medianPrice * 60 / o.gain : -1;
+    out.push_back(std::move(o));
+  }
+  std::sort(out.begin(), out.end(), [](const OfferValue& a, const OfferValue& b) {
+    const double pa = a.payback < 0 ? 1e18 : a.payback, pb = b.payback < 0 ? 1e18 : b.payback;
+    return pa < pb;
+  });
   return out;
 }
 

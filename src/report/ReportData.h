@@ -18,6 +18,10 @@ std::string TrackOf(const std::string& milestone, int* level = nullptr);
 /// A track as a designer reads it: "CrusherLevel0" -> "Crusher 1 level".
 std::string FriendlyTrack(const std::string& track);
 
+/// A panel offer as a designer reads it: "crusher2.speed" -> "Crusher 2 speed", "income" ->
+/// "Coin multiplier"; unknown ids stay as they are.
+std::string FriendlyOffer(const std::string& offer);
+
 /// Coins earned by a run (every area) by `playerSeconds` of its player's time, read off its
 /// samples with linear interpolation; -1 when the run ended before then.
 double EarnedAt(const RunResult& r, double playerSeconds);
@@ -92,6 +96,20 @@ class ReportData {
   /// Earnings first (by 15, 30 and 60 player minutes, as far as the runs go), then every
   /// milestone, for `other` against the first balance file.
   std::vector<Comparison> Compare(const std::string& other) const;
+
+  /// What one kind of purchase was worth over the runs that valued it on forked copies.
+  struct OfferValue {
+    std::string offer;
+    /// Purchases valued, and how many of them added nothing or lost income.
+    int n = 0, dead = 0, harmful = 0;
+    double medianPrice = 0;
+    /// Income gained a game minute: median and 10-90 %.
+    double gain = 0, gainLo = 0, gainHi = 0;
+    /// Median game seconds to pay the price back; -1 when the median gain is not above 0.
+    double payback = -1;
+  };
+  /// Every offer valued in the runs of one balance file and strategy, the best payback first.
+  std::vector<OfferValue> Values(const std::string& balance, const std::string& strategy) const;
 
   /// A wait for a purchase: the median of the seconds since the purchase before it.
   struct Stall {

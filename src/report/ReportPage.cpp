@@ -520,6 +520,32 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
          "line the median; runs that never bought it are left out (the tables say how many did).</p>"
       << BoxPlots(d, areaMilestones, groups, keys);
 
+  // The value of every purchase, from forked copies.
+  bool valued = false;
+  double horizon = 0;
+  for (const RunResult& r : d.runs()) valued = valued || !r.values.empty(), horizon = std::max(horizon, r.valueHorizon);
+  if (valued) {
+    p << "<h2 id=\"values\">The value of every purchase</h2><p>Each panel purchase measured on two copies of the "
+         "game, forked just before and just after it, each left alone for "
+      << ClockText(horizon) << " of game time: the income the purchase added, free of everything else the player "
+      << "did. Dead: adds less than a coin a minute; harmful: loses income.</p>";
+    for (const std::string& b : balances)
+      for (const std::string& s : strategies) {
+        const auto values = d.Values(b, s);
+        if (values.empty()) continue;
+        p << "<h3>" << Esc(s) << (ab ? " (" + Esc(b) + ")" : "") << "</h3><table><tr><th>purchase</th><th>valued</th>"
+          << "<th>median price</th><th>income gained a game minute, median [10&#8211;90 %]</th><th>payback</th>"
+          << "<th>dead</th><th>harmful</th></tr>";
+        for (const ReportData::OfferValue& v : values)
+          p << "<tr><td class=\"name\">" << Esc(FriendlyOffer(v.offer)) << "</td><td>" << v.n << "</td><td>"
+            << CoinsText(v.medianPrice) << "</td><td>" << CoinsText(v.gain) << " <small>[" << CoinsText(v.gainLo)
+            << ", " << CoinsText(v.gainHi) << "]</small></td><td>" << (v.payback < 0 ? "never" : ClockText(v.payback))
+            << "</td><td class=\"" << (v.dead * 2 > v.n ? "flag" : "") << "\">" << v.dead << "</td><td class=\""
+            << (v.harmful * 2 > v.n ? "flag" : "") << "\">" << v.harmful << "</td></tr>";
+        p << "</table>";
+      }
+  }
+
   // Every difference.
   if (ab) {
     p << "<h2 id=\"differences\">Every difference between balance files</h2><p>Earnings, then the game time to "

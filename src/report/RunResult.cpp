@@ -53,6 +53,11 @@ std::string ParseRunResult(const std::string& text, RunResult& out) {
     out.stuckAt = p.contains("stuckAt") && p["stuckAt"].is_number() ? p["stuckAt"].get<double>() : -1;
     out.idleSeconds = p.value("idleSeconds", 0.0);
     out.longestGap = p.value("longestGap", 0.0);
+    out.valueHorizon = p.value("valueHorizon", 0.0);
+    if (p.contains("values"))
+      for (const auto& v : p.at("values"))
+        out.values.push_back({v.at("offer").get<std::string>(), v.at("t").get<double>(),
+                              v.at("price").get<long long>(), v.at("gainPerMinute").get<double>()});
   } catch (const nlohmann::json::exception& e) {
     return std::string("a field is missing or of the wrong type: ") + e.what();
   }

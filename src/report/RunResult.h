@@ -61,6 +61,16 @@ struct RunResult {
   double idleSeconds = 0;
   /// The longest gap between two actions, in player seconds.
   double longestGap = 0;
+  /// Purchases valued on forked copies of the game (a player with fork=), in time order.
+  struct Value {
+    std::string offer;
+    double t = 0;
+    long long price = 0;
+    double gainPerMinute = 0;
+  };
+  std::vector<Value> values;
+  /// Game seconds each valuing copy played (0 without valuing).
+  double valueHorizon = 0;
 };
 
 /// A short fingerprint of a file's bytes (16 hex digits); "" when it cannot be read.
