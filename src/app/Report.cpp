@@ -19,6 +19,8 @@
 
 #include "app/Runs.h"
 #include "autoplay/PlayerSettings.h"
+#include "content/GameBalance.h"
+#include "report/BalanceSweep.h"
 #include "report/ReportData.h"
 #include "report/ReportPage.h"
 #include "report/RunResult.h"
@@ -46,6 +48,12 @@ constexpr const char* kReportUsage =
     "                     stdout) instead of running them, e.g. for GNU parallel:\n"
     "                       parallel --results DIR/runs < FILE\n"
     "                       parallel --sshloginfile HOSTS --results DIR/runs < FILE\n"
+    "  --vary PATH=LOx..HIx[:STEPS]\n"
+    "                     a sweep: the balance file (the first --balance, else the shipped one)\n"
+    "                     with the number(s) at PATH scaled by STEPS factors from LO to HI\n"
+    "                     (default 5, evenly on a log scale), written to DIR/balances/ and run\n"
+    "                     beside it; repeat for more keys (the page draws each key's response\n"
+    "                     and a tornado chart of them all)\n"
     "  --merge DIR        build the report from the run results found under DIR (any *.json\n"
     "                     or `stdout` file below it); the page goes to DIR unless --out is given\n";
 
@@ -59,6 +67,7 @@ struct ReportOptions {
   std::string emitJobs;
   std::string merge;
   std::string command;
+  std::vector<SweepSpec> sweeps;
 };
 
 struct Job {
@@ -124,6 +133,10 @@ std::string ParseReportOptions(int argc, char** argv, ReportOptions& o) {
     } else if (a == "--emit-jobs") {
       if (v.empty()) return "--emit-jobs wants a file path";
       o.emitJobs = v;
+    } else if (a == "--vary") {
+      SweepSpec spec;
+      if (std::string why = ParseSweepSpec(v, spec); !why.empty()) return why;
+      o.sweeps.push_back(spec);
     } else if (a == "--merge") {
       if (!fs::is_directory(v)) return "--merge " + v + ": no such folder";
       o.merge = v;
@@ -132,8 +145,18 @@ std::string ParseReportOptions(int argc, char** argv, ReportOptions& o) {
     }
   }
   if (!o.merge.empty() && !o.emitJobs.empty()) return "--merge and --emit-jobs do not go together";
+  if (!o.merge.empty() && !o.sweeps.empty()) return "--vary makes runs; --merge only reads them";
   if (o.players.empty()) o.players = {"tutorial", "cheapest", "payback", "saver"};
   if (o.balances.empty()) o.balances.push_back("");
+  if (o.out.empty()) o.out = o.merge.empty() ? "report" : o.merge;
+  if (!o.sweeps.empty()) {
+    const std::string base = o.balances[0].empty() ? DefaultBalancePath() : o.balances[0];
+    if (o.balances[0].empty()) o.balances[0] = fs::absolute(base).lexically_normal().string();
+    for (const SweepSpec& spec : o.sweeps)
+      if (std::string why = WriteSweepVariants(base, spec, (fs::path(o.out) / "balances").string(), o.balances);
+          !why.empty())
+        return why;
+  }
   if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (o.out.empty()) o.out = o.merge.empty() ? "report" : o.merge;
   return "";

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "report/BalanceSweep.h"
 #include "report/ReportData.h"
 
 namespace fy {
@@ -84,7 +85,7 @@ std::string Frame(const Axes& a, const std::string& xLabel, const std::string& y
       s << "<line x1=\"" << kPlotLeft << "\" y1=\"" << Num(a.Y(v)) << "\" x2=\"" << a.w - kPlotRight << "\" y2=\""
         << Num(a.Y(v)) << "\" stroke=\"#e4e4e4\"/>";
       s << "<text x=\"" << kPlotLeft - 6 << "\" y=\"" << Num(a.Y(v) + 4) << "\" text-anchor=\"end\">"
-        << (coinsY ? CoinsText(v) : Num(v, 0)) << "</text>";
+        << (coinsY ? CoinsText(v) : Num(std::fabs(v) < 1e-9 ? 0 : v, ys < 1 ? 1 : 0)) << "</text>";
     }
   }
   s << "<text x=\"" << Num((kPlotLeft + a.w - kPlotRight) / 2) << "\" y=\"" << a.h - 6
@@ -355,6 +356,130 @@ std::string ComparisonHead(const std::string& base, const std::string& other, bo
          "<th>seeds needed</th></tr>";
 }
 
+/// One point of a sweep: a factor and the paired earnings difference it made (in % of the
+/// base file's median), with its interval.
+struct SweepPoint {
+  double factor = 1, median = 0, lo = 0, hi = 0;
+  bool withinNoise = true;
+};
+
+/// The last earnings row of `strategy` comparing `label` with the base file, as a point.
+bool EarningsPoint(const ReportData& d, const std::string& label, const std::string& strategy, SweepPoint& out,
+                   std::string* measure = nullptr) {
+  const ReportData::Comparison* last = nullptr;
+  const auto rows = d.Compare(label);
+  for (const ReportData::Comparison& c : rows)
+    if (c.earnings && c.strategy == strategy) last = &c;
+  if (!last || last->base <= 0 || last->diff.n == 0) return false;
+  out.median = 100 * last->diff.median / last->base;
+  out.lo = 100 * last->diff.lo / last->base;
+  out.hi = 100 * last->diff.hi / last->base;
+  out.withinNoise = last->diff.withinNoise;
+  if (measure) *measure = last->measure;
+  return true;
+}
+
+/// Each key's response to its factors, one line a strategy, and a tornado chart of them all.
+std::string Sweeps(const ReportData& d) {
+  std::map<std::string, std::vector<std::pair<double, std::string>>> keys;  // path -> (factor, label)
+  for (const std::string& b : d.balances()) {
+    std::string path;
+    double f = 0;
+    if (ParseSweepLabel(b, path, f)) keys[path].emplace_back(f, b);
+  }
+  if (keys.empty()) return "";
+  std::ostringstream p;
+  std::string measure;
+  std::map<std::string, std::map<std::string, std::pair<SweepPoint, SweepPoint>>> ends;  // strategy -> key -> (lo, hi)
+  p << "<h2 id=\"sweeps\">Sweeps</h2><p>What each varied number does to earnings: the median per-seed difference "
+       "against "
+    << Esc(d.balances()[0]) << " (in % of its median), with its 95 % interval; a hollow dot is within noise.</p>"
+    << "<div class=\"grid\">";
+  for (auto& [path, variants] : keys) {
+    variants.emplace_back(1.0, d.balances()[0]);
+    std::sort(variants.begin(), variants.end());
+    std::vector<Series> series;
+    std::ostringstream dots;
+    Axes a{std::log2(variants.front().first), std::log2(variants.back().first), -1, 1, 440, 240};
+    a.top = kTopAxis + 6;
+    std::map<std::string, std::vector<SweepPoint>> points;
+    for (const std::string& s : d.strategies())
+      for (const auto& [f, label] : variants) {
+        SweepPoint pt;
+        pt.factor = f;
+        if (f == 1 || EarningsPoint(d, label, s, pt, &measure)) {
+          points[s].push_back(pt);
+          a.y0 = std::min(a.y0, pt.lo), a.y1 = std::max(a.y1, pt.hi);
+        }
+      }
+    a.y0 *= 1.1, a.y1 *= 1.1;
+    std::ostringstream body;
+    body << Frame(a, "factor (log scale): 0.5x = -1, 2x = 1", "earnings change, %", false);
+    body << "<line x1=\"" << kPlotLeft << "\" y1=\"" << Num(a.Y(0)) << "\" x2=\"" << a.w - kPlotRight << "\" y2=\""
+         << Num(a.Y(0)) << "\" stroke=\"#999\"/>";
+    std::vector<LegendItem> legend;
+    for (const std::string& s : d.strategies()) {
+      const std::string c = StrategyColour(d, s);
+      legend.push_back({s, c, false});
+      body << "<polyline fill=\"none\" stroke=\"" << c << "\" stroke-width=\"2\" points=\"";
+      for (const SweepPoint& pt : points[s]) body << Num(a.X(std::log2(pt.factor))) << ',' << Num(a.Y(pt.median)) << ' ';
+      body << "\"/>";
+      for (const SweepPoint& pt : points[s]) {
+        const double x = a.X(std::log2(pt.factor));
+        body << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(a.Y(pt.lo)) << "\" x2=\"" << Num(x) << "\" y2=\""
+             << Num(a.Y(pt.hi)) << "\" stroke=\"" << c << "\"/><circle cx=\"" << Num(x) << "\" cy=\""
+             << Num(a.Y(pt.median)) << "\" r=\"3.5\" stroke=\"" << c << "\" fill=\""
+             << (pt.withinNoise ? "#fff" : c) << "\"><title>" << Esc(s) << " at x" << Num(pt.factor, 2) << ": "
+             << Num(pt.median, 1) << " % [" << Num(pt.lo, 1) << ", " << Num(pt.hi, 1) << "]</title></circle>";
+      }
+      if (points[s].size() >= 2) ends[s][path] = {points[s].front(), points[s].back()};
+    }
+    int rows = 0;
+    const std::string legendSvg = Legend(legend, a.w, rows);
+    p << "<div><h3>" << Esc(path) << "</h3>" << Svg(a.w, kLegendRow * rows + 6, "legend", legendSvg)
+      << Svg(a.w, a.h, "response of earnings to " + path, body.str()) << "</div>";
+  }
+  p << "</div><p>Earnings measure: " << Esc(measure) << ".</p>";
+  // Tornado: for each strategy, the keys by the spread between their lowest and highest factor.
+  p << "<h3>Tornado: the keys by how far their range moves earnings</h3><p>Blue: the lowest factor, red: the "
+       "highest; the widest first.</p><div class=\"grid\">";
+  for (const auto& [s, byKey] : ends) {
+    std::vector<std::pair<double, std::string>> order;
+    double reach = 1;
+    for (const auto& [path, e] : byKey) {
+      order.emplace_back(-std::fabs(e.second.median - e.first.median), path);
+      reach = std::max({reach, std::fabs(e.first.median), std::fabs(e.second.median)});
+    }
+    std::sort(order.begin(), order.end());
+    constexpr double kRow = 22, kW = 440, kLabel = 170;
+    const double h = 30 + kRow * static_cast<double>(order.size()) + 24;
+    const double mid = kLabel + (kW - kLabel - 20) / 2, half = (kW - kLabel - 20) / 2;
+    std::ostringstream body;
+    body << "<text x=\"4\" y=\"16\" class=\"axis\">" << Esc(s) << "</text><line x1=\"" << Num(mid)
+         << "\" y1=\"24\" x2=\"" << Num(mid) << "\" y2=\"" << Num(h - 20) << "\" stroke=\"#999\"/>";
+    double y = 30;
+    for (const auto& [width, path] : order) {
+      const auto& e = byKey.at(path);
+      body << "<text x=\"" << kLabel - 6 << "\" y=\"" << Num(y + 14) << "\" text-anchor=\"end\">" << Esc(path)
+           << "</text>";
+      for (const auto& [pt, colour] : {std::make_pair(e.first, "#1f77b4"), std::make_pair(e.second, "#d62728")}) {
+        const double x = mid + half * pt.median / reach;
+        body << "<rect class=\"tornado\" x=\"" << Num(std::min(x, mid)) << "\" y=\"" << Num(y + 3) << "\" width=\""
+             << Num(std::max(std::fabs(x - mid), 1.0)) << "\" height=\"" << kRow - 6 << "\" fill=\"" << colour
+             << "\" fill-opacity=\"" << (pt.withinNoise ? "0.35" : "0.9") << "\"><title>x" << Num(pt.factor, 2) << ": "
+             << Num(pt.median, 1) << " %</title></rect>";
+      }
+      y += kRow;
+    }
+    body << "<text x=\"" << Num(mid - half) << "\" y=\"" << Num(h - 6) << "\">" << Num(-reach, 0)
+         << " %</text><text x=\"" << Num(mid + half) << "\" y=\"" << Num(h - 6) << "\" text-anchor=\"end\">+"
+         << Num(reach, 0) << " %</text>";
+    p << Svg(kW, h, "tornado, " + s, body.str());
+  }
+  p << "</div>";
+  return p.str();
+}
+
 }  // namespace
 
 std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
@@ -454,6 +579,8 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
     }
   p << "</table><p><small>Earned by 15, 30 and 60 player minutes; - where the runs were shorter.</small></p>";
   p << "</div></div>";
+
+  p << Sweeps(d);
 
   // Income a minute.
   p << "<h2 id=\"income\">Income a minute</h2><p>Coins earned a player minute over the five minutes before, median "
