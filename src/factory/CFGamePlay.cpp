@@ -5,6 +5,7 @@
 
 #include "core/CoinsManager.h"
 #include "core/GameManager.h"
+#include "core/LinePayout.h"
 #include "factory/ConveyorBelt.h"
 #include "factory/RoboticArmManager.h"
 #include "factory/SpotReferences.h"
@@ -209,29 +210,10 @@ Sequence CFGamePlay::MoveToEnd(Ref<GameObject> vehicle) {
   Tweens::current().Move(vehicle->transform(), end, duration);
   EnableDisableConveyors(true, endConveyorBelts);
 
-  const int level = addRobotLevel.value_or(0);
   if (!addRobotLevel) Log::Error("CFGamePlay: no AddRobotUpgradeManager; paying the reward of add-robot level 0");
-  if (gm->vehicleWeldBonus.empty()) {
-    Log::Error("CFGamePlay: GameManager.vehicleWeldBonus is empty; the vehicle pays nothing");
-  } else {
-    size_t at = static_cast<size_t>(std::max(level, 0));
-    if (at >= gm->vehicleWeldBonus.size()) {
-      Log::Error("CFGamePlay: GameManager.vehicleWeldBonus has no entry for add-robot level " + std::to_string(level) +
-                 "; paying its last entry");
-      at = gm->vehicleWeldBonus.size() - 1;
-    }
-    CoinsManager* wallet = CoinsManager::instance.get();
-    const long long before = wallet ? wallet->coins : 0;
-    if (wallet) wallet->IncreaseCoins(gm->vehicleWeldBonus[at]);
+  const LinePayout payout{"CFGamePlay: ", "GameManager.vehicleWeldBonus", "add-robot level", "factory"};
+  if (payout.Pay(world(), gm->vehicleWeldBonus, addRobotLevel.value_or(0), vehicle.get(), vehicle.get()))
     ++vehiclesPaid;
-    if (RecordSink* r = world().records())
-      r->Report("pay", {{"line", "factory"},
-                        {"vehicle", vehicle->name},
-                        {"vehicleId", r->IdOf(*vehicle)},
-                        {"bonus", gm->vehicleWeldBonus[at]},
-                        {"coins", (wallet ? wallet->coins : 0) - before}});
-  }
-  if (FXManager* fx = FXManager::instance.get()) fx->TransferCoinFromWorldToCanvas(*vehicle);
 
   co_await Wait(duration);
   if (vehicle) {

@@ -482,6 +482,7 @@ std::string Sweeps(const ReportData& d) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): the page's sections in reading order, each a few lines of markup
 std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
   std::ostringstream p;
   const auto& balances = d.balances();

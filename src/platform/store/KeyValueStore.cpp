@@ -297,6 +297,13 @@ uint64_t KeyValueStore::commitCount() const { return impl_->commits; }
 
 const std::string& KeyValueStore::path() const { return impl_->path; }
 
+bool KeyValueStore::Checkpoint() {
+  if (!impl_->db || impl_->readOnly || impl_->path.empty()) return true;
+  // Its result row is (busy, log frames, frames moved): busy 0 is a full checkpoint.
+  std::string busy;
+  return QueryText(impl_->db, "PRAGMA wal_checkpoint(TRUNCATE)", &busy) && busy == "0";
+}
+
 bool KeyValueStore::IntegrityCheck(std::string* why) const {
   std::string result;
   if (!QueryText(impl_->db, "PRAGMA integrity_check", &result)) result = ErrorText(impl_->db);
