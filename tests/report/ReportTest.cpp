@@ -121,10 +121,14 @@ TEST_F(ReportTest, ThePageRendersInHeadlessChromiumWithItsCharts) {
   const std::string text = Read(out / "index.html");
   int charts = 0;
   for (size_t at = text.find("<svg"); at != std::string::npos; at = text.find("<svg", at + 1)) ++charts;
-  EXPECT_GE(charts, 5);  // coins, box plots, income of each strategy, stalls of each
+  EXPECT_GE(charts, 5);  // earnings, income, a level track or more, stalls of each strategy
   EXPECT_NE(text.find("class=\"median\""), std::string::npos);
   EXPECT_NE(text.find("class=\"band\""), std::string::npos);
-  EXPECT_NE(text.find("class=\"box\""), std::string::npos);
+  // Earnings come first, then the key figures; the level curves replace the box rows.
+  EXPECT_LT(text.find("id=\"earnings\""), text.find("id=\"kpi\""));
+  EXPECT_LT(text.find("id=\"kpi\""), text.find("id=\"levels\""));
+  EXPECT_NE(text.find("Crusher 1 level"), std::string::npos);  // friendly names
+  EXPECT_EQ(text.find("CrusherLevel0"), std::string::npos);
   EXPECT_NE(text.find("class=\"stall\""), std::string::npos);
 
   const fs::path shot = dir / "page.png";
