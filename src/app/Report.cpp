@@ -385,14 +385,13 @@ std::string MixedRuns(const std::vector<RunResult>& runs) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g s", r.secondsAsked);
     return r.file + " (" + seconds + ", build " + (r.build.empty() ? "unknown" : r.build) + ", balance " +
-           (r.balance.empty() ? "shipped" : r.balance) + " " + (r.balanceDigest.empty() ? "?" : r.balanceDigest) +
-           ")";
+           (r.balance.empty() ? "shipped" : r.balance) + " " + (r.balanceDigest.empty() ? "?" : r.balanceDigest) + ")";
   };
   std::map<std::string, const RunResult*> byBalance;
   for (const RunResult& r : runs) {
     const char* differs = r.secondsAsked != first.secondsAsked ? "lengths"
-                          : r.build != first.build              ? "builds"
-                                                                : nullptr;
+                          : r.build != first.build             ? "builds"
+                                                               : nullptr;
     const auto [it, fresh] = byBalance.try_emplace(r.balance, &r);
     if (!differs && !fresh && it->second->balanceDigest != r.balanceDigest) differs = "balance numbers";
     const RunResult& other = differs && !fresh && std::string(differs) == "balance numbers" ? *it->second : first;

@@ -336,8 +336,8 @@ std::string Autoplayer::Json(bool lean) const {
                         {"offer", v.offer},
                         {"price", v.price},
                         {"gainPerMinute", v.gainPerMinute},
-                        {"paybackSeconds", v.paybackSeconds >= 0 ? nlohmann::ordered_json(v.paybackSeconds)
-                                                                 : nlohmann::ordered_json()}});
+                        {"paybackSeconds",
+                         v.paybackSeconds >= 0 ? nlohmann::ordered_json(v.paybackSeconds) : nlohmann::ordered_json()}});
     j["valueHorizon"] = valuer_->horizon();
     j["values"] = values;
   }
@@ -350,7 +350,8 @@ std::string Autoplayer::Json(bool lean) const {
   }
   nlohmann::ordered_json acts = nlohmann::ordered_json::array();
   for (const PlayerAction& a : actions()) {
-    nlohmann::ordered_json r{{"t", a.t}, {"real", a.real}, {"kind", a.kind}, {"target", a.target}, {"x", a.from.x}, {"y", a.from.y}};
+    nlohmann::ordered_json r{{"t", a.t},           {"real", a.real}, {"kind", a.kind},
+                             {"target", a.target}, {"x", a.from.x},  {"y", a.from.y}};
     if (a.kind == "swipe") r["to"] = {a.to.x, a.to.y};
     r["allowed"] = a.allowed;
     r["outcome"] = a.outcome;

@@ -25,8 +25,7 @@ std::vector<double> PairedDifferences(const std::vector<double>& a, const std::v
   return out;
 }
 
-void BootstrapMedianInterval(const std::vector<double>& values, double& lo, double& hi, uint64_t seed,
-                             int resamples) {
+void BootstrapMedianInterval(const std::vector<double>& values, double& lo, double& hi, uint64_t seed, int resamples) {
   lo = hi = 0;
   if (values.empty()) return;
   uint64_t state = seed;

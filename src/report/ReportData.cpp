@@ -371,19 +371,18 @@ std::vector<ReportData::Comparison> ReportData::Compare(const std::string& other
   std::vector<double> marks;
   for (double minutes : {15.0, 30.0, 60.0})
     if (minutes * 60 <= longest + 1e-6) marks.push_back(minutes);
-  if (const double end = std::floor(longest / 60); end >= 1 && (marks.empty() || end > marks.back())) marks.push_back(end);
+  if (const double end = std::floor(longest / 60); end >= 1 && (marks.empty() || end > marks.back()))
+    marks.push_back(end);
   for (const std::string& s : strategies_)
     for (double minutes : marks)
-        row("earned, " + Num0(minutes) + " min", s, true,
-            [minutes](const RunResult& r) { return EarnedHeld(r, minutes * 60); });
+      row("earned, " + Num0(minutes) + " min", s, true,
+          [minutes](const RunResult& r) { return EarnedHeld(r, minutes * 60); });
   for (const std::string& m : milestones_)
-    for (const std::string& s : strategies_)
-      row(m, s, false, [&m](const RunResult& r) { return TimeOf(r, m); });
+    for (const std::string& s : strategies_) row(m, s, false, [&m](const RunResult& r) { return TimeOf(r, m); });
   return out;
 }
 
-std::vector<ReportData::OfferValue> ReportData::Values(const std::string& balance,
-                                                      const std::string& strategy) const {
+std::vector<ReportData::OfferValue> ReportData::Values(const std::string& balance, const std::string& strategy) const {
   std::map<std::string, std::vector<const RunResult::Value*>> byOffer;
   for (const RunResult* r : Runs(balance, strategy))
     for (const RunResult::Value& v : r->values) byOffer[v.offer].push_back(&v);

@@ -66,8 +66,7 @@ class ReportData {
   /// Income in coins a player minute over the `window` before each grid time.
   Band Income(const std::string& balance, const std::string& strategy, double step, double window) const;
   /// Median level of `track` over player seconds (grid every `step`), 10-90 % band.
-  Band Levels(const std::string& balance, const std::string& strategy, const std::string& track,
-              double step) const;
+  Band Levels(const std::string& balance, const std::string& strategy, const std::string& track, double step) const;
   /// Every upgrade track some run bought a level of, in the order of first purchase.
   std::vector<std::string> Tracks() const;
   /// The player seconds every run of the sweep lasted at least.

@@ -91,8 +91,7 @@ std::string Frame(const Axes& a, const std::string& xLabel, const std::string& y
   s << "<text x=\"" << Num((kPlotLeft + a.w - kPlotRight) / 2) << "\" y=\"" << a.h - 6
     << "\" text-anchor=\"middle\" class=\"axis\">" << Esc(xLabel) << "</text>";
   s << "<text x=\"14\" y=\"" << Num((a.top + a.h - kPlotBottom) / 2) << "\" transform=\"rotate(-90 14 "
-    << Num((a.top + a.h - kPlotBottom) / 2) << ")\" text-anchor=\"middle\" class=\"axis\">" << Esc(yLabel)
-    << "</text>";
+    << Num((a.top + a.h - kPlotBottom) / 2) << ")\" text-anchor=\"middle\" class=\"axis\">" << Esc(yLabel) << "</text>";
   return s.str();
 }
 
@@ -128,10 +127,9 @@ std::string Legend(const std::vector<LegendItem>& items, double width, int& rows
       ++rows;
     }
     const double y = 4 + kLegendRow * rows - 4;
-    s << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(y - 4) << "\" x2=\"" << Num(x + 16) << "\" y2=\""
-      << Num(y - 4) << "\" stroke=\"" << item.colour << "\" stroke-width=\"3\""
-      << (item.dashed ? " stroke-dasharray=\"5 3\"" : "") << "/><text x=\"" << Num(x + 20) << "\" y=\"" << Num(y)
-      << "\">" << Esc(item.name) << "</text>";
+    s << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(y - 4) << "\" x2=\"" << Num(x + 16) << "\" y2=\"" << Num(y - 4)
+      << "\" stroke=\"" << item.colour << "\" stroke-width=\"3\"" << (item.dashed ? " stroke-dasharray=\"5 3\"" : "")
+      << "/><text x=\"" << Num(x + 20) << "\" y=\"" << Num(y) << "\">" << Esc(item.name) << "</text>";
     x += w;
   }
   return s.str();
@@ -261,11 +259,11 @@ std::string StallBars(const std::vector<ReportData::Stall>& stalls, const std::s
   double y = kPlotTop;
   for (const auto& s : stalls) {
     const double w = (kW - kLabelW - 60) * s.medianWait / longest;
-    body << "<text x=\"" << kLabelW - 6 << "\" y=\"" << Num(y + 12) << "\" text-anchor=\"end\">" << Esc(FriendlyName(s.milestone))
-         << "</text><rect class=\"stall\" x=\"" << kLabelW << "\" y=\"" << Num(y + 2) << "\" width=\""
-         << Num(std::max(w, 1.0)) << "\" height=\"" << kRow - 5 << "\" fill=\"" << colour << "\"><title>median wait "
-         << ClockText(s.medianWait) << ", longest " << ClockText(s.longestWait) << ", " << s.runs
-         << " runs</title></rect><text x=\"" << Num(kLabelW + w + 4) << "\" y=\"" << Num(y + 12) << "\">"
+    body << "<text x=\"" << kLabelW - 6 << "\" y=\"" << Num(y + 12) << "\" text-anchor=\"end\">"
+         << Esc(FriendlyName(s.milestone)) << "</text><rect class=\"stall\" x=\"" << kLabelW << "\" y=\"" << Num(y + 2)
+         << "\" width=\"" << Num(std::max(w, 1.0)) << "\" height=\"" << kRow - 5 << "\" fill=\"" << colour
+         << "\"><title>median wait " << ClockText(s.medianWait) << ", longest " << ClockText(s.longestWait) << ", "
+         << s.runs << " runs</title></rect><text x=\"" << Num(kLabelW + w + 4) << "\" y=\"" << Num(y + 12) << "\">"
          << ClockText(s.medianWait) << "</text>";
     y += kRow;
   }
@@ -344,8 +342,9 @@ std::string ComparisonRow(const ReportData::Comparison& c, bool withMeasure) {
   p << "<td class=\"" << cls << "\">" << Signed(c.diff.median * scale, percent) << " <small>["
     << Signed(c.diff.lo * scale, percent) << ", " << Signed(c.diff.hi * scale, percent) << "]</small></td><td>"
     << c.diff.n << "</td><td class=\"" << cls << "\">"
-    << (c.diff.withinNoise ? "within noise" : c.earnings ? (c.diff.median > 0 ? "earns more" : "earns less")
-                                          : (c.diff.median > 0 ? "later" : "earlier"))
+    << (c.diff.withinNoise ? "within noise"
+        : c.earnings       ? (c.diff.median > 0 ? "earns more" : "earns less")
+                           : (c.diff.median > 0 ? "later" : "earlier"))
     << "</td><td>" << (c.diff.seedsNeeded < 0 ? "-" : std::to_string(c.diff.seedsNeeded)) << "</td></tr>";
   return p.str();
 }
@@ -422,15 +421,16 @@ std::string Sweeps(const ReportData& d) {
       const std::string c = StrategyColour(d, s);
       legend.push_back({s, c, false});
       body << "<polyline fill=\"none\" stroke=\"" << c << "\" stroke-width=\"2\" points=\"";
-      for (const SweepPoint& pt : points[s]) body << Num(a.X(std::log2(pt.factor))) << ',' << Num(a.Y(pt.median)) << ' ';
+      for (const SweepPoint& pt : points[s])
+        body << Num(a.X(std::log2(pt.factor))) << ',' << Num(a.Y(pt.median)) << ' ';
       body << "\"/>";
       for (const SweepPoint& pt : points[s]) {
         const double x = a.X(std::log2(pt.factor));
         body << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(a.Y(pt.lo)) << "\" x2=\"" << Num(x) << "\" y2=\""
              << Num(a.Y(pt.hi)) << "\" stroke=\"" << c << "\"/><circle cx=\"" << Num(x) << "\" cy=\""
-             << Num(a.Y(pt.median)) << "\" r=\"3.5\" stroke=\"" << c << "\" fill=\""
-             << (pt.withinNoise ? "#fff" : c) << "\"><title>" << Esc(s) << " at x" << Num(pt.factor, 2) << ": "
-             << Num(pt.median, 1) << " % [" << Num(pt.lo, 1) << ", " << Num(pt.hi, 1) << "]</title></circle>";
+             << Num(a.Y(pt.median)) << "\" r=\"3.5\" stroke=\"" << c << "\" fill=\"" << (pt.withinNoise ? "#fff" : c)
+             << "\"><title>" << Esc(s) << " at x" << Num(pt.factor, 2) << ": " << Num(pt.median, 1) << " % ["
+             << Num(pt.lo, 1) << ", " << Num(pt.hi, 1) << "]</title></circle>";
       }
       if (points[s].size() >= 2) ends[s][path] = {points[s].front(), points[s].back()};
     }
@@ -506,12 +506,14 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
     << "h1{font-size:21px;margin:4px 0}h2{font-size:18px;margin-top:30px;border-bottom:1px solid #ddd}"
     << "h3{font-size:14px;margin:6px 0 0}p{margin:4px 0}"
     << "svg.chart{display:block;margin:4px 0;font-size:11px}svg .axis{font-size:12px;fill:#555}"
-    << "table{border-collapse:collapse;font-size:13px}td,th{border:1px solid #ddd;padding:2px 6px;text-align:right;white-space:nowrap}"
+    << "table{border-collapse:collapse;font-size:13px}td,th{border:1px solid #ddd;padding:2px "
+       "6px;text-align:right;white-space:nowrap}"
     << "th{white-space:normal}"
     << "th{background:#f3f3f3}td.name{text-align:left}.later,.less{color:#b00;font-weight:bold}"
     << ".earlier,.more{color:#070;font-weight:bold}.noise{color:#777}"
     << "code{background:#f3f3f3;padding:1px 4px}.stalls,.grid,.top{display:flex;flex-wrap:wrap;gap:8px 14px}"
-    << ".top{flex-wrap:nowrap}.top>div:first-child{flex:0 0 690px}.top>div:last-child{flex:1 1 auto;min-width:0}.top table{font-size:12px}.swatch{display:inline-block;width:12px;height:12px;margin:0 3px 0 8px}"
+    << ".top{flex-wrap:nowrap}.top>div:first-child{flex:0 0 690px}.top>div:last-child{flex:1 1 auto;min-width:0}.top "
+       "table{font-size:12px}.swatch{display:inline-block;width:12px;height:12px;margin:0 3px 0 8px}"
     << ".flag{color:#b00;font-weight:bold}"
     << "</style></head><body>";
   p << "<h1>Forgeyard balancing report</h1><p>" << d.runs().size() << " runs: " << strategies.size()
@@ -523,8 +525,7 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
   p << ".</p><p>Times are <b>player minutes</b> (a person's clock): the game runs faster than the clock once the "
        "line is sped up, here 1 game minute = "
     << Num(ratio, 2) << " player minutes. Errors logged: " << errors << "; actions against the player's rules: " << bad
-    << "; runs whose player got stuck: <span class=\"" << (stuck ? "flag" : "") << "\">" << stuck
-    << "</span>.</p>";
+    << "; runs whose player got stuck: <span class=\"" << (stuck ? "flag" : "") << "\">" << stuck << "</span>.</p>";
 
   // The first screen: who earns more, and whether it is real.
   const double step = std::max(30.0, d.ShortestPlayerSeconds() / 60);
@@ -606,8 +607,8 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
 
   // Upgrade levels over time, one small chart a track.
   p << "<h2 id=\"levels\">Upgrade levels over time</h2><p>Median level of each upgrade over player minutes; "
-    << "colour: strategy" << (ab ? ", dashed: " + Esc(balances[1]) + (balances.size() > 2 ? " and later files" : "") : "")
-    << ".</p>";
+    << "colour: strategy"
+    << (ab ? ", dashed: " + Esc(balances[1]) + (balances.size() > 2 ? " and later files" : "") : "") << ".</p>";
   {
     std::vector<LegendItem> shared;
     for (const std::string& s : strategies)
@@ -735,8 +736,8 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
          "</p><table><tr><th>run</th><th>stuck from (game time)</th><th>actions</th></tr>";
     for (const RunResult& r : d.runs())
       if (r.stuckAt >= 0)
-        p << "<tr><td class=\"name\">" << Esc(r.file) << "</td><td>" << ClockText(r.stuckAt) << "</td><td>"
-          << r.actions << "</td></tr>";
+        p << "<tr><td class=\"name\">" << Esc(r.file) << "</td><td>" << ClockText(r.stuckAt) << "</td><td>" << r.actions
+          << "</td></tr>";
     p << "</table>";
   }
   p << "<p><small>Made by <code>" << Esc(info.command) << "</code>. Data: runs.csv and runs.json beside this page, "

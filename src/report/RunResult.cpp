@@ -34,8 +34,8 @@ std::string ParseRunResult(const std::string& text, RunResult& out) {
     out.areas = p.at("areas").get<std::vector<std::string>>();
     for (const auto& s : p.at("samples")) {
       const double t = s.at("t").get<double>();
-      out.samples.push_back({t, s.value("real", t), s.at("coins").get<long long>(),
-                             s.at("earned").get<std::vector<long long>>()});
+      out.samples.push_back(
+          {t, s.value("real", t), s.at("coins").get<long long>(), s.at("earned").get<std::vector<long long>>()});
     }
     if (p.contains("actions") && p["actions"].is_array()) {
       for (const auto& a : p.at("actions")) {
@@ -56,8 +56,8 @@ std::string ParseRunResult(const std::string& text, RunResult& out) {
     out.valueHorizon = p.value("valueHorizon", 0.0);
     if (p.contains("values"))
       for (const auto& v : p.at("values"))
-        out.values.push_back({v.at("offer").get<std::string>(), v.at("t").get<double>(),
-                              v.at("price").get<long long>(), v.at("gainPerMinute").get<double>()});
+        out.values.push_back({v.at("offer").get<std::string>(), v.at("t").get<double>(), v.at("price").get<long long>(),
+                              v.at("gainPerMinute").get<double>()});
   } catch (const nlohmann::json::exception& e) {
     return std::string("a field is missing or of the wrong type: ") + e.what();
   }

@@ -194,8 +194,8 @@ void SimRecorder::WatchKeys() {
     if (!seen.insert(k).second) continue;  // components sharing a key: one watch
     WatchedKey w;
     // Balances, progress flags and robot placement (merges move robots too) rise without a purchase.
-    const bool ignored = k == "Coin" || k == "Level" || k == "TutorialShown" || spots.count(k) ||
-                         k == GameConstants::TotalEaringPref;
+    const bool ignored =
+        k == "Coin" || k == "Level" || k == "TutorialShown" || spots.count(k) || k == GameConstants::TotalEaringPref;
     const bool unlock = k == "UnlockedCrushers" || k == "ShipArea" || k == "PlaneArea" || k == "PowerHouseArea";
     w.rise = ignored ? KeyRise::Ignored : unlock ? KeyRise::Unlock : KeyRise::Purchase;
     w.name = std::move(k);

@@ -146,8 +146,7 @@ TEST(AutoplayerTest, ReactionAndApmSpaceTheActions) {
   ASSERT_GT(acts.size(), 5u);
   // 12 a minute is 5 player seconds apart, less the jitter of a fifth, however fast the
   // game clock runs.
-  for (size_t k = 1; k < acts.size(); ++k)
-    EXPECT_GE(acts[k].real - acts[k - 1].real, 4.0 - 1e-6) << "action " << k;
+  for (size_t k = 1; k < acts.size(); ++k) EXPECT_GE(acts[k].real - acts[k - 1].real, 4.0 - 1e-6) << "action " << k;
   EXPECT_LE(static_cast<double>(acts.size()), acts.back().real / 60 * 12 + 1);
   EXPECT_GT(g.seconds(), acts.back().real + 30) << "the line was never sped up: the test shows nothing";
 }
@@ -295,19 +294,16 @@ TEST_P(PlayerSettingsTest, ParsesOrNamesWhatIsWrong) {
     EXPECT_NE(problem.find(GetParam().problem), std::string::npos) << problem;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerSettingsTest,
-                         ::testing::Values(SettingsCase{"cheapest", ""}, SettingsCase{"saver:apm=30", ""},
-                                           SettingsCase{"payback:apm=20,reaction=0.5,jitter=0", ""},
-                                           SettingsCase{"nobody", "unknown player 'nobody'"},
-                                           SettingsCase{"cheapest:apm=0", "apm"},
-                                           SettingsCase{"cheapest:apm=fast", "apm"},
-                                           SettingsCase{"cheapest:jitter=1", "jitter"},
-                                           SettingsCase{"cheapest:speed=3", "unknown player setting 'speed'"},
-                                           SettingsCase{"cheapest:merge=never", ""},
-                                           SettingsCase{"cheapest:merge=always", ""},
-                                           SettingsCase{"payback:fork=120", ""},
-                                           SettingsCase{"payback:fork=-1", "fork"},
-                                           SettingsCase{"cheapest:merge=sometimes", "merge wants never, full or always"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerSettingsTest,
+    ::testing::Values(SettingsCase{"cheapest", ""}, SettingsCase{"saver:apm=30", ""},
+                      SettingsCase{"payback:apm=20,reaction=0.5,jitter=0", ""},
+                      SettingsCase{"nobody", "unknown player 'nobody'"}, SettingsCase{"cheapest:apm=0", "apm"},
+                      SettingsCase{"cheapest:apm=fast", "apm"}, SettingsCase{"cheapest:jitter=1", "jitter"},
+                      SettingsCase{"cheapest:speed=3", "unknown player setting 'speed'"},
+                      SettingsCase{"cheapest:merge=never", ""}, SettingsCase{"cheapest:merge=always", ""},
+                      SettingsCase{"payback:fork=120", ""}, SettingsCase{"payback:fork=-1", "fork"},
+                      SettingsCase{"cheapest:merge=sometimes", "merge wants never, full or always"}));
 
 TEST(ScreenViewTest, ReadsAmountsAsLabelsShowThem) {
   struct {

@@ -327,9 +327,9 @@ TEST(ReportDataTest, EarningsComparePairedBySeed) {
   }
   const ReportData d(std::move(runs));
   ASSERT_EQ(d.balances(), (std::vector<std::string>{"shipped", "other"}));
-  EXPECT_DOUBLE_EQ(EarnedAt(d.runs()[0], 90), 900);   // between two samples
+  EXPECT_DOUBLE_EQ(EarnedAt(d.runs()[0], 90), 900);  // between two samples
   EXPECT_DOUBLE_EQ(EarnedAt(d.runs()[0], 1200), 12000);
-  EXPECT_EQ(EarnedAt(d.runs()[0], 1201), -1);         // past the run
+  EXPECT_EQ(EarnedAt(d.runs()[0], 1201), -1);  // past the run
   const auto rows = d.Compare("other");
   ASSERT_GE(rows.size(), 3u);
   // 15 player minutes, then the 20 every run lasted, then the milestone.
@@ -357,11 +357,16 @@ TEST(ReportDataTest, MilestonesHaveFriendlyNames) {
   struct {
     const char* key;
     const char* name;
-  } cases[] = {{"CrusherSpeedLevel0 3", "Crusher 1 speed 3"}, {"CrusherLevel5 2", "Crusher 6 level 2"},
-               {"RobotLevel 16", "Factory robot speed 16"},    {"AddRobotLevel 2", "Factory robots 2"},
-               {"CoinLevel 2", "Coin multiplier 2"},           {"PowerHouseArea 1", "Power house bought"},
-               {"UnlockedCrushers 3", "Crushers bought 3"},    {"speedLevel 4", "Ship line speed 4"},
-               {"Mystery 2", "Mystery 2"},                     {"all areas", "All areas bought"}};
+  } cases[] = {{"CrusherSpeedLevel0 3", "Crusher 1 speed 3"},
+               {"CrusherLevel5 2", "Crusher 6 level 2"},
+               {"RobotLevel 16", "Factory robot speed 16"},
+               {"AddRobotLevel 2", "Factory robots 2"},
+               {"CoinLevel 2", "Coin multiplier 2"},
+               {"PowerHouseArea 1", "Power house bought"},
+               {"UnlockedCrushers 3", "Crushers bought 3"},
+               {"speedLevel 4", "Ship line speed 4"},
+               {"Mystery 2", "Mystery 2"},
+               {"all areas", "All areas bought"}};
   for (const auto& c : cases) EXPECT_EQ(FriendlyName(c.key), c.name) << c.key;
   int level = 0;
   EXPECT_EQ(TrackOf("CrusherLevel0 12", &level), "CrusherLevel0");
