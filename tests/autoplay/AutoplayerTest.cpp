@@ -164,7 +164,6 @@ TEST(AutoplayerTest, ACoveredButtonIsNotPressed) {
   GameObject& cover = g.world->CreateGameObject("Cover");
   cover.AddComponent<Canvas>().sortingOrder = 1000;
   g.world->CreateGameObject("Sheet", &cover.transform()).AddComponent<Image>();
-  EXPECT_FALSE(view.Pressable(button));
   PlayerHands hands(*g.world, view, g.world->time().gameTime);
   EXPECT_FALSE(hands.Press(button));
   ASSERT_EQ(hands.actions().size(), 1u);
@@ -172,10 +171,12 @@ TEST(AutoplayerTest, ACoveredButtonIsNotPressed) {
   EXPECT_EQ(hands.actions()[0].outcome, "covered");
   g.world->StepFrames(1);
   g.recorder->AfterFrame();
+  EXPECT_FALSE(view.Pressable(button));  // as the next frame shows it
   for (size_t k = seen; k < g.recorder->events.size(); ++k)
     EXPECT_NE(g.recorder->events[k].kind, "press") << "pressed " << g.recorder->events[k].Text("target");
   // Uncovered, the same press goes through the screen point.
   cover.SetActive(false);
+  g.world->StepFrames(1);
   EXPECT_TRUE(view.Pressable(button));
   hands.Press(button);
   EXPECT_TRUE(hands.actions().back().allowed);
