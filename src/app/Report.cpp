@@ -381,21 +381,21 @@ bool WriteFile(const fs::path& path, const std::string& text) {
 /// one report share a build and a length, and a balance file name means one set of numbers.
 std::string MixedRuns(const std::vector<RunResult>& runs) {
   const RunResult& first = runs.front();
-  const auto what = [](const RunResult& r) {
+  const auto describe = [](const RunResult& r) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g s", r.secondsAsked);
     return r.file + " (" + seconds + ", build " + (r.build.empty() ? "unknown" : r.build) + ", balance " +
            (r.balance.empty() ? "shipped" : r.balance) + " " + (r.balanceDigest.empty() ? "?" : r.balanceDigest) + ")";
   };
+  const auto mixed = [&](const char* what, const RunResult& a, const RunResult& b) {
+    return std::string("results of different ") + what + ": " + describe(a) + " and " + describe(b);
+  };
   std::map<std::string, const RunResult*> byBalance;
   for (const RunResult& r : runs) {
-    const char* differs = r.secondsAsked != first.secondsAsked ? "lengths"
-                          : r.build != first.build             ? "builds"
-                                                               : nullptr;
+    if (r.secondsAsked != first.secondsAsked) return mixed("lengths", first, r);
+    if (r.build != first.build) return mixed("builds", first, r);
     const auto [it, fresh] = byBalance.try_emplace(r.balance, &r);
-    if (!differs && !fresh && it->second->balanceDigest != r.balanceDigest) differs = "balance numbers";
-    const RunResult& other = differs && !fresh && std::string(differs) == "balance numbers" ? *it->second : first;
-    if (differs) return std::string("results of different ") + differs + ": " + what(other) + " and " + what(r);
+    if (!fresh && it->second->balanceDigest != r.balanceDigest) return mixed("balance numbers", *it->second, r);
   }
   return "";
 }
