@@ -2,21 +2,11 @@
 
 #include <cmath>
 
+#include "platform/core/Random.h"
 #include "report/ReportData.h"
 
 namespace fy {
 
-namespace {
-
-/// splitmix64: a small generator whose numbers are fixed by its seed on every machine.
-uint64_t Next(uint64_t& state) {
-  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-}  // namespace
 
 std::vector<double> PairedDifferences(const std::vector<double>& a, const std::vector<double>& b) {
   std::vector<double> out;
@@ -28,11 +18,11 @@ std::vector<double> PairedDifferences(const std::vector<double>& a, const std::v
 void BootstrapMedianInterval(const std::vector<double>& values, double& lo, double& hi, uint64_t seed, int resamples) {
   lo = hi = 0;
   if (values.empty()) return;
-  uint64_t state = seed;
+  Random random(seed);  // the same numbers for a seed on every machine
   std::vector<double> medians, pick(values.size());
   medians.reserve(static_cast<size_t>(resamples));
   for (int r = 0; r < resamples; ++r) {
-    for (double& v : pick) v = values[Next(state) % values.size()];
+    for (double& v : pick) v = values[random.Next() % values.size()];
     medians.push_back(Quantile(pick, 0.5));
   }
   lo = Quantile(medians, 0.025);

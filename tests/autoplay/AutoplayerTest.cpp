@@ -221,13 +221,19 @@ void Cheapen(nlohmann::json& j) {
   }
 }
 
-TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
+/// The shipped balance with every price at 1 coin, written to a temporary file; its path.
+std::string CheapBalanceFile(const std::string& name) {
   std::ifstream in(DefaultBalancePath());
   nlohmann::json balance = nlohmann::json::parse(in);
   Cheapen(balance);
   const std::string path =
-      (std::filesystem::temp_directory_path() / ("fy-cheap-" + std::to_string(::getpid()) + ".json")).string();
+      (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".json")).string();
   std::ofstream(path) << balance.dump();
+  return path;
+}
+
+TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
+  const std::string path = CheapBalanceFile("fy-cheap");
   AutoplayedGame g("cheapest", 1, path);
   g.Play(1800, [&] { return g.player->finished(); });
   std::filesystem::remove(path);
@@ -243,12 +249,7 @@ TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
 }
 
 TEST(PurchaseValuerTest, ACopyEarnsWhatTheGameEarnsAndTheCoinMultiplierDoublesIt) {
-  std::ifstream in(DefaultBalancePath());
-  nlohmann::json balance = nlohmann::json::parse(in);
-  Cheapen(balance);
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("fy-value-" + std::to_string(::getpid()) + ".json")).string();
-  std::ofstream(path) << balance.dump();
+  const std::string path = CheapBalanceFile("fy-value");
   AutoplayedGame g("cheapest:fork=30", 4, path);
   std::filesystem::remove(path);
   const auto valued = [&](const std::string& offer) -> const PurchaseValue* {
