@@ -126,7 +126,10 @@ std::string ParseReportOptions(int argc, char** argv, ReportOptions& o) {
       o.players.push_back(v);
     } else if (a == "--balance") {
       if (!fs::is_regular_file(v)) return "--balance " + v + ": no such file";
-      o.balances.push_back(fs::absolute(v).lexically_normal().string());
+      std::error_code ec;
+      // The shipped file by another name is the shipped file: its runs say "shipped".
+      const bool shipped = fs::equivalent(v, DefaultBalancePath(), ec);
+      o.balances.push_back(shipped ? std::string() : fs::absolute(v).lexically_normal().string());
     } else if (a == "--out") {
       if (v.empty()) return "--out wants a folder";
       o.out = v;
@@ -151,7 +154,6 @@ std::string ParseReportOptions(int argc, char** argv, ReportOptions& o) {
   if (o.out.empty()) o.out = o.merge.empty() ? "report" : o.merge;
   if (!o.sweeps.empty()) {
     const std::string base = o.balances[0].empty() ? DefaultBalancePath() : o.balances[0];
-    if (o.balances[0].empty()) o.balances[0] = fs::absolute(base).lexically_normal().string();
     for (const SweepSpec& spec : o.sweeps)
       if (std::string why = WriteSweepVariants(base, spec, (fs::path(o.out) / "balances").string(), o.balances);
           !why.empty())

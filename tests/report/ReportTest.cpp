@@ -79,7 +79,7 @@ TEST_F(ReportTest, ADoubledPriceMovesItsMilestoneLaterAndThePageIsValid) {
     EXPECT_TRUE(fs::exists(out / "runs" / run["run"].get<std::string>())) << run.dump();
   }
   size_t shippedRuns = 0, doubledRuns = 0;
-  const double shipped = MedianOf(runs["rows"], "balance", "cheapest", "RobotLevel 2", &shippedRuns);
+  const double shipped = MedianOf(runs["rows"], "shipped", "cheapest", "RobotLevel 2", &shippedRuns);
   const double doubled = MedianOf(runs["rows"], "doubled", "cheapest", "RobotLevel 2", &doubledRuns);
   std::printf("RobotLevel 2: median %.1f s at the shipped price, %.1f s at twice the price\n", shipped, doubled);
   ASSERT_EQ(shippedRuns, 2u);
