@@ -249,6 +249,9 @@ TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
 }
 
 TEST(PurchaseValuerTest, ACopyEarnsWhatTheGameEarnsAndTheCoinMultiplierDoublesIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (!std::getenv("FY_LONG_TESTS")) GTEST_SKIP() << "a forked copy per purchase; set FY_LONG_TESTS=1 to run under ASan";
+#endif
   const std::string path = CheapBalanceFile("fy-value");
   AutoplayedGame g("cheapest:fork=30", 4, path);
   std::filesystem::remove(path);
