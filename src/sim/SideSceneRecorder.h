@@ -21,6 +21,8 @@ class SideSceneRecorder {
   /// Keeps no events in memory from now on (a run without JSON): memory stays flat, and
   /// without an events file nothing is sampled.
   void KeepNone();
+  /// Closes the events file; empty when every event reached it, else what went wrong.
+  std::string FinishEvents() { return timeline_.FinishStream(); }
   void AfterFrame();
 
   /// The scene's own state as fields (see EventJson for the names): the fries pool in

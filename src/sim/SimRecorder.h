@@ -45,6 +45,8 @@ class SimRecorder {
   /// Also writes every event, as it happens, as one JSON line to `path` (created or
   /// emptied). False with `*problem` set when the file cannot be written.
   bool StreamEventsTo(const std::string& path, std::string* problem);
+  /// Closes the events file; empty when every event reached it, else what went wrong.
+  std::string FinishEvents() { return timeline_.FinishStream(); }
 
   /// From now on keeps only the purchases and unlocks in `events` (what the summary and a
   /// lean JSON need), so that memory stays flat however long the run; the rest still goes

@@ -60,6 +60,9 @@ class SimTimeline {
   /// Also writes every event, as it happens, as one JSON line to `path` (created or
   /// emptied). False with `*problem` set when the file cannot be written.
   bool StreamTo(const std::string& path, std::string* problem);
+  /// Writes out what the events file still buffers and closes it. Empty when every event
+  /// reached it (or there is none), else what went wrong.
+  std::string FinishStream();
 
   /// Keeps in `events` only the events of `kinds` from now on; the others still go to the
   /// stream. Without a stream the components' records are then not gathered at all.
@@ -97,6 +100,8 @@ class SimTimeline {
   std::FILE* stream_ = nullptr;
   bool keepAll_ = true;
   std::vector<std::string> kept_;
+  std::string streamPath_;
+  std::string streamProblem_;  // the first write to the events file that failed
 };
 
 }  // namespace fy

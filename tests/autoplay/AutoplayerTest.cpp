@@ -23,6 +23,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "sim/SimRecorder.h"
+#include "support/TempDir.h"
 
 namespace fy {
 namespace {
@@ -221,22 +222,21 @@ void Cheapen(nlohmann::json& j) {
   }
 }
 
-/// The shipped balance with every price at 1 coin, written to a temporary file; its path.
-std::string CheapBalanceFile(const std::string& name) {
+/// The shipped balance with every price at 1 coin, written into `dir`; its path.
+std::string CheapBalanceFile(const testing::TempDir& dir) {
   std::ifstream in(DefaultBalancePath());
   nlohmann::json balance = nlohmann::json::parse(in);
   Cheapen(balance);
-  const std::string path =
-      (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".json")).string();
+  const std::string path = dir.File("cheap.json");
   std::ofstream(path) << balance.dump();
   return path;
 }
 
 TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
-  const std::string path = CheapBalanceFile("fy-cheap");
+  const testing::TempDir dir;
+  const std::string path = CheapBalanceFile(dir);
   AutoplayedGame g("cheapest", 1, path);
   g.Play(1800, [&] { return g.player->finished(); });
-  std::filesystem::remove(path);
   ASSERT_TRUE(g.player->finished()) << g.recorder->Summary() << g.player->Summary();
   std::printf("everything bought at %.0f s with %zu actions\n", g.seconds(), g.player->actions().size());
   EXPECT_EQ(g.log.errorCount(), 0);
@@ -252,9 +252,9 @@ TEST(PurchaseValuerTest, ACopyEarnsWhatTheGameEarnsAndTheCoinMultiplierDoublesIt
 #if defined(__SANITIZE_ADDRESS__)
   if (!std::getenv("FY_LONG_TESTS")) GTEST_SKIP() << "a forked copy per purchase; set FY_LONG_TESTS=1 to run under ASan";
 #endif
-  const std::string path = CheapBalanceFile("fy-value");
+  const testing::TempDir dir;
+  const std::string path = CheapBalanceFile(dir);
   AutoplayedGame g("cheapest:fork=30", 4, path);
-  std::filesystem::remove(path);
   const auto valued = [&](const std::string& offer) -> const PurchaseValue* {
     for (const PurchaseValue& v : g.player->values())
       if (v.offer == offer) return &v;
