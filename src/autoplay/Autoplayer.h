@@ -40,7 +40,10 @@ class Autoplayer {
   const std::vector<PlayerAction>& actions() const { return hands_.actions(); }
   const RunSampler& sampler() const { return sampler_; }
   /// The purchases valued on forked copies (with the `fork` setting).
-  std::vector<PurchaseValue> values() const { return valuer_ ? valuer_->values() : std::vector<PurchaseValue>{}; }
+  const std::vector<PurchaseValue>& values() const {
+    static const std::vector<PurchaseValue> none;
+    return valuer_ ? valuer_->values() : none;
+  }
   /// Game seconds at which every area was bought; -1 while some is not.
   double allAreasAt() const { return allAreasAt_; }
   /// Game seconds from which the player wanted to act (a tutorial step, or its strategy's
