@@ -1,9 +1,13 @@
 // Frames per second of the game window, offscreen at 1080 x 1920 (a phone's portrait
 // screen) with every area bought, shadows and models on: the whole frame (step, scene,
 // widgets, swap), waited for until drawn. Under Mesa's llvmpipe the driver's threads are
-// pinned to LP_NUM_THREADS=2 unless the caller says otherwise. Goal: >= 60 fps. Skips
-// without GL. Counters: fps, the CPU the whole process spent per frame (every thread, the
-// driver's too: steadier than fps on a shared machine) and the multisampling granted.
+// pinned to LP_NUM_THREADS=2 unless the caller says otherwise. Goal: >= 60 fps with shadows
+// (high quality: 2048 texel maps, full scale) and within 1.5 x of BM_RenderFloor's shadowed
+// plain ground; >= 100 fps without. Skips without GL. Counters: fps, the CPU the whole
+// process spent per frame (every thread, the driver's too: steadier than fps on a shared
+// machine), the multisampling granted, the last frame's draws and triangles (every pass)
+// and its draws into the sun's maps, and how often the still casters' map was drawn again
+// over the timed frames.
 // An offscreen surface's swap draws nothing by itself, so without the wait a software
 // driver drops frames it never rasterized and the figure means nothing.
 // Where a frame goes on llvmpipe (Mesa 22.3, two threads, each step waited for): the
@@ -92,6 +96,7 @@ void BM_RenderEverythingUnlocked(benchmark::State& state) {
   window->Run(w, run, &problem);  // warm: models uploaded, shaders compiled
   double seconds = 0, cpu = 0;
   int frames = 0;
+  const int redrawsBefore = window->lastRenderStats().stillRedraws;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const double cpu0 = ProcessCpuSeconds();
@@ -103,6 +108,11 @@ void BM_RenderEverythingUnlocked(benchmark::State& state) {
   state.counters["fps"] = seconds > 0 ? frames / seconds : 0;
   state.counters["cpu_ms_per_frame"] = frames > 0 ? cpu * 1e3 / frames : 0;
   state.counters["samples"] = window->samples();
+  const fy::view::RenderStats& drawn = window->lastRenderStats();  // the last frame's
+  state.counters["draws"] = drawn.draws;
+  state.counters["triangles"] = static_cast<double>(drawn.triangles);
+  state.counters["shadow_draws"] = drawn.shadowDraws;
+  state.counters["still_map_redraws"] = drawn.stillRedraws - redrawsBefore;
 }
 BENCHMARK(BM_RenderEverythingUnlocked)
     ->ArgName("shadows")

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -128,7 +129,10 @@ int RunPlay(const Options& options) {
 
   // The window outlives the worlds: a world may still be drawn to its last frame.
   view::WindowOptions wo;
-  wo.multisampling = settings.multisampling;
+  // Auto quality chooses after the window is open, too late for multisampling: it has none.
+  wo.multisampling = settings.quality == view::Quality::Auto
+                         ? 0
+                         : std::min(settings.multisampling, view::LookOf(settings.quality).multisampling);
   if (!settings.shadows) wo.look.shadowMapSize = 0;
   if (options.windowWidth > 0) {
     wo.width = options.windowWidth;

@@ -150,6 +150,7 @@ Vec2 GameWindow::drawableSize() const { return impl_->drawableSize(); }
 bool GameWindow::resetRequested() const { return impl_->resetRequested; }
 
 const PaintStats& GameWindow::lastPaintStats() const { return impl_->painter->stats(); }
+const RenderStats& GameWindow::lastRenderStats() const { return impl_->renderer->stats(); }
 
 int GameWindow::samples() const {
   int n = 0;
@@ -174,6 +175,8 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
   SDL_GL_SetSwapInterval(options.uncapped ? 0 : 1);
   const auto ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t previousStart = SDL_GetPerformanceCounter();
+  AutoQuality autoQuality;
+  Quality chosen = settings.quality;
 
   for (int frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
     const uint64_t start = SDL_GetPerformanceCounter();
@@ -215,7 +218,14 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
     if (options.afterFrame) options.afterFrame(world, input.paused());
     input.Layout(world.screenSize());
 
-    if (options.settings) im.renderer->SetShadows(settings.shadows);  // the pause menu's choice
+    if (options.settings) {  // the pause menu's choice
+      // Choosing auto again in the menu measures again.
+      if (settings.quality != chosen && settings.quality == Quality::Auto) autoQuality = AutoQuality();
+      chosen = settings.quality;
+      const QualityLook q = LookOf(chosen == Quality::Auto ? autoQuality.level() : chosen);
+      im.renderer->SetShadows(settings.shadows && q.shadows, q.shadowMapSize);
+      im.renderer->SetRenderScale(q.renderScale);
+    }
     im.renderer->Draw(world, pixels);
     im.gui->BeginFrame(pixels, delta);
     im.painter->Paint(world, pixels);
@@ -229,7 +239,11 @@ bool GameWindow::Run(World& world, const RunOptions& options, std::string* probl
       }
     }
     SDL_GL_SwapWindow(im.window);
-    if (options.finishEachFrame) glFinish();
+    const bool timing = options.settings && chosen == Quality::Auto && !autoQuality.chosen() && !input.paused();
+    // An offscreen or software driver may not have drawn the frame yet: auto quality times
+    // what it really costs.
+    if (options.finishEachFrame || timing) glFinish();
+    if (timing) autoQuality.Frame(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond);
     if (options.uncapped) continue;
 
     const int target = world.time().targetFrameRate;
