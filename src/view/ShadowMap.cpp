@@ -25,7 +25,7 @@ void MakeDepthTarget(int size, GLuint& texture, GLuint& framebuffer) {
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-  const GLenum none = GL_NONE;
+  const GLenum none = GL_NONE;  // glDrawBuffers: OpenGL ES has no glDrawBuffer
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
