@@ -5,9 +5,9 @@
 // (high quality: 2048 texel maps, full scale) and within 1.5 x of BM_RenderFloor's shadowed
 // plain ground; >= 100 fps without. Skips without GL. Counters: fps, the CPU the whole
 // process spent per frame (every thread, the driver's too: steadier than fps on a shared
-// machine), the multisampling granted, the last frame's draws and triangles (every pass)
-// and its draws into the sun's maps, and how often the still casters' map was drawn again
-// over the timed frames.
+// machine), the multisampling granted, the draws and triangles a frame (every pass, the
+// mean of the timed frames) and of those draws the ones into the sun's maps, and how often
+// the still casters' map was drawn again over the timed frames.
 // An offscreen surface's swap draws nothing by itself, so without the wait a software
 // driver drops frames it never rasterized and the figure means nothing.
 // Where a frame goes on llvmpipe (Mesa 22.3, two threads, each step waited for): the
@@ -92,8 +92,16 @@ void BM_RenderEverythingUnlocked(benchmark::State& state) {
   w.LoadSceneNow(fy::kMainSceneIndex);
   w.StepFrames(600);  // lines working, trucks on their way
 
-  const fy::view::RunOptions run = SixtyFrames();
+  fy::view::RunOptions run = SixtyFrames();
   window->Run(w, run, &problem);  // warm: models uploaded, shaders compiled
+  // Each frame's hook runs before its drawing: it reads the frame before's counts.
+  double draws = 0, triangles = 0, shadowDraws = 0;
+  int counted = 0;
+  run.afterFrame = [&](fy::World&, bool) {
+    const fy::view::RenderStats& drawn = window->lastRenderStats();
+    draws += drawn.draws, triangles += static_cast<double>(drawn.triangles), shadowDraws += drawn.shadowDraws;
+    ++counted;
+  };
   double seconds = 0, cpu = 0;
   int frames = 0;
   const int redrawsBefore = window->lastRenderStats().stillRedraws;
@@ -108,11 +116,11 @@ void BM_RenderEverythingUnlocked(benchmark::State& state) {
   state.counters["fps"] = seconds > 0 ? frames / seconds : 0;
   state.counters["cpu_ms_per_frame"] = frames > 0 ? cpu * 1e3 / frames : 0;
   state.counters["samples"] = window->samples();
-  const fy::view::RenderStats& drawn = window->lastRenderStats();  // the last frame's
-  state.counters["draws"] = drawn.draws;
-  state.counters["triangles"] = static_cast<double>(drawn.triangles);
-  state.counters["shadow_draws"] = drawn.shadowDraws;
-  state.counters["still_map_redraws"] = drawn.stillRedraws - redrawsBefore;
+  const double perFrame = counted > 0 ? 1.0 / counted : 0;
+  state.counters["draws"] = draws * perFrame;
+  state.counters["triangles"] = triangles * perFrame;
+  state.counters["shadow_draws"] = shadowDraws * perFrame;
+  state.counters["still_map_redraws"] = window->lastRenderStats().stillRedraws - redrawsBefore;
 }
 BENCHMARK(BM_RenderEverythingUnlocked)
     ->ArgName("shadows")
