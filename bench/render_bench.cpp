@@ -10,15 +10,17 @@
 // the still casters' map was drawn again over the timed frames.
 // An offscreen surface's swap draws nothing by itself, so without the wait a software
 // driver drops frames it never rasterized and the figure means nothing.
-// Where a frame goes on llvmpipe (Mesa 22.3, two threads, each step waited for): the
-// shadow pass about 10 ms, the solid things about 28 ms with shadows (10 of them the
-// shadow tap) and 18 ms without, the clear 3 to 5 ms, the sky nothing (no view ray rises
-// in this view), the widgets and the game's step about 2 ms. BM_RenderFloor gives the
-// floor under it: the clear, swap and wait alone 5 to 8 ms (120 to 200 fps); one
-// screen-filling pass of the cheapest shader 4 to 6 ms more (60 to 95 fps); a plain lit
-// ground over the whole screen 10 to 15 ms without shadows (67 to 98 fps) and 29 to 36 ms
-// with them (28 to 34 fps, its shadow map empty): on this driver a shadow tap on every
-// pixel alone takes more than a 60 fps frame has.
+// Where a frame goes on llvmpipe (Mesa 22.3, two threads, a loaded machine): the shadow
+// pass draws only the casters that move (about 90 of some 330 draws a frame; the still map
+// is drawn again a few times a minute), so with shadows the frame is the main pass plus the
+// shadow tap on every lit pixel. The tap is the cost: BM_RenderFloor's plain ground, whose
+// map holds nothing and is never drawn again, takes 16 to 22 ms with the tap against 6 to
+// 10 ms without, and about 9 ms with the tap's code taken out of the shader while the rest
+// of the shadowed program stays (llvmpipe runs the tap under a mask even where the branch
+// around it is never taken). The map's size counts through the cache: the same ground with
+// a 256 or 1024 texel map 13 to 14 ms, 2048 17 ms, 4096 30 ms. A depth format of 16 bits,
+// a 32-bit float one, nearest filtering and four texelFetch taps with the compare in the
+// shader were each tried: none was clearly cheaper than the one filtered hardware tap.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>

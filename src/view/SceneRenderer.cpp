@@ -90,8 +90,9 @@ void main() {
   vec3 c = vAmbient.rgb;
 #ifdef SHADOWS
   bool inMap = all(lessThan(vLight, vec3(1.0))) && all(greaterThan(vLight.xy, vec2(0.0)));
-  // Faces turned from the sun get none of it: no tap. The rasterizer shades pixels in
-  // groups and skips the branch only where a whole group is turned away.
+  // Faces turned from the sun get none of it: no tap. A GPU skips the branch where a whole
+  // group of pixels is turned away; llvmpipe (Mesa 22) runs the tap under a mask for every
+  // pixel whatever the branch says (a plain ground costs the same with the tap never taken).
   if (!inMap) c += vSun;
   else if (vSun.r + vSun.g + vSun.b > 0.0) c += vSun * texture(uShadowMap, vec3(vLight.xy, vLight.z - 0.0008));
 #endif
