@@ -398,6 +398,34 @@ TEST_F(SceneLookTest, CachedShadowsLeaveThePictureAsItWas) {
   }
 }
 
+// Below full render scale the scene is drawn smaller and stretched over the whole window:
+// each of 4 x 4 blocks of the picture keeps its colour (within what the blur of the
+// stretch moves it), so nothing is left unstretched, shifted or flipped.
+TEST_F(SceneLookTest, ARenderScaleStretchesTheSamePictureOverTheWindow) {
+  Load(1);
+  StandAt("CrusherView");
+  const int w = static_cast<int>(pixels_.x), h = static_cast<int>(pixels_.y);
+  const auto blocks = [&](float scale) {
+    view::SceneRenderer renderer;
+    renderer.SetRenderScale(scale);
+    renderer.Draw(*world_, pixels_);
+    const std::vector<unsigned char> rgb = view::ReadBackPixels(w, h);
+    std::vector<double> mean(4 * 4 * 3, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 3; ++c)
+          mean[static_cast<size_t>(((y * 4 / h) * 4 + x * 4 / w) * 3 + c)] += rgb[static_cast<size_t>((y * w + x) * 3 + c)];
+    for (double& m : mean) m /= static_cast<double>(w / 4) * (h / 4);
+    return mean;
+  };
+  const std::vector<double> full = blocks(1.0f);
+  for (float scale : {0.75f, 0.5f}) {
+    const std::vector<double> scaled = blocks(scale);
+    for (size_t i = 0; i < full.size(); ++i)
+      EXPECT_NEAR(scaled[i], full[i], 10.0) << "scale " << scale << ", block " << i / 3 << ", channel " << i % 3;
+  }
+}
+
 // From when both have walked up, through the exchange of blows and the throw onto the car,
 // to a few seconds into the opponent's walk away: each fighter is drawn whole (none of its
 // pixels on the picture's rim) and more than a speck.
