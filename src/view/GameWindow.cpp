@@ -305,7 +305,10 @@ bool GameWindow::Frame(std::string* problem) {
       return im.End(false);
   }
   SDL_GL_SwapWindow(im.window);
-  const bool timing = options.settings && r.chosen == Quality::Auto && !r.autoQuality.chosen() && !input.paused();
+  // A run that ends in a picture keeps auto at its first level (high): the picture must not
+  // depend on the machine's speed.
+  const bool timing = options.settings && options.screenshotPath.empty() && r.chosen == Quality::Auto &&
+                      !r.autoQuality.chosen() && !input.paused();
   // An offscreen or software driver may not have drawn the frame yet: auto quality times
   // what it really costs.
   if (options.finishEachFrame || timing) glFinish();

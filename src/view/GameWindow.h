@@ -32,7 +32,8 @@ struct WindowOptions {
 struct RunOptions {
   /// Frames to run before returning; 0 runs until the window is closed.
   int frames = 0;
-  /// With a path, the last frame's picture is written there as PNG (needs frames > 0).
+  /// With a path, the last frame's picture is written there as PNG (needs frames > 0); auto
+  /// quality then draws at high throughout, whatever the machine.
   std::string screenshotPath;
   /// Called before each frame's step, after the window's events became input (scripted input).
   std::function<void(World&)> beforeFrame;
