@@ -567,15 +567,15 @@ void SceneRenderer::DrawCasters(const std::vector<Item>& opaque, const CasterGro
   }
 }
 
-void SceneRenderer::DrawShadows(const std::vector<Item>& opaque, const Mat4& lightViewProjection) {
-  const int size = shadow_->size();
+std::vector<SceneRenderer::CasterGroup> SceneRenderer::GroupCasters(const std::vector<Item>& opaque,
+                                                                  const Mat4& lightViewProjection) const {
   std::vector<CasterGroup> groups;
   for (size_t i = 0; i < opaque.size();) {
     CasterGroup g{opaque[i].owner, i, i, {kShadowTiles, kShadowTiles, 0, 0}};
     bool any = false;
     for (; g.end < opaque.size() && opaque[g.end].owner == g.owner; ++g.end) {
       int t[4];
-      if (opaque[g.end].ground || !TilesOf(opaque[g.end].placed, lightViewProjection, size, t)) continue;
+      if (opaque[g.end].ground || !TilesOf(opaque[g.end].placed, lightViewProjection, shadow_->size(), t)) continue;
       any = true;
       g.tiles[0] = std::min(g.tiles[0], t[0]), g.tiles[1] = std::min(g.tiles[1], t[1]);
       g.tiles[2] = std::max(g.tiles[2], t[2]), g.tiles[3] = std::max(g.tiles[3], t[3]);
@@ -583,11 +583,12 @@ void SceneRenderer::DrawShadows(const std::vector<Item>& opaque, const Mat4& lig
     i = g.end;
     if (any) groups.push_back(g);
   }
+  return groups;
+}
 
-  // Which casters stood still since the last frame; a still caster that moved or went
-  // makes the still map stale.
+bool SceneRenderer::TrackCasters(const std::vector<Item>& opaque, const std::vector<CasterGroup>& groups) {
   ++shadowFrame_;
-  bool stale = !stillValid_ || lightViewProjection != stillLight_;
+  bool stale = false;
   for (const CasterGroup& g : groups) {
     uint64_t signature = 0xcbf29ce484222325ULL;
     for (size_t i = g.begin; i < g.end; ++i)
@@ -614,6 +615,52 @@ void SceneRenderer::DrawShadows(const std::vector<Item>& opaque, const Mat4& lig
     stale |= it->second.inStill;
     it = casters_.erase(it);
   }
+  return stale;
+}
+
+void SceneRenderer::RedrawStill(const std::vector<Item>& opaque, const std::vector<CasterGroup>& groups,
+                                const Mat4& lightViewProjection) {
+  // Every caster that stood long enough goes into the still map, drawn once until one of
+  // them moves; the sampled map starts as its copy.
+  shadow_->BeginStillPass();
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  for (const CasterGroup& g : groups) {
+    Caster& c = casters_[g.owner];
+    c.inStill = Settled(c);
+    if (c.inStill) DrawCasters(opaque, g);
+  }
+  shadow_->RestoreStill(0, 0, shadow_->size(), shadow_->size());
+  stillValid_ = true;
+  stillLight_ = lightViewProjection;
+  sinceStill_ = 0;
+  ++stats_.stillRedraws;
+}
+
+void SceneRenderer::RestoreTiles(const std::array<uint32_t, kShadowTiles>& now) {
+  // The tiles the moving casters covered last frame or cover now go back to what the still
+  // casters alone leave there, in runs along each row.
+  const int size = shadow_->size(), tile = size / kShadowTiles;
+  for (int y = 0; y < kShadowTiles; ++y) {
+    const uint32_t row = now[static_cast<size_t>(y)] | drawnOver_[static_cast<size_t>(y)];
+    for (int x = 0; x < kShadowTiles;) {
+      if (!(row >> x & 1u)) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < kShadowTiles && (row >> end & 1u)) ++end;
+      shadow_->RestoreStill(x * tile, y * tile, end == kShadowTiles ? size : end * tile,
+                            y + 1 == kShadowTiles ? size : (y + 1) * tile);
+      x = end;
+    }
+  }
+}
+
+void SceneRenderer::DrawShadows(const std::vector<Item>& opaque, const Mat4& lightViewProjection) {
+  const std::vector<CasterGroup> groups = GroupCasters(opaque, lightViewProjection);
+  // Which casters stood still since the last frame; a still caster that moved or went
+  // makes the still map stale.
+  const bool stale = TrackCasters(opaque, groups) || !stillValid_ || lightViewProjection != stillLight_;
 
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
@@ -623,10 +670,6 @@ void SceneRenderer::DrawShadows(const std::vector<Item>& opaque, const Mat4& lig
   glPolygonOffset(1.5f, 2.0f);
   depth_.Use();
   depth_.Set("uViewProjection", lightViewProjection);
-  const auto finish = [&] {
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  };
 
   // While the sun's view moves with the camera nothing can be kept: all of it, straight
   // into the sampled map, as before there was a still one.
@@ -637,65 +680,35 @@ void SceneRenderer::DrawShadows(const std::vector<Item>& opaque, const Mat4& lig
     shadow_->BeginPass();
     glEnable(GL_POLYGON_OFFSET_FILL);
     for (const CasterGroup& g : groups) DrawCasters(opaque, g);
-    finish();
-    return;
-  }
-
-  ++sinceStill_;
-  bool join = false;
-  if (!stale && sinceStill_ >= kJoinEvery)
-    for (const CasterGroup& g : groups) join |= !casters_[g.owner].inStill && Settled(casters_[g.owner]);
-  std::array<uint32_t, kShadowTiles> touched{};
-  const auto mark = [&](const CasterGroup& g) {
-    for (int y = g.tiles[1]; y < g.tiles[3]; ++y)
-      for (int x = g.tiles[0]; x < g.tiles[2]; ++x) touched[static_cast<size_t>(y)] |= 1u << x;
-  };
-  if (stale || join) {
-    // Every caster that stood long enough goes into the still map, drawn once until one of
-    // them moves; the sampled map starts as its copy.
-    shadow_->BeginStillPass();
+  } else {
+    ++sinceStill_;
+    bool join = false;
+    if (!stale && sinceStill_ >= kJoinEvery)
+      for (const CasterGroup& g : groups) join |= !casters_[g.owner].inStill && Settled(casters_[g.owner]);
+    std::array<uint32_t, kShadowTiles> touched{};
+    const auto mark = [&](const CasterGroup& g) {
+      for (int y = g.tiles[1]; y < g.tiles[3]; ++y)
+        for (int x = g.tiles[0]; x < g.tiles[2]; ++x) touched[static_cast<size_t>(y)] |= 1u << x;
+    };
+    if (stale || join) {
+      RedrawStill(opaque, groups, lightViewProjection);
+    } else {
+      for (const CasterGroup& g : groups)
+        if (!casters_[g.owner].inStill) mark(g);
+      RestoreTiles(touched);
+      touched.fill(0);
+    }
+    shadow_->ContinuePass();
     glEnable(GL_POLYGON_OFFSET_FILL);
     for (const CasterGroup& g : groups) {
-      Caster& c = casters_[g.owner];
-      c.inStill = Settled(c);
-      if (c.inStill) DrawCasters(opaque, g);
+      if (casters_[g.owner].inStill) continue;
+      mark(g);
+      DrawCasters(opaque, g);
     }
-    shadow_->RestoreStill(0, 0, size, size);
-    stillValid_ = true;
-    stillLight_ = lightViewProjection;
-    sinceStill_ = 0;
-    ++stats_.stillRedraws;
-  } else {
-    // Only the tiles the moving casters covered last frame or cover now go back to what the
-    // still casters alone leave there, in runs along each row.
-    for (const CasterGroup& g : groups)
-      if (!casters_[g.owner].inStill) mark(g);
-    const int tile = size / kShadowTiles;
-    for (int y = 0; y < kShadowTiles; ++y) {
-      const uint32_t row = touched[static_cast<size_t>(y)] | drawnOver_[static_cast<size_t>(y)];
-      for (int x = 0; x < kShadowTiles;) {
-        if (!(row >> x & 1u)) {
-          ++x;
-          continue;
-        }
-        int end = x;
-        while (end < kShadowTiles && (row >> end & 1u)) ++end;
-        shadow_->RestoreStill(x * tile, y * tile, end == kShadowTiles ? size : end * tile,
-                              y + 1 == kShadowTiles ? size : (y + 1) * tile);
-        x = end;
-      }
-    }
-    touched.fill(0);
+    drawnOver_ = touched;
   }
-  shadow_->ContinuePass();
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  for (const CasterGroup& g : groups) {
-    if (casters_[g.owner].inStill) continue;
-    mark(g);
-    DrawCasters(opaque, g);
-  }
-  drawnOver_ = touched;
-  finish();
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneRenderer::Count(const GlMesh& mesh, bool shadowPass) {

@@ -115,6 +115,16 @@ class SceneRenderer {
   /// drawn over the copy of it, whose tiles they touched are restored the frame after.
   void DrawShadows(const std::vector<Item>& opaque, const Mat4& lightViewProjection);
   void DrawCasters(const std::vector<Item>& opaque, const CasterGroup& group);
+  /// The opaque items' casters by renderer, with the map's tiles each covers; those off the
+  /// map (culled by the sun's frustum) are left out.
+  std::vector<CasterGroup> GroupCasters(const std::vector<Item>& opaque, const Mat4& lightViewProjection) const;
+  /// Counts the frames each caster stood still; true when one in the still map moved or went.
+  bool TrackCasters(const std::vector<Item>& opaque, const std::vector<CasterGroup>& groups);
+  /// Draws the still map again from the casters settled now and copies it into the sampled one.
+  void RedrawStill(const std::vector<Item>& opaque, const std::vector<CasterGroup>& groups,
+                   const Mat4& lightViewProjection);
+  /// Copies the still map back over the tiles in `now` and those the moving casters drew over last frame.
+  void RestoreTiles(const std::array<uint32_t, kShadowTiles>& now);
   void Count(const GlMesh& mesh, bool shadowPass);
   /// Binds the picture this frame draws into (the window's, or a smaller one of ours below
   /// full render scale) and returns its size.
