@@ -568,7 +568,7 @@ void SceneRenderer::DrawCasters(const std::vector<Item>& opaque, const CasterGro
 }
 
 std::vector<SceneRenderer::CasterGroup> SceneRenderer::GroupCasters(const std::vector<Item>& opaque,
-                                                                  const Mat4& lightViewProjection) const {
+                                                                    const Mat4& lightViewProjection) const {
   std::vector<CasterGroup> groups;
   for (size_t i = 0; i < opaque.size();) {
     CasterGroup g{opaque[i].owner, i, i, {kShadowTiles, kShadowTiles, 0, 0}};

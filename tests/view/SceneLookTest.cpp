@@ -414,7 +414,8 @@ TEST_F(SceneLookTest, ARenderScaleStretchesTheSamePictureOverTheWindow) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         for (int c = 0; c < 3; ++c)
-          mean[static_cast<size_t>(((y * 4 / h) * 4 + x * 4 / w) * 3 + c)] += rgb[static_cast<size_t>((y * w + x) * 3 + c)];
+          mean[static_cast<size_t>(((y * 4 / h) * 4 + x * 4 / w) * 3 + c)] +=
+              rgb[static_cast<size_t>((y * w + x) * 3 + c)];
     for (double& m : mean) m /= static_cast<double>(w / 4) * (h / 4);
     return mean;
   };
