@@ -24,7 +24,7 @@ void PauseMenu::Layout(ScreenButtons& out, Vec2 screen, const WindowSettings& s)
   const float width = std::min(820.0f, screen.x - 80), cx = screen.x * 0.5f;
   const float left = cx - width * 0.5f, right = cx + width * 0.5f;
   const float rowH = 104, gap = 22;
-  const int rows = confirming_ ? 3 : 8;
+  const int rows = confirming_ ? 3 : 9;
   const float panelH = rows * (rowH + gap) + 150;
   float top = screen.y * 0.5f + panelH * 0.5f;
   out.Add(B{-1, Vec2(0, 0), screen, "", "", "", L::Shade});  // the paused game, dimmed
@@ -56,6 +56,7 @@ void PauseMenu::Layout(ScreenButtons& out, Vec2 screen, const WindowSettings& s)
   stepper(kSoundDown, kSoundUp, "Sound", s.soundVolume);
   stepper(kMusicDown, kMusicUp, "Music", s.musicVolume);
   row(kShadows, "Shadows", s.shadows ? "on" : "off", L::Plain);
+  row(kQuality, "Quality", NameOf(s.quality), L::Plain);
   row(kMultisampling, "Multisampling",
       s.multisampling == 0 ? "off" : std::to_string(s.multisampling) + "x (on next start)", L::Plain);
   row(kFullscreen, "Fullscreen (F11)", s.fullscreen ? "on" : "off", L::Plain);
@@ -80,6 +81,11 @@ PauseMenu::Action PauseMenu::Press(int id, WindowSettings& s) {
     case kMusicDown: s.musicVolume = Stepped(s.musicVolume, -kVolumeStep); return Action::SettingsChanged;
     case kMusicUp: s.musicVolume = Stepped(s.musicVolume, kVolumeStep); return Action::SettingsChanged;
     case kShadows: s.shadows = !s.shadows; return Action::SettingsChanged;
+    case kQuality: {
+      // auto, low, medium, high, and round again.
+      s.quality = static_cast<Quality>((static_cast<int>(s.quality) + 1) % 4);
+      return Action::SettingsChanged;
+    }
     case kMultisampling: {
       static constexpr int kSteps[] = {0, 2, 4, 8};
       const int* it = std::find(std::begin(kSteps), std::end(kSteps), s.multisampling);
