@@ -12,6 +12,13 @@ test binary runs in shards that stop at their first failure. The outcome is:
   stale      the line is no longer in the file (or is there more than once): update the list
   unbuilt    the mutant does not compile: the entry needs another replacement
 
+With --generate the mutations are made from the source instead (tools/mutgen.py: operators,
+boundaries, constants, dropped calls and returns, negated conditions), over the lines changed
+since --changed REV or over the whole of src/, and a seeded sample of them is run. The result
+is a kill rate per folder and each survivor's file:line and edit. A survivor judged to behave
+exactly like the original is listed with its reason in tools/equivalent-mutants.json; it is
+not run and does not count in the rate.
+
 Run it as `./dev mutate`; `./dev mutate --help` lists the options.
 """
 
@@ -23,6 +30,8 @@ import fcntl
 import json
 import os
 import queue
+import random
+import re
 import shutil
 import signal
 import subprocess
@@ -32,6 +41,9 @@ import threading
 import time
 from dataclasses import dataclass
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import mutgen  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 SCRATCH = ROOT / "build" / "mutate"
@@ -65,6 +77,8 @@ class Mutation:
     detail: str = ""
     seconds: float = 0.0
     build_log: str = ""  # the tail of a failed build
+    edit: str = ""  # generated mutations: what was changed on the line
+    reason: str = ""  # listed equivalents: why the mutant behaves as the original
 
     def where(self) -> str:
         return f"{self.file}:{self.lineno}" if self.lineno else self.file
@@ -103,6 +117,105 @@ def changed_files(rev: str) -> set[str]:
     files = set(git("diff", "--name-only", rev, "--").split())
     files |= set(git("ls-files", "--others", "--exclude-standard").split())
     return files
+
+
+def changed_lines(rev: str) -> dict[str, set[int] | None]:
+    """src/ C++ files changed since rev (working tree included) and their new or changed lines
+    (1-based); None for an untracked file, every line of which counts. Renames are followed, so a
+    moved file counts only the lines that changed on the way."""
+    r = subprocess.run(["git", "rev-parse", "--verify", "--quiet", rev + "^{commit}"], cwd=ROOT,
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        sys.exit(f"mutate: --changed {rev}: not a commit in this repository")
+    diff = git("diff", "-U0", "-M", "--no-color", "--no-ext-diff", rev, "--", "src/")
+    out: dict[str, set[int] | None] = {}
+    current = None
+    for line in diff.splitlines():
+        if line.startswith("+++ "):
+            name = line[4:]
+            current = name[2:] if name.startswith("b/") else None
+            if current is not None:
+                out.setdefault(current, set())
+        elif line.startswith("@@") and current is not None:
+            m = re.match(r"@@ -\S+ \+(\d+)(?:,(\d+))? @@", line)
+            if m:
+                start, count = int(m.group(1)), int(m.group(2) or "1")
+                out[current].update(range(start, start + count))
+    for name in git("ls-files", "--others", "--exclude-standard", "--", "src/").split():
+        out[name] = None
+    return {f: lines for f, lines in out.items() if f.endswith(mutgen.SOURCE_SUFFIXES) and lines != set()}
+
+
+def generated(changed: str | None) -> list[mutgen.Mutant]:
+    """Every generated mutant over the changed lines, or over all of src/."""
+    if changed:
+        targets = changed_lines(changed)
+    else:
+        targets = {f: None for f in git("ls-files", "--cached", "--others", "--exclude-standard", "--", "src/").split()
+                   if f.endswith(mutgen.SOURCE_SUFFIXES)}
+    out: list[mutgen.Mutant] = []
+    for name in sorted(targets):
+        path = ROOT / name
+        if not path.is_file():
+            continue
+        out += mutgen.generate(name, path.read_text(errors="replace"), targets[name])
+    return out
+
+
+def sample(mutants: list[mutgen.Mutant], n: int, seed: int) -> list[mutgen.Mutant]:
+    """n sites drawn with the seed, then one mutant of each; the same tree and seed give the same
+    sample."""
+    sites: dict[tuple, list[mutgen.Mutant]] = {}
+    for m in sorted(mutants, key=mutgen.Mutant.key):
+        sites.setdefault(m.site(), []).append(m)
+    keys = sorted(sites)
+    rng = random.Random(seed)
+    picked = keys if n <= 0 or n >= len(keys) else rng.sample(keys, n)
+    return sorted((rng.choice(sites[k]) for k in picked), key=mutgen.Mutant.key)
+
+
+def load_equivalents(path: Path) -> dict[tuple[str, str, str], str]:
+    """(file, line, mutant line) -> reason, from the committed list of equivalent mutants."""
+    if not path.exists():
+        return {}
+    try:
+        entries = json.loads(path.read_text())
+    except (OSError, json.JSONDecodeError) as e:
+        sys.exit(f"mutate: cannot read the equivalents list {path}: {e}")
+    out = {}
+    for k, e in enumerate(entries):
+        missing = [key for key in ("file", "line", "mutant", "reason") if not isinstance(e.get(key), str)]
+        if missing:
+            sys.exit(f"mutate: entry {k} of {path} lacks the text field(s) {', '.join(missing)}")
+        out[(e["file"], e["line"].strip(), e["mutant"].strip())] = e["reason"]
+    return out
+
+
+def folder_of(file: str, depth: int) -> str:
+    parts = file.split("/")
+    return "/".join(parts[: min(len(parts) - 1, depth + 1)])
+
+
+def rate_table(mutations: list[Mutation], depth: int) -> list[str]:
+    """Kill rate per folder, equivalents and unbuilt mutants left out of the rate."""
+    rows: dict[str, dict[str, int]] = {}
+    for m in mutations:
+        r = rows.setdefault(folder_of(m.file, depth), {"killed": 0, "survived": 0, "equivalent": 0, "unbuilt": 0})
+        if m.outcome in r:
+            r[m.outcome] += 1
+    total = {k: sum(r[k] for r in rows.values()) for k in ("killed", "survived", "equivalent", "unbuilt")}
+
+    def row(name: str, r: dict[str, int]) -> str:
+        judged = r["killed"] + r["survived"]
+        rate = f"{100 * r['killed'] / judged:5.1f} %" if judged else "    - "
+        return (f"| {name:<24} | {r['killed']:>6} | {r['survived']:>8} | {rate:>7} | {r['equivalent']:>10} "
+                f"| {r['unbuilt']:>7} |")
+
+    lines = [f"| {'folder':<24} | killed | survived | rate    | equivalent | unbuilt |",
+             f"|{'-' * 26}|--------|----------|---------|------------|---------|"]
+    lines += [row(name, rows[name]) for name in sorted(rows)]
+    lines.append(row("all", total))
+    return lines
 
 
 def locate(m: Mutation) -> None:
@@ -290,23 +403,63 @@ def main() -> int:
     ap.add_argument("--timeout", type=float, default=180, help="seconds a mutant's test run may take (default 180)")
     ap.add_argument("--check", action="store_true", help="only locate every line and report the stale ones")
     ap.add_argument("-v", "--verbose", action="store_true", help="print build logs of failed builds")
+    ap.add_argument("--generate", action="store_true",
+                    help="make the mutations from the source (src/, or the lines changed since --changed REV)")
+    ap.add_argument("--sample", type=int, default=0, metavar="N",
+                    help="with --generate: run N sites drawn at random (default: every one)")
+    ap.add_argument("--seed", type=int, default=1, help="with --generate: the sample's seed (default 1)")
+    ap.add_argument("--equivalents", type=Path, default=ROOT / "tools/equivalent-mutants.json",
+                    help="with --generate: survivors judged equivalent, with reasons (JSON)")
+    ap.add_argument("--depth", type=int, default=1, metavar="D",
+                    help="with --generate: the rate table's folders, D levels below src/ (default 1)")
+    ap.add_argument("--budget", type=float, default=0, metavar="SECONDS",
+                    help="stop starting mutants after this long; the rest are reported as not run")
     args = ap.parse_args()
 
-    mutations = load_list(args.list)
-    if args.changed:
-        files = changed_files(args.changed)
-        mutations = [m for m in mutations if m.file in files]
-    if args.only:
-        mutations = [m for m in mutations if args.only in m.file or args.only in m.fault]
-    for m in mutations:
-        locate(m)
-    stale = [m for m in mutations if m.outcome == "stale"]
-    todo = [m for m in mutations if not m.outcome]
-    for m in stale:
-        print(f"STALE     {m.file}: {m.detail}: {m.line}")
-    if args.check or not todo:
-        print(f"mutate: {len(todo)} mutation(s) to run, {len(stale)} stale")
-        return 0
+    equivalent: list[Mutation] = []
+    if args.generate:
+        made = generated(args.changed)
+        picked = sample(made, args.sample, args.seed)
+        sites = len({m.site() for m in made})
+        scope = f"the lines changed since {args.changed}" if args.changed else "src/"
+        print(f"mutate: {len(made)} mutants at {sites} sites over {scope}; running "
+              f"{len(picked)} (seed {args.seed})", flush=True)
+        listed = load_equivalents(args.equivalents)
+        mutations = []
+        for k, g in enumerate(picked):
+            m = Mutation(k, g.file, g.original, g.mutant, f"{g.kind}: {g.edit}", lineno=g.line, edit=g.edit)
+            reason = listed.get((g.file, g.original, g.mutant))
+            if reason:
+                m.outcome, m.reason = "equivalent", reason
+                equivalent.append(m)
+            mutations.append(m)
+        if args.only:
+            mutations = [m for m in mutations if args.only in m.file or args.only in m.fault]
+        todo = [m for m in mutations if not m.outcome]
+        if args.check:
+            for m in todo:
+                print(f"{m.where()}  {m.fault}\n      {m.line}  ->  {m.mutant}")
+            print(f"mutate: {len(todo)} mutation(s) to run, {len(equivalent)} listed as equivalent")
+            return 0
+        if not todo:
+            print("mutate: nothing to run")
+            return 0
+    else:
+        mutations = load_list(args.list)
+        if args.changed:
+            files = changed_files(args.changed)
+            mutations = [m for m in mutations if m.file in files]
+        if args.only:
+            mutations = [m for m in mutations if args.only in m.file or args.only in m.fault]
+        for m in mutations:
+            locate(m)
+        stale = [m for m in mutations if m.outcome == "stale"]
+        todo = [m for m in mutations if not m.outcome]
+        for m in stale:
+            print(f"STALE     {m.file}: {m.detail}: {m.line}")
+        if args.check or not todo:
+            print(f"mutate: {len(todo)} mutation(s) to run, {len(stale)} stale")
+            return 0
 
     workers_n = max(1, min(args.workers, len(todo)))
     jobs = args.jobs or max(1, int(os.environ.get("FY_JOBS", os.cpu_count() or 4)) // workers_n)
@@ -329,12 +482,18 @@ def main() -> int:
         ok, log = w.build()
         return ok, log
 
+    # The first copy builds with every job, so that ccache (when there is one) holds the objects
+    # before the other copies ask for them.
+    first_jobs, workers[0].jobs = workers[0].jobs, jobs * workers_n
+    results = [prepare(workers[0])]
+    workers[0].jobs = first_jobs
     with concurrent.futures.ThreadPoolExecutor(workers_n) as pool:
-        for w, (ok, log) in zip(workers, pool.map(prepare, workers)):
-            if not ok:
-                print(log, file=sys.stderr)
-                print(f"mutate: the unmutated tree does not build in {w.tree}", file=sys.stderr)
-                return 2
+        results += list(pool.map(prepare, workers[1:]))
+    for w, (ok, log) in zip(workers, results):
+        if not ok:
+            print(log, file=sys.stderr)
+            print(f"mutate: the unmutated tree does not build in {w.tree}", file=sys.stderr)
+            return 2
     ok, what = workers[0].run_tests()
     if not ok:
         print(f"mutate: the suite fails without any mutation ({what}); fix that first", file=sys.stderr)
@@ -349,6 +508,8 @@ def main() -> int:
 
     def loop(w: Worker) -> None:
         while not _stopping.is_set():
+            if args.budget and time.monotonic() - started > args.budget:
+                return
             try:
                 m = pending.get_nowait()
             except queue.Empty:
@@ -370,12 +531,25 @@ def main() -> int:
             t.join(0.2)
 
     total = time.monotonic() - started
-    by = {o: [m for m in mutations if m.outcome == o] for o in ("killed", "survived", "unbuilt", "stale")}
+    for m in todo:
+        if not m.outcome:
+            m.outcome, m.detail = "not run", "past the --budget"
+    by = {o: [m for m in mutations if m.outcome == o]
+          for o in ("killed", "survived", "unbuilt", "stale", "equivalent", "not run")}
     report = [{"file": m.file, "line": m.lineno, "fault": m.fault, "outcome": m.outcome, "detail": m.detail,
-               "seconds": round(m.seconds, 1)} for m in mutations]
+               "seconds": round(m.seconds, 1), **({"original": m.line, "mutant": m.mutant} if args.generate else {}),
+               **({"reason": m.reason} if m.reason else {})} for m in mutations]
     (SCRATCH / "report.json").write_text(json.dumps(report, indent=1) + "\n")
-    print(f"\nmutate: {len(by['killed'])} killed, {len(by['survived'])} survived, {len(by['unbuilt'])} unbuilt, "
-          f"{len(by['stale'])} stale, in {total / 60:.1f} min (report: build/mutate/report.json)")
+    summary = (f"{len(by['killed'])} killed, {len(by['survived'])} survived, {len(by['unbuilt'])} unbuilt, "
+               + (f"{len(by['equivalent'])} equivalent" if args.generate else f"{len(by['stale'])} stale")
+               + (f", {len(by['not run'])} not run" if by["not run"] else ""))
+    print(f"\nmutate: {summary}, in {total / 60:.1f} min (report: build/mutate/report.json)")
+    if args.generate:
+        judged = len(by["killed"]) + len(by["survived"])
+        if judged:
+            print(f"mutate: kill rate {100 * len(by['killed']) / judged:.1f} % ({len(by['killed'])} of {judged}; "
+                  f"equivalents and unbuilt mutants left out)")
+        print("\n".join(rate_table(mutations, args.depth)))
     if by["survived"]:
         print("Survivors (no test noticed these faults):")
         for m in by["survived"]:
