@@ -227,8 +227,9 @@ TEST(BalanceShapeTest, NestingSixteenDeepIsReadAndSeventeenIsRefused) {
   EXPECT_EQ(ParseBalance(WithExtraField(std::string(16, '[') + std::string(16, ']')), "b.json", b),
             "b.json: nested deeper than 16 lists and objects (at line 1)");
   // Brackets inside a string are text, not nesting.
-  EXPECT_EQ(ParseBalance(WithExtraField("\"" + std::string(40, '[') + "\\\"" + std::string(40, '{') + "\""), "b.json", b),
-            "");
+  EXPECT_EQ(
+      ParseBalance(WithExtraField("\"" + std::string(40, '[') + "\\\"" + std::string(40, '{') + "\""), "b.json", b),
+      "");
 }
 
 TEST(BalanceShapeTest, FileOfTheLimitIsReadAndOneByteMoreIsRefused) {
@@ -252,8 +253,8 @@ TEST(BalanceShapeTest, ValuesAtTheEdgeAreReadAsWritten) {
   EXPECT_EQ(b.factory.spotStartKinds, (std::vector<int>{3, 2, 1, 0, -1}));
   ASSERT_EQ(ParseBalance(Edited("/crusherYard/crusherSpeed", "10000"), "b.json", b), "");
   EXPECT_FLOAT_EQ(b.crusherYard.crusherSpeed, 10000.0f);
-  ASSERT_EQ(ParseBalance(Edited("/interaction/tutorial/hintTexts/0", "\"" + std::string(1000, 'h') + "\""), "b.json", b),
-            "");
+  ASSERT_EQ(
+      ParseBalance(Edited("/interaction/tutorial/hintTexts/0", "\"" + std::string(1000, 'h') + "\""), "b.json", b), "");
   EXPECT_EQ(b.interaction.tutorial.hintTexts[0], std::string(1000, 'h'));
 }
 
