@@ -54,6 +54,9 @@ TEST_BINARY = Path("build/release/tests/forgeyard_tests")  # inside a scratch tr
 _live: set[subprocess.Popen] = set()
 _live_lock = threading.Lock()
 _stopping = threading.Event()
+# The file a mutant is planted in and its true bytes, so that an interrupted --in-place run
+# can put the checkout right.
+_planted: dict[Path, bytes] = {}
 
 
 def end_process(p: subprocess.Popen) -> None:
@@ -119,6 +122,42 @@ def changed_files(rev: str) -> set[str]:
     return files
 
 
+def resolve_base(rev: str) -> str:
+    """`--changed auto`: what a submission changed, as a commit to diff against.
+
+    1. $FY_CHANGED_BASE when set (a CI that knows the previous landing passes it);
+    2. else the merge base with main (or origin/main) when HEAD is not on it: a branch;
+    3. else the first parent of the last merge on HEAD's first-parent line: on main, the lines
+       the last landing brought;
+    4. else HEAD~10 (or the first commit of a shorter history)."""
+    if rev != "auto":
+        return rev
+
+    def run(*a: str) -> str:
+        r = subprocess.run(["git", *a], cwd=ROOT, capture_output=True, text=True)
+        return r.stdout.strip() if r.returncode == 0 else ""
+
+    head = run("rev-parse", "HEAD")
+    if os.environ.get("FY_CHANGED_BASE"):
+        base, why = os.environ["FY_CHANGED_BASE"], "$FY_CHANGED_BASE"
+    else:
+        base, why = "", ""
+        for ref in ("main", "origin/main"):
+            mb = run("merge-base", "HEAD", ref)
+            if mb and mb != head:
+                base, why = mb, f"the merge base with {ref}"
+                break
+        if not base:
+            last = run("rev-list", "--first-parent", "--merges", "-n", "1", "HEAD")
+            if last and run("rev-parse", "--verify", "--quiet", last + "^1"):
+                base, why = run("rev-parse", last + "^1"), f"the parent of the last landing {last[:10]}"
+        if not base:
+            base = run("rev-parse", "--verify", "--quiet", "HEAD~10") or run("rev-list", "--max-parents=0", "HEAD")
+            base, why = base.split("\n")[-1], "ten commits back (no landing found)"
+    print(f"mutate: --changed auto: {why}, {base[:10]}", flush=True)
+    return base
+
+
 def changed_lines(rev: str) -> dict[str, set[int] | None]:
     """src/ C++ files changed since rev (working tree included) and their new or changed lines
     (1-based); None for an untracked file, every line of which counts. Renames are followed, so a
@@ -149,7 +188,7 @@ def changed_lines(rev: str) -> dict[str, set[int] | None]:
 def generated(changed: str | None) -> list[mutgen.Mutant]:
     """Every generated mutant over the changed lines, or over all of src/."""
     if changed:
-        targets = changed_lines(changed)
+        targets = changed_lines(resolve_base(changed))
     else:
         targets = {f: None for f in git("ls-files", "--cached", "--others", "--exclude-standard", "--", "src/").split()
                    if f.endswith(mutgen.SOURCE_SUFFIXES)}
@@ -243,14 +282,17 @@ def tree_files() -> list[str]:
 class Worker:
     """One scratch copy of the tree with its own build directory."""
 
-    def __init__(self, k: int, jobs: int, shards: int, timeout: float):
+    def __init__(self, k: int, jobs: int, shards: int, timeout: float, tree: Path | None = None):
         self.k = k
-        self.tree = SCRATCH / f"w{k}"
+        self.in_place = tree is not None
+        self.tree = tree if tree is not None else SCRATCH / f"w{k}"
         self.jobs = jobs
         self.shards = shards
         self.timeout = timeout
 
     def sync(self, files: list[str]) -> None:
+        if self.in_place:
+            return
         # Copy only what differs, so unchanged files keep their times and ninja rebuilds little.
         self.tree.mkdir(parents=True, exist_ok=True)
         wanted = set(files)
@@ -341,11 +383,13 @@ class Worker:
         text = lines[m.lineno - 1]
         indent = text[: len(text) - len(text.lstrip())]
         lines[m.lineno - 1] = indent + m.mutant
+        _planted[path] = original
         path.write_text("\n".join(lines))
         return original
 
     def restore(self, m: Mutation, original: bytes) -> None:
         (self.tree / m.file).write_bytes(original)
+        _planted.pop(self.tree / m.file, None)
 
     def judge(self, m: Mutation) -> None:
         start = time.monotonic()
@@ -414,6 +458,9 @@ def main() -> int:
                     help="with --generate: the rate table's folders, D levels below src/ (default 1)")
     ap.add_argument("--budget", type=float, default=0, metavar="SECONDS",
                     help="stop starting mutants after this long; the rest are reported as not run")
+    ap.add_argument("--in-place", action="store_true",
+                    help="plant the mutants in this checkout and build in build/release (for CI, right after "
+                         "`./dev test`: no scratch copy to build, no baseline run); each file is put back")
     args = ap.parse_args()
 
     equivalent: list[Mutation] = []
@@ -461,9 +508,10 @@ def main() -> int:
             print(f"mutate: {len(todo)} mutation(s) to run, {len(stale)} stale")
             return 0
 
-    workers_n = max(1, min(args.workers, len(todo)))
+    workers_n = 1 if args.in_place else max(1, min(args.workers, len(todo)))
     jobs = args.jobs or max(1, int(os.environ.get("FY_JOBS", os.cpu_count() or 4)) // workers_n)
-    workers = [Worker(k, jobs, max(1, args.shards), args.timeout) for k in range(workers_n)]
+    workers = [Worker(k, jobs, max(1, args.shards), args.timeout, ROOT if args.in_place else None)
+               for k in range(workers_n)]
     SCRATCH.mkdir(parents=True, exist_ok=True)
     lock_file = open(SCRATCH / "lock", "w")
     try:
@@ -472,8 +520,10 @@ def main() -> int:
         sys.exit(f"mutate: another run is using {SCRATCH.relative_to(ROOT)}/; wait for it to end")
     files = tree_files()
     started = time.monotonic()
-    print(f"mutate: {len(todo)} mutation(s) in {workers_n} scratch copies under {SCRATCH.relative_to(ROOT)}/, "
-          f"{jobs} build job(s) and {args.shards} test shard(s) each", flush=True)
+    where = "this checkout (build/release)" if args.in_place else \
+        f"{workers_n} scratch copies under {SCRATCH.relative_to(ROOT)}/"
+    print(f"mutate: {len(todo)} mutation(s) in {where}, {jobs} build job(s) and {args.shards} test shard(s) each",
+          flush=True)
 
     # Every copy builds the unmutated tree first; the suite must pass there before a mutant
     # can be judged by it.
@@ -494,7 +544,7 @@ def main() -> int:
             print(log, file=sys.stderr)
             print(f"mutate: the unmutated tree does not build in {w.tree}", file=sys.stderr)
             return 2
-    ok, what = workers[0].run_tests()
+    ok, what = (True, "") if args.in_place else workers[0].run_tests()  # in place: `./dev test` just passed
     if not ok:
         print(f"mutate: the suite fails without any mutation ({what}); fix that first", file=sys.stderr)
         return 2
@@ -575,5 +625,7 @@ if __name__ == "__main__":
         with _live_lock:
             for proc in list(_live):
                 end_process(proc)
+        for path, original in list(_planted.items()):
+            path.write_bytes(original)
         print("\nmutate: interrupted; the scratch copies are put right at the next run", file=sys.stderr)
         sys.exit(130)
