@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "content/MainScene.h"
-#include "content/SimScript.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
+#include "sim/SimScript.h"
 
 namespace {
 

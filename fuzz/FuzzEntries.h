@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/GameBalance.h"
-#include "content/SimScript.h"
+#include "sim/SimScript.h"
 
 namespace fy::fuzz {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "content/AreaJumps.h"
+#include "app/AreaJumps.h"
 #include "view/ScreenButtons.h"
 #include "view/WindowControls.h"
 

@@ -17,10 +17,10 @@
 
 #if !FY_ENGINE_ONLY
 
+#include "app/AreaJumps.h"
 #include "app/AreaRow.h"
-#include "content/AreaJumps.h"
-#include "content/SimScript.h"
-#include "content/SoundCues.h"
+#include "app/SoundCues.h"
+#include "sim/SimScript.h"
 #endif
 
 namespace fy::app {

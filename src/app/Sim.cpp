@@ -23,9 +23,9 @@
 
 #include "autoplay/Autoplayer.h"
 #include "content/MainScene.h"
-#include "content/SideSceneRecorder.h"
-#include "content/SimRecorder.h"
-#include "content/SimScript.h"
+#include "sim/SideSceneRecorder.h"
+#include "sim/SimRecorder.h"
+#include "sim/SimScript.h"
 #endif
 
 namespace fy::app {

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "content/MainScene.h"
-#include "content/SimRecorder.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/WorldText.h"
+#include "sim/SimRecorder.h"
 
 namespace fy {
 

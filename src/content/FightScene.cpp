@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "content/SideSceneCues.h"
 #include "content/SideSceneKit.h"
 #include "content/SideScenes.h"
 #include "platform/animation/AnimationClip.h"
@@ -22,6 +21,7 @@
 #include "sidescenes/CrowdReatction.h"
 #include "sidescenes/FightRangeDetector.h"
 #include "sidescenes/RagdollForce.h"
+#include "sidescenes/SideSceneCues.h"
 
 namespace fy {
 

@@ -4,10 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/FriesBasket.h"
-#include "content/SideSceneCues.h"
 #include "content/SideSceneKit.h"
-#include "content/SideSceneLifetime.h"
 #include "content/SideScenes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -18,10 +15,13 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "sidescenes/CollisionDetector.h"
+#include "sidescenes/FriesBasket.h"
 #include "sidescenes/FriesDestroyer.h"
 #include "sidescenes/Fryer.h"
 #include "sidescenes/ParticleDetector.h"
 #include "sidescenes/PotatoGenerator.h"
+#include "sidescenes/SideSceneCues.h"
+#include "sidescenes/SideSceneLifetime.h"
 
 namespace fy {
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "content/SideSceneCues.h"
 #include "content/SideSceneKit.h"
 #include "content/SideScenes.h"
 #include "platform/animation/AnimationClip.h"
@@ -18,6 +17,7 @@
 #include "sidescenes/RaycastShapeBuilder.h"
 #include "sidescenes/RoboticTrashScene.h"
 #include "sidescenes/RotateSample.h"
+#include "sidescenes/SideSceneCues.h"
 
 namespace fy {
 

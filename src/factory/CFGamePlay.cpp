@@ -26,7 +26,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "upgrades/AddRobotUpgradeManager.h"
 
 namespace fy {
 
@@ -210,9 +209,8 @@ Sequence CFGamePlay::MoveToEnd(Ref<GameObject> vehicle) {
   Tweens::current().Move(vehicle->transform(), end, duration);
   EnableDisableConveyors(true, endConveyorBelts);
 
-  const AddRobotUpgradeManager* addRobot = AddRobotUpgradeManager::instance.get();
-  const int level = addRobot ? addRobot->addRobotLevel : 0;
-  if (!addRobot) Log::Error("CFGamePlay: no AddRobotUpgradeManager; paying the reward of add-robot level 0");
+  const int level = addRobotLevel.value_or(0);
+  if (!addRobotLevel) Log::Error("CFGamePlay: no AddRobotUpgradeManager; paying the reward of add-robot level 0");
   if (gm->vehicleWeldBonus.empty()) {
     Log::Error("CFGamePlay: GameManager.vehicleWeldBonus is empty; the vehicle pays nothing");
   } else {

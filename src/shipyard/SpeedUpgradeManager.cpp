@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shipyard/CraneManager.h"
+#include "upgrades/RobotUpgradeManager.h"
 
 namespace fy::ShipDevelopment {
 
@@ -55,7 +56,8 @@ void SpeedUpgradeManager::BuyLevel() {
   world().store().SetInt(speedLevelId, speedLevel);
   LoadspeedLevel();
   SetCoinsRequired();
-  AnalyticsManager::SpeedProgressionEvent();
+  // The event reports the car line's robot speed level, whichever line was upgraded.
+  AnalyticsManager::SpeedProgressionEvent(RobotUpgradeManager::StoredLevel(world()));
 }
 
 void SpeedUpgradeManager::CheckAvailability() {

@@ -27,6 +27,12 @@ using Panel = UIRefs::TaskSpecificUI;
 
 void AddRobotUpgradeManager::Awake() { instance = this; }
 
+int AddRobotUpgradeManager::StoredLevel(World& world) {
+  if (const AddRobotUpgradeManager* m = instance.get()) return world.store().GetInt(m->addRobotLevelId);
+  Log::Error("AddRobotUpgradeManager: none in the scene; reading \"AddRobotLevel\"");
+  return world.store().GetInt("AddRobotLevel");
+}
+
 void AddRobotUpgradeManager::Start() {
   uiRefs = UIRefs::Find();
   if (uiRefs && !uiRefs->taskSpecificUIs.empty())
@@ -56,6 +62,7 @@ void AddRobotUpgradeManager::LoadRobotLevel() {
   KeyValueStore& store = world().store();
   addRobotLevel = store.GetIntInRange(addRobotLevelId, 0, 0, std::max(0, maxLevel));
   store.SetInt(addRobotLevelId, addRobotLevel);
+  if (CFGamePlay* line = CFGamePlay::instance.get()) line->addRobotLevel = addRobotLevel;
   if (Text* t = taskSpecificUI.TextAt(Panel::kLevelButtonLevelText))
     t->text = "Lvl: " + std::to_string(addRobotLevel + 1) + " / " + std::to_string(maxLevel + 1);
 }
@@ -78,7 +85,7 @@ void AddRobotUpgradeManager::BuyLevel() {
   world().store().SetInt(addRobotLevelId, addRobotLevel);
   LoadRobotLevel();
   SetCoinsRequired();
-  AnalyticsManager::RobotsProgressionEvent();
+  AnalyticsManager::RobotsProgressionEvent(StoredLevel(world()));
 }
 
 void AddRobotUpgradeManager::AddRobot() {

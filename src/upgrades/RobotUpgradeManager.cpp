@@ -25,6 +25,12 @@ using Panel = UIRefs::TaskSpecificUI;
 
 void RobotUpgradeManager::Awake() { instance = this; }
 
+int RobotUpgradeManager::StoredLevel(World& world) {
+  if (const RobotUpgradeManager* m = instance.get()) return world.store().GetInt(m->robotLevelId);
+  Log::Error("RobotUpgradeManager: none in the scene; reading \"RobotLevel\"");
+  return world.store().GetInt("RobotLevel");
+}
+
 void RobotUpgradeManager::Start() {
   uiRefs = UIRefs::Find();
   if (uiRefs && !uiRefs->taskSpecificUIs.empty())
@@ -84,7 +90,7 @@ void RobotUpgradeManager::BuyLevel() {
   world().store().SetInt(robotLevelId, robotLevel);
   LoadRobotLevel();
   SetCoinsToUnlock();
-  AnalyticsManager::SpeedProgressionEvent();
+  AnalyticsManager::SpeedProgressionEvent(StoredLevel(world()));
 }
 
 void RobotUpgradeManager::AddSpeed() {

@@ -16,11 +16,11 @@
 #include "autoplay/PlayerSettings.h"
 #include "autoplay/ScreenView.h"
 #include "content/MainScene.h"
-#include "content/SimRecorder.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
+#include "sim/SimRecorder.h"
 
 namespace fy {
 namespace {

@@ -9,7 +9,6 @@
 
 #include "content/MainScene.h"
 #include "content/SideScenes.h"
-#include "content/SimScript.h"
 #include "core/CoinsManager.h"
 #include "core/UpgradeDescription.h"
 #include "interaction/ObjectFollower.h"
@@ -28,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "sim/SimScript.h"
 #include "support/MainSceneLoad.h"
 #include "support/WorldTest.h"
 #include "view/WidgetPainter.h"

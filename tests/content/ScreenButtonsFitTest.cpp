@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AreaJumps.h"
 #include "app/AreaRow.h"
-#include "content/AreaJumps.h"
 #include "content/MainScene.h"
 #include "content/SideScenes.h"
 #include "platform/core/GameObject.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/AreaJumps.h"
 #include "app/AreaRow.h"
-#include "content/AreaJumps.h"
 #include "interaction/InteractionScene.h"
 #include "view/PlayFiles.h"
 #include "view/WindowControls.h"

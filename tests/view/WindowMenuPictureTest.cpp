@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/AreaJumps.h"
 #include "app/AreaRow.h"
-#include "content/AreaJumps.h"
 #include "interaction/InteractionScene.h"
 #include "view/GameWindow.h"
 #include "view/PauseMenu.h"

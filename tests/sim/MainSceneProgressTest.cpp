@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "content/MainScene.h"
-#include "content/SimRecorder.h"
-#include "content/SimScript.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
+#include "sim/SimRecorder.h"
+#include "sim/SimScript.h"
 #include "support/MainSceneLoad.h"
 
 namespace fy {

@@ -1,4 +1,4 @@
-#include "content/SimRecorder.h"
+#include "sim/SimRecorder.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/SoundCues.h"
+#include "app/SoundCues.h"
 #include "core/CoinsManager.h"
 #include "interaction/InteractionScene.h"
 

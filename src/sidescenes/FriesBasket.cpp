@@ -1,4 +1,4 @@
-#include "content/FriesBasket.h"
+#include "sidescenes/FriesBasket.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "content/SideSceneCues.h"
+#include "sidescenes/SideSceneCues.h"
 
 namespace fy {
 

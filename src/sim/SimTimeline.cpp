@@ -1,4 +1,4 @@
-#include "content/SimTimeline.h"
+#include "sim/SimTimeline.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "content/SimScript.h"
+#include "sim/SimScript.h"
 
 #include <cerrno>
 #include <cmath>

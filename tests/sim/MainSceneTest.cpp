@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "content/MainScene.h"
-#include "content/SimRecorder.h"
-#include "content/SimScript.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/GameObject.h"
 #include "platform/motion/PathFollower.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "sim/SimRecorder.h"
+#include "sim/SimScript.h"
 #include "support/MainSceneLoad.h"
 #include "support/WorldTest.h"
 

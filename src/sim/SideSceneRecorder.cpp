@@ -1,4 +1,4 @@
-#include "content/SideSceneRecorder.h"
+#include "sim/SideSceneRecorder.h"
 
 #include <nlohmann/json.hpp>
 

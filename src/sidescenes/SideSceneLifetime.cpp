@@ -1,4 +1,4 @@
-#include "content/SideSceneLifetime.h"
+#include "sidescenes/SideSceneLifetime.h"
 
 #include "platform/core/World.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "content/SimTimeline.h"
+#include "sim/SimTimeline.h"
 
 namespace fy {
 

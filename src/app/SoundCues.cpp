@@ -1,4 +1,4 @@
-#include "content/SoundCues.h"
+#include "app/SoundCues.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "content/SimTimeline.h"
 #include "platform/core/Ref.h"
+#include "sim/SimTimeline.h"
 
 namespace fy {
 

@@ -1,4 +1,4 @@
-#include "content/AreaJumps.h"
+#include "app/AreaJumps.h"
 
 #include <cmath>
 #include <cstdio>
