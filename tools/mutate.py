@@ -230,6 +230,47 @@ def load_equivalents(path: Path) -> dict[tuple[str, str, str], str]:
     return out
 
 
+def save_sample(path: Path, mutations: list["Mutation"]) -> None:
+    """The drawn sample, so that the same mutants can be run again after the tree has moved on."""
+    entries = [{"file": m.file, "line": m.lineno, "original": m.line, "mutant": m.mutant, "fault": m.fault}
+               for m in mutations]
+    path.write_text(json.dumps(entries, indent=1) + "\n")
+
+
+def load_sample(path: Path) -> list["Mutation"]:
+    """A saved sample (or a generated run's build/mutate/report.json), each mutant found again in
+    today's tree: at its line if the text is still there, else at the nearest line of that text;
+    a file that moved is found by its name under src/."""
+    try:
+        entries = json.loads(path.read_text())
+    except (OSError, json.JSONDecodeError) as e:
+        sys.exit(f"mutate: cannot read the sample {path}: {e}")
+    by_name: dict[str, list[str]] = {}
+    for f in git("ls-files", "--cached", "--others", "--exclude-standard", "--", "src/").split():
+        by_name.setdefault(Path(f).name, []).append(f)
+    out = []
+    for k, e in enumerate(entries):
+        if not all(isinstance(e.get(key), str) for key in ("file", "original", "mutant")):
+            sys.exit(f"mutate: entry {k} of {path} lacks file, original or mutant")
+        m = Mutation(k, e["file"], e["original"].strip(), e["mutant"].strip(), e.get("fault", ""))
+        if not (ROOT / m.file).is_file() and len(by_name.get(Path(m.file).name, [])) == 1:
+            m.file = by_name[Path(m.file).name][0]
+        try:
+            lines = (ROOT / m.file).read_text().split("\n")
+        except OSError:
+            m.outcome, m.detail = "stale", "the file is gone"
+            out.append(m)
+            continue
+        hits = [i + 1 for i, text in enumerate(lines) if text.strip() == m.line]
+        want = int(e.get("line") or 0)
+        if not hits:
+            m.outcome, m.detail = "stale", "line not found"
+        else:
+            m.lineno = min(hits, key=lambda n: abs(n - want))
+        out.append(m)
+    return out
+
+
 def folder_of(file: str, depth: int) -> str:
     parts = file.split("/")
     return "/".join(parts[: min(len(parts) - 1, depth + 1)])
@@ -458,31 +499,44 @@ def main() -> int:
                     help="with --generate: the rate table's folders, D levels below src/ (default 1)")
     ap.add_argument("--budget", type=float, default=0, metavar="SECONDS",
                     help="stop starting mutants after this long; the rest are reported as not run")
+    ap.add_argument("--save-sample", type=Path, metavar="FILE", help="with --generate: write the drawn sample here")
+    ap.add_argument("--replay", type=Path, metavar="FILE",
+                    help="run a saved sample (or a generated run's report.json) again, in today's tree")
     ap.add_argument("--in-place", action="store_true",
                     help="plant the mutants in this checkout and build in build/release (for CI, right after "
                          "`./dev test`: no scratch copy to build, no baseline run); each file is put back")
     args = ap.parse_args()
 
     equivalent: list[Mutation] = []
+    if args.replay:
+        args.generate = True
     if args.generate:
-        made = generated(args.changed)
-        picked = sample(made, args.sample, args.seed)
-        sites = len({m.site() for m in made})
-        scope = f"the lines changed since {args.changed}" if args.changed else "src/"
-        print(f"mutate: {len(made)} mutants at {sites} sites over {scope}; running "
-              f"{len(picked)} (seed {args.seed})", flush=True)
         listed = load_equivalents(args.equivalents)
-        mutations = []
-        for k, g in enumerate(picked):
-            m = Mutation(k, g.file, g.original, g.mutant, f"{g.kind}: {g.edit}", lineno=g.line, edit=g.edit)
-            reason = listed.get((g.file, g.original, g.mutant))
-            if reason:
+        if args.replay:
+            mutations = load_sample(args.replay)
+            print(f"mutate: {len(mutations)} mutants from {args.replay}", flush=True)
+        else:
+            made = generated(args.changed)
+            picked = sample(made, args.sample, args.seed)
+            sites = len({m.site() for m in made})
+            scope = f"the lines changed since {args.changed}" if args.changed else "src/"
+            print(f"mutate: {len(made)} mutants at {sites} sites over {scope}; running "
+                  f"{len(picked)} (seed {args.seed})", flush=True)
+            mutations = [Mutation(k, g.file, g.original, g.mutant, f"{g.kind}: {g.edit}", lineno=g.line, edit=g.edit)
+                         for k, g in enumerate(picked)]
+            if args.save_sample:
+                save_sample(args.save_sample, mutations)
+        for m in mutations:
+            reason = listed.get((m.file, m.line, m.mutant))
+            if reason and not m.outcome:
                 m.outcome, m.reason = "equivalent", reason
                 equivalent.append(m)
-            mutations.append(m)
         if args.only:
             mutations = [m for m in mutations if args.only in m.file or args.only in m.fault]
         todo = [m for m in mutations if not m.outcome]
+        for m in mutations:
+            if m.outcome == "stale":
+                print(f"STALE     {m.file}: {m.detail}: {m.line}")
         if args.check:
             for m in todo:
                 print(f"{m.where()}  {m.fault}\n      {m.line}  ->  {m.mutant}")
@@ -586,12 +640,13 @@ def main() -> int:
             m.outcome, m.detail = "not run", "past the --budget"
     by = {o: [m for m in mutations if m.outcome == o]
           for o in ("killed", "survived", "unbuilt", "stale", "equivalent", "not run")}
+    stale_note = f", {len(by['stale'])} stale" if args.generate and by["stale"] else ""
     report = [{"file": m.file, "line": m.lineno, "fault": m.fault, "outcome": m.outcome, "detail": m.detail,
                "seconds": round(m.seconds, 1), **({"original": m.line, "mutant": m.mutant} if args.generate else {}),
                **({"reason": m.reason} if m.reason else {})} for m in mutations]
     (SCRATCH / "report.json").write_text(json.dumps(report, indent=1) + "\n")
     summary = (f"{len(by['killed'])} killed, {len(by['survived'])} survived, {len(by['unbuilt'])} unbuilt, "
-               + (f"{len(by['equivalent'])} equivalent" if args.generate else f"{len(by['stale'])} stale")
+               + (f"{len(by['equivalent'])} equivalent{stale_note}" if args.generate else f"{len(by['stale'])} stale")
                + (f", {len(by['not run'])} not run" if by["not run"] else ""))
     print(f"\nmutate: {summary}, in {total / 60:.1f} min (report: build/mutate/report.json)")
     if args.generate:

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "content/MainScene.h"
-#include "content/SimRecorder.h"
-#include "content/SimScript.h"
 #include "platform/core/World.h"
+#include "sim/SimRecorder.h"
+#include "sim/SimScript.h"
 #include "support/MainSceneLoad.h"
 
 // Objects made in play (scrap, chunks, blocks, vehicles, coins, pop-ups) go again: over many
