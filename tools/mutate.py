@@ -271,6 +271,30 @@ def load_sample(path: Path) -> list["Mutation"]:
     return out
 
 
+def print_table(report: Path, listed: dict[tuple[str, str, str], str], depth: int) -> int:
+    try:
+        entries = json.loads(report.read_text())
+    except (OSError, json.JSONDecodeError) as e:
+        sys.exit(f"mutate: cannot read the report {report}: {e}")
+    mutations = []
+    for k, e in enumerate(entries):
+        m = Mutation(k, e["file"], e.get("original", ""), e.get("mutant", ""), e.get("fault", ""), lineno=e["line"])
+        m.outcome, m.detail = e["outcome"], e.get("detail", "")
+        if m.outcome == "survived" and (m.file, m.line, m.mutant) in listed:
+            m.outcome, m.reason = "equivalent", listed[(m.file, m.line, m.mutant)]
+        mutations.append(m)
+    killed = sum(m.outcome == "killed" for m in mutations)
+    judged = killed + sum(m.outcome == "survived" for m in mutations)
+    if judged:
+        print(f"mutate: kill rate {100 * killed / judged:.1f} % ({killed} of {judged}; equivalents and unbuilt "
+              f"mutants left out)")
+    print("\n".join(rate_table(mutations, depth)))
+    for m in mutations:
+        if m.outcome == "survived":
+            print(f"  {m.where()}  {m.fault}\n      {m.line}  ->  {m.mutant}")
+    return 0
+
+
 def folder_of(file: str, depth: int) -> str:
     parts = file.split("/")
     return "/".join(parts[: min(len(parts) - 1, depth + 1)])
@@ -502,11 +526,15 @@ def main() -> int:
     ap.add_argument("--save-sample", type=Path, metavar="FILE", help="with --generate: write the drawn sample here")
     ap.add_argument("--replay", type=Path, metavar="FILE",
                     help="run a saved sample (or a generated run's report.json) again, in today's tree")
+    ap.add_argument("--table", type=Path, metavar="REPORT",
+                    help="only print the rate table of a generated run's report.json, with today's equivalents list")
     ap.add_argument("--in-place", action="store_true",
                     help="plant the mutants in this checkout and build in build/release (for CI, right after "
                          "`./dev test`: no scratch copy to build, no baseline run); each file is put back")
     args = ap.parse_args()
 
+    if args.table:
+        return print_table(args.table, load_equivalents(args.equivalents), args.depth)
     equivalent: list[Mutation] = []
     if args.replay:
         args.generate = True
