@@ -214,7 +214,8 @@ def sample(mutants: list[mutgen.Mutant], n: int, seed: int) -> list[mutgen.Mutan
 
 
 def load_equivalents(path: Path) -> dict[tuple[str, str, str], str]:
-    """(file, line, mutant line) -> reason, from the committed list of equivalent mutants."""
+    """(file name, line, mutant line) -> reason, from the committed list of equivalent mutants. The
+    name without its folder: an entry still holds when its file moves."""
     if not path.exists():
         return {}
     try:
@@ -226,7 +227,7 @@ def load_equivalents(path: Path) -> dict[tuple[str, str, str], str]:
         missing = [key for key in ("file", "line", "mutant", "reason") if not isinstance(e.get(key), str)]
         if missing:
             sys.exit(f"mutate: entry {k} of {path} lacks the text field(s) {', '.join(missing)}")
-        out[(e["file"], e["line"].strip(), e["mutant"].strip())] = e["reason"]
+        out[(Path(e["file"]).name, e["line"].strip(), e["mutant"].strip())] = e["reason"]
     return out
 
 
@@ -280,8 +281,9 @@ def print_table(report: Path, listed: dict[tuple[str, str, str], str], depth: in
     for k, e in enumerate(entries):
         m = Mutation(k, e["file"], e.get("original", ""), e.get("mutant", ""), e.get("fault", ""), lineno=e["line"])
         m.outcome, m.detail = e["outcome"], e.get("detail", "")
-        if m.outcome == "survived" and (m.file, m.line, m.mutant) in listed:
-            m.outcome, m.reason = "equivalent", listed[(m.file, m.line, m.mutant)]
+        key = (Path(m.file).name, m.line, m.mutant)
+        if m.outcome == "survived" and key in listed:
+            m.outcome, m.reason = "equivalent", listed[key]
         mutations.append(m)
     killed = sum(m.outcome == "killed" for m in mutations)
     judged = killed + sum(m.outcome == "survived" for m in mutations)
@@ -555,7 +557,7 @@ def main() -> int:
             if args.save_sample:
                 save_sample(args.save_sample, mutations)
         for m in mutations:
-            reason = listed.get((m.file, m.line, m.mutant))
+            reason = listed.get((Path(m.file).name, m.line, m.mutant))
             if reason and not m.outcome:
                 m.outcome, m.reason = "equivalent", reason
                 equivalent.append(m)
