@@ -83,6 +83,33 @@ TEST_F(SimRecordsTest, EveryDeliveryUnloadsWhatWasLoadedOnThatTruck) {
   for (const auto& [truck, n] : deliveries) EXPECT_GE(n, 3) << "truck " << truck;
 }
 
+TEST_F(SimRecordsTest, EveryHaltEndsInADriveAfterItsSeconds) {
+  // truck id -> the halt it is in (null when driving)
+  std::map<int, Json> halted;
+  int halts = 0, unloadHalts = 0;
+  for (const Json& e : (*run_)["timeline"]) {
+    if (e["kind"] != "halt" && e["kind"] != "drive") continue;
+    const int truck = e["truckId"].get<int>();
+    if (e["kind"] == "halt") {
+      EXPECT_TRUE(halted[truck].is_null()) << "halted twice without driving: " << e.dump();
+      ASSERT_TRUE(e.contains("seconds")) << e.dump();
+      EXPECT_GT(e["seconds"].get<double>(), 0) << e.dump();
+      halted[truck] = e;
+      ++halts;
+      unloadHalts += e["reason"] == "unload";
+    } else {
+      EXPECT_FALSE(e.contains("seconds")) << "a drive lasts until the next halt: " << e.dump();
+      const Json& h = halted[truck];
+      ASSERT_FALSE(h.is_null()) << "a drive with no halt before it: " << e.dump();
+      EXPECT_EQ(e["reason"], h["reason"]) << e.dump();
+      EXPECT_NEAR(e["t"].get<double>() - h["t"].get<double>(), h["seconds"].get<double>(), 0.05) << e.dump();
+      halted[truck] = Json();
+    }
+  }
+  EXPECT_GT(halts, 20);
+  EXPECT_EQ(static_cast<size_t>(unloadHalts), Records("delivery").size()) << "each unload halts its truck";
+}
+
 TEST_F(SimRecordsTest, TheRecorderCountsTheSameUnloadsAsTheTrucksReport) {
   // The recorder watches the trucks' loads; the trucks report their deliveries: one list.
   std::map<std::string, std::vector<int>> unloads, delivered;
