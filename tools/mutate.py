@@ -597,7 +597,8 @@ def main() -> int:
     workers = [Worker(k, jobs, max(1, args.shards), args.timeout, ROOT if args.in_place else None)
                for k in range(workers_n)]
     SCRATCH.mkdir(parents=True, exist_ok=True)
-    lock_file = open(SCRATCH / "lock", "w")
+    # In place, the checkout is the tree: its own lock and report, beside a scratch-copy run's.
+    lock_file = open(SCRATCH / ("lock-in-place" if args.in_place else "lock"), "w")
     try:
         fcntl.flock(lock_file, fcntl.LOCK_EX | fcntl.LOCK_NB)
     except OSError:
@@ -674,11 +675,12 @@ def main() -> int:
     report = [{"file": m.file, "line": m.lineno, "fault": m.fault, "outcome": m.outcome, "detail": m.detail,
                "seconds": round(m.seconds, 1), **({"original": m.line, "mutant": m.mutant} if args.generate else {}),
                **({"reason": m.reason} if m.reason else {})} for m in mutations]
-    (SCRATCH / "report.json").write_text(json.dumps(report, indent=1) + "\n")
+    report_name = "report-in-place.json" if args.in_place else "report.json"
+    (SCRATCH / report_name).write_text(json.dumps(report, indent=1) + "\n")
     summary = (f"{len(by['killed'])} killed, {len(by['survived'])} survived, {len(by['unbuilt'])} unbuilt, "
                + (f"{len(by['equivalent'])} equivalent{stale_note}" if args.generate else f"{len(by['stale'])} stale")
                + (f", {len(by['not run'])} not run" if by["not run"] else ""))
-    print(f"\nmutate: {summary}, in {total / 60:.1f} min (report: build/mutate/report.json)")
+    print(f"\nmutate: {summary}, in {total / 60:.1f} min (report: build/mutate/{report_name})")
     if args.generate:
         judged = len(by["killed"]) + len(by["survived"])
         if judged:
