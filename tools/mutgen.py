@@ -259,7 +259,7 @@ def _is_decl_head(stmt: list[Token]) -> bool:
             k += 1
         k += 2
     units = 0
-    prev_name = False
+    prev = ""
     for t in stmt[k:]:
         if t.text == "operator":
             return True
@@ -268,19 +268,11 @@ def _is_decl_head(stmt: list[Token]) -> bool:
         if t.text in ("(", "=", "{", ";"):
             return t.text == "(" and units >= 2
         if t.kind == "ident" and t.text not in _KEYWORDS:
-            if not prev_name:
-                units += 1
-            prev_name = True
-            continue
-        if t.text in ("::",):
-            prev_name = True  # `a::b` is one unit
-            continue
-        if t.text in ("<", ">", ">>", "*", "&", "&&", "~"):
-            prev_name = False if t.text in ("*", "&", "&&") else prev_name
-            if t.text in (">", ">>"):
-                prev_name = False
-            continue
-        return False
+            if prev != "::":
+                units += 1  # a name that does not continue `a::b`: `int f(`, `T* f(`, `Ref<T> r(`
+        elif t.text not in ("::", "<", ">", ">>", "*", "&", "&&", "~"):
+            return False
+        prev = t.text
     return False
 
 

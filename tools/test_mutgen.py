@@ -50,8 +50,10 @@ class GeneratorTest(unittest.TestCase):
                "  int* p = nullptr;\n"
                "};\n"
                "bool operator<(const Box& a, const Box& b);\n"
+               "struct I { virtual void Step(int n = 2) = 0; };\n"
                "void G(Ref<Box> b, int&& x) {\n"
                "  Ref<Box> copy(b);\n"
+               "  float Box::Size(float scale = 1.5f) const;\n"
                "  static_cast<int>(x);\n"
                "}\n")
         self.assertEqual(edits(src), set())
