@@ -272,13 +272,20 @@ def load_sample(path: Path) -> list["Mutation"]:
     return out
 
 
-def print_table(report: Path, listed: dict[tuple[str, str, str], str], depth: int) -> int:
-    try:
-        entries = json.loads(report.read_text())
-    except (OSError, json.JSONDecodeError) as e:
-        sys.exit(f"mutate: cannot read the report {report}: {e}")
+def print_table(reports: list[Path], listed: dict[tuple[str, str, str], str], depth: int) -> int:
+    merged: dict[tuple[str, str, str], dict] = {}
+    for report in reports:
+        try:
+            entries = json.loads(report.read_text())
+        except (OSError, json.JSONDecodeError) as e:
+            sys.exit(f"mutate: cannot read the report {report}: {e}")
+        for e in entries:
+            key = (Path(e["file"]).name, e.get("original", ""), e.get("mutant", ""))
+            if key in merged and e["outcome"] in ("stale", "not run"):
+                continue  # a re-run that could not judge it leaves the earlier outcome
+            merged[key] = e
     mutations = []
-    for k, e in enumerate(entries):
+    for k, e in enumerate(merged.values()):
         m = Mutation(k, e["file"], e.get("original", ""), e.get("mutant", ""), e.get("fault", ""), lineno=e["line"])
         m.outcome, m.detail = e["outcome"], e.get("detail", "")
         key = (Path(m.file).name, m.line, m.mutant)
@@ -528,8 +535,10 @@ def main() -> int:
     ap.add_argument("--save-sample", type=Path, metavar="FILE", help="with --generate: write the drawn sample here")
     ap.add_argument("--replay", type=Path, metavar="FILE",
                     help="run a saved sample (or a generated run's report.json) again, in today's tree")
-    ap.add_argument("--table", type=Path, metavar="REPORT",
-                    help="only print the rate table of a generated run's report.json, with today's equivalents list")
+    ap.add_argument("--table", type=Path, nargs="+", metavar="REPORT",
+                    help="only print the rate table of a generated run's report.json, with today's equivalents "
+                         "list; of several reports, a later one's outcome of the same mutant wins (a re-run of "
+                         "the survivors after new tests)")
     ap.add_argument("--in-place", action="store_true",
                     help="plant the mutants in this checkout and build in build/release (for CI, right after "
                          "`./dev test`: no scratch copy to build, no baseline run); each file is put back")
