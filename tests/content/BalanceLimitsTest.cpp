@@ -213,6 +213,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
+// The structs' own checks also guard balances made in code (tests, tools), before the file's
+// ranges: the tap layer's two ends.
+TEST(BalanceStructTest, TheTapLayerRunsFromZeroToThirtyOne) {
+  for (const int layer : {0, 31}) {
+    InteractionBalance b;
+    b.taps.layer = layer;
+    EXPECT_EQ(b.Problem(), "") << layer;
+  }
+  for (const int layer : {-1, 32}) {
+    InteractionBalance b;
+    b.taps.layer = layer;
+    EXPECT_EQ(b.Problem(), "taps.layer must lie in 0..31, found " + std::to_string(layer));
+  }
+}
+
 /// The shipped file with `extra` added as one more top-level field.
 std::string WithExtraField(const std::string& extra) {
   std::string text = ShippedText();
