@@ -19,7 +19,7 @@ side (`a < b`, `a * b`) and a template bracket, pointer or reference does not (`
 Skipped: comments, strings, preprocessor lines, declarations (function heads and prototypes,
 class/struct/enum/namespace/using/template lines, enumerator lists, template arguments),
 assertions (FY_ASSERT, static_assert, assert), whose conditions only fail when an invariant is
-already broken, and the numbers of colour literals (`Color{0.4f, 0.9f, 1, 1}`), which the
+already broken, and the numbers of colour literals (`Color{0.4f, 0.9f, 1, 1}`, `IM_COL32(...)`), which the
 screenshots and pixel tests look after.
 
 A site is one place in the source (a token, or a statement for the drops); a sample draws
@@ -239,10 +239,10 @@ def _mark_templates(lines: list[str], tokens: list[Token]) -> None:
 
 
 def _mark_colours(tokens: list[Token]) -> None:
-    """Marks the arguments of `Color{...}` / `Color(...)`: how a thing looks, which the tests
-    check through screenshots and the pixel tests rather than value by value."""
+    """Marks the arguments of `Color{...}`, `Color(...)` and `IM_COL32(...)`: how a thing looks,
+    which the tests check through screenshots and the pixel tests rather than value by value."""
     for k, t in enumerate(tokens[:-1]):
-        if t.kind == "ident" and t.text == "Color" and tokens[k + 1].text in ("{", "("):
+        if t.kind == "ident" and t.text in ("Color", "IM_COL32") and tokens[k + 1].text in ("{", "("):
             end = _matching(tokens, k + 1)
             for u in tokens[k + 2 : end]:
                 u.colour = True

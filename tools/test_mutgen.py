@@ -86,11 +86,13 @@ class GeneratorTest(unittest.TestCase):
         self.assertFalse([e for e in got if e[0] == 11], "assertions are skipped")
 
     def test_colour_literals_and_enumerators_are_skipped(self):
-        src = "enum class K { A = 1, B = 2 };\nvoid F() { Paint(Color{0.5f, 1, 1, 1}, 3); }\n"
+        src = ("enum class K { A = 1, B = 2 };\nvoid F() { Paint(Color{0.5f, 1, 1, 1}, 3); }\n"
+               "void G() { Ink(IM_COL32(24, 28, 40, 235)); }\n")
         got = edits(src)
         self.assertFalse([e for e in got if e[0] == 1], got)
         self.assertIn((2, "void F() { Paint(Color{0.5f, 1, 1, 1}, 4); }"), got)
         self.assertNotIn((2, "void F() { Paint(Color{1.5f, 1, 1, 1}, 3); }"), got)
+        self.assertFalse([e for e in got if e[0] == 3], got)
 
     def test_only_the_changed_lines(self):
         src = "int F(int a) {\n  return a + 1;\n}\nint G(int a) {\n  return a - 1;\n}\n"
