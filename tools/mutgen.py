@@ -19,8 +19,8 @@ side (`a < b`, `a * b`) and a template bracket, pointer or reference does not (`
 Skipped: comments, strings, preprocessor lines, declarations (function heads and prototypes,
 class/struct/enum/namespace/using/template lines, enumerator lists, template arguments),
 assertions (FY_ASSERT, static_assert, assert), whose conditions only fail when an invariant is
-already broken, and the numbers of colour literals (`Color{0.4f, 0.9f, 1, 1}`, `IM_COL32(...)`), which the
-screenshots and pixel tests look after.
+already broken, and the numbers of colour literals (`Color{0.4f, 0.9f, 1, 1}`,
+`IM_COL32(...)`), which the screenshots and pixel tests look after.
 
 A site is one place in the source (a token, or a statement for the drops); a sample draws
 sites first and then one of the site's mutants, so that an operator with two replacements
