@@ -48,16 +48,16 @@ using kit::Shape;
 ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 position, bool loop, float duration,
                        Color color, bool hidden = true);
 /// A locked-area sign (a board on a post) with its price label as a child; returns the label.
-WorldText& PriceSign(World& w, std::string name, Transform* parent, Vec3 position);
+WorldText& PriceSign(World& w, const std::string& name, Transform* parent, Vec3 position);
 /// A stock count at the screen's top right under `uiParent` (null when there is none), with
 /// `caption` drawn to its left; returns the count's text.
 Text* StockLabel(World& w, std::string name, Transform* uiParent, float fromTop, const std::string& caption);
 /// A furnace whose glow pulses while the bool "EnableMeltingSteel" is on.
-Animator& Furnace(World& w, std::string name, Transform* parent, Vec3 position);
+Animator& Furnace(World& w, const std::string& name, Transform* parent, Vec3 position);
 /// A dock crane: a tower, an arm pivot ("Arm") carrying a beam and a hook ("Arm/Hook") with
 /// working sparks (hidden until it carries a part).
-ShipDevelopment::CraneManager& Crane(World& w, std::string name, Transform* parent, Vec3 position, bool frontCrane,
-                                     float developmentGap);
+ShipDevelopment::CraneManager& Crane(World& w, const std::string& name, Transform* parent, Vec3 position,
+                                     bool frontCrane, float developmentGap);
 /// One material per crane level, in level order.
 std::vector<std::shared_ptr<Material>> CraneMaterials(const std::string& prefix, int levels);
 

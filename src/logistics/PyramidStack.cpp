@@ -5,6 +5,7 @@
 
 #include "core/CoinsManager.h"
 #include "core/GameManager.h"
+#include "core/LinePayout.h"
 #include "core/TutorialEvents.h"
 #include "feedback/FXManager.h"
 #include "logistics/CrusherSceneManager.h"
@@ -43,10 +44,10 @@ void PyramidStack::AddToStack(GameObject& trash) {
   }
   ++currentStackVal;
   if (CoinsManager::instance && GameManager::instance)
-    CoinsManager::instance->IncreaseCoins(GameManager::instance->stackDevelopmentBonus);
+    LinePayout{"PyramidStack: ", "", "", ""}.PayAmount(world(), GameManager::instance->stackDevelopmentBonus, nullptr,
+                                                       targetObject.get());
   else
     Log::Error("PyramidStack: no CoinsManager or GameManager in the scene; the stacking bonus is not paid");
-  if (FXManager::instance && targetObject) FXManager::instance->TransferCoinFromWorldToCanvas(*targetObject);
   EnableTrucks();
 }
 

@@ -39,15 +39,9 @@ void SpeedUpgradeManager::Start() {
 void SpeedUpgradeManager::Update() { CheckAvailability(); }
 
 const int* SpeedUpgradeManager::Price() {
-  const int index = speedLevel - 1;
-  if (index >= 0 && static_cast<size_t>(index) < coinsRequired.size())
-    return &coinsRequired[static_cast<size_t>(index)];
-  if (!reportedPrice_.value) {
-    reportedPrice_.value = true;
-    Log::Error("SpeedUpgradeManager '" + name() + "': coinsRequired has no price for speed level " +
-               std::to_string(speedLevel) + " (index " + std::to_string(index) + "); the speed button stays disabled");
-  }
-  return nullptr;
+  return UpgradePurchase::PriceAt(
+      coinsRequired, speedLevel - 1, reportedPrice_,
+      "SpeedUpgradeManager '" + name() + "': coinsRequired (speed level " + std::to_string(speedLevel) + ")");
 }
 
 void SpeedUpgradeManager::BuyLevel() {

@@ -47,15 +47,9 @@ void AddRobotUpgradeManager::Start() {
 void AddRobotUpgradeManager::Update() { CheckAvailability(); }
 
 const int* AddRobotUpgradeManager::CurrentPrice() {
-  if (addRobotLevel >= 0 && addRobotLevel < static_cast<int>(coinsRequired.size()))
-    return &coinsRequired[static_cast<size_t>(addRobotLevel)];
-  if (!reportedPrice_.value) {
-    reportedPrice_.value = true;
-    Log::Error("AddRobotUpgradeManager: no price for add-robot level " + std::to_string(addRobotLevel) +
-               " (coinsRequired has " + std::to_string(coinsRequired.size()) + " entries, needs " +
-               std::to_string(maxLevel + 1) + "); no robot can be bought");
-  }
-  return nullptr;
+  return UpgradePurchase::PriceAt(
+      coinsRequired, addRobotLevel, reportedPrice_,
+      "AddRobotUpgradeManager: coinsRequired (add-robot level " + std::to_string(addRobotLevel) + ")");
 }
 
 void AddRobotUpgradeManager::LoadRobotLevel() {

@@ -84,6 +84,10 @@ class KeyValueStore {
   uint64_t commitCount() const;
   /// Path of the database file; empty for memory.
   const std::string& path() const;
+  /// Moves what the write-ahead log holds into the database file and empties the log
+  /// (`PRAGMA wal_checkpoint(TRUNCATE)`), so the file alone holds every commit (a browser
+  /// persists files one by one). False when a reader holds it up; the next one catches up.
+  bool Checkpoint();
   /// Runs `PRAGMA integrity_check` on the database as it is now (pending changes are not
   /// committed first). On failure `*why` gets SQLite's first complaint.
   bool IntegrityCheck(std::string* why = nullptr) const;
@@ -98,9 +102,6 @@ class KeyValueStore {
   /// its newest good backup), for an on-screen notice; empty when nothing happened.
   const std::string& notice() const;
 
-  /// The current world's store.
-  static KeyValueStore& current();
-
  private:
   struct Impl;
   explicit KeyValueStore(std::unique_ptr<Impl> impl);
@@ -109,6 +110,15 @@ class KeyValueStore {
   static std::unique_ptr<Impl> RestoreNewestBackup(const std::string& path, std::string* backup, std::string* when);
   /// Backs the save up as this session opened it and prunes old backups.
   void KeepSessionBackups();
+  /// True when `<path>.backups/` holds a backup (one that is not empty, with `nonEmpty`).
+  static bool HasBackup(const std::string& path, bool nonEmpty);
+  /// A memory store standing in for the save at `path`, which could not be reached for
+  /// `reason`: it holds what could be read of the file and takes the file on once it can.
+  static std::unique_ptr<Impl> InMemoryUntilReachable(const std::string& path, const std::string& reason,
+                                                      std::string* problem);
+  /// Takes on the save this memory store stands in for when it can be opened again and still
+  /// holds what was read of it; gives up (saying so) when it changed meanwhile.
+  void TryReachable();
   std::unique_ptr<Impl> impl_;
 };
 

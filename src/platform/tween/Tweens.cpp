@@ -287,7 +287,7 @@ struct Tweens::Impl {
     s.completed = false;
     s.index = kPendingBit | static_cast<uint32_t>(pool.pending.size());
     rec.c.slot = slot;
-    pool.pending.push_back(std::move(rec));
+    pool.pending.push_back(std::forward<Rec>(rec));
     ++active;
     return Tween(&owner, slot, s.gen);
   }
@@ -546,8 +546,6 @@ struct Tweens::Impl {
 
 Tweens::Tweens(World& world) : impl_(std::make_unique<Impl>(*this, world)) {}
 Tweens::~Tweens() = default;
-
-Tweens& Tweens::current() { return World::current().module<Tweens>(); }
 
 void Tweens::AfterSequences() {
   const TimeState& t = impl_->world.time();
