@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/SoundCues.h"
 #include "core/CoinsManager.h"
 #include "interaction/InteractionScene.h"
@@ -40,7 +42,7 @@ TEST_F(SoundCuesTest, TheFirstReadOnlyLooks) {
 
 TEST_F(SoundCuesTest, PressesCloserThanTheGapAreOneCrusherSound) {
   // Each frame is 1/60 s: the gap is 15 frames.
-  const int gap = static_cast<int>(SoundCues::kCrusherGap * 60 + 0.5);
+  const int gap = static_cast<int>(std::lround(SoundCues::kCrusherGap * 60));
   const auto pressThen = [&](int frames) {
     pyramid->currentStackVal += 1;
     return Frames(frames).crusher;
