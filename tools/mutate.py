@@ -284,8 +284,14 @@ def print_table(reports: list[Path], listed: dict[tuple[str, str, str], str], de
             if key in merged and e["outcome"] in ("stale", "not run"):
                 continue  # a re-run that could not judge it leaves the earlier outcome
             merged[key] = e
+    # Rows under today's paths, so that a file moved since the first run keeps one folder.
+    by_name: dict[str, list[str]] = {}
+    for f in git("ls-files", "--cached", "--others", "--exclude-standard", "--", "src/").split():
+        by_name.setdefault(Path(f).name, []).append(f)
     mutations = []
     for k, e in enumerate(merged.values()):
+        if not (ROOT / e["file"]).is_file() and len(by_name.get(Path(e["file"]).name, [])) == 1:
+            e = dict(e, file=by_name[Path(e["file"]).name][0])
         m = Mutation(k, e["file"], e.get("original", ""), e.get("mutant", ""), e.get("fault", ""), lineno=e["line"])
         m.outcome, m.detail = e["outcome"], e.get("detail", "")
         key = (Path(m.file).name, m.line, m.mutant)
