@@ -370,20 +370,21 @@ class Worker:
         self.shards = shards
         self.timeout = timeout
 
-    def sync(self, files: list[str]) -> None:
+    def sync(self, files: dict[str, tuple[bytes, int]]) -> None:
+        """Makes the copy the snapshot taken at the start: every copy judges by the same tests,
+        however the working tree changes while the first one builds."""
         if self.in_place:
             return
         # Copy only what differs, so unchanged files keep their times and ninja rebuilds little.
         self.tree.mkdir(parents=True, exist_ok=True)
         wanted = set(files)
-        for name in files:
-            src, dst = ROOT / name, self.tree / name
-            data = src.read_bytes()
+        for name, (data, mode) in files.items():
+            dst = self.tree / name
             if dst.is_file() and dst.read_bytes() == data:
                 continue
             dst.parent.mkdir(parents=True, exist_ok=True)
             dst.write_bytes(data)
-            shutil.copymode(src, dst)
+            os.chmod(dst, mode)
         for dirpath, dirnames, filenames in os.walk(self.tree):
             rel = Path(dirpath).relative_to(self.tree)
             if rel == Path("."):
@@ -618,7 +619,7 @@ def main() -> int:
         fcntl.flock(lock_file, fcntl.LOCK_EX | fcntl.LOCK_NB)
     except OSError:
         sys.exit(f"mutate: another run is using {SCRATCH.relative_to(ROOT)}/; wait for it to end")
-    files = tree_files()
+    files = {name: ((ROOT / name).read_bytes(), (ROOT / name).stat().st_mode & 0o7777) for name in tree_files()}
     started = time.monotonic()
     where = "this checkout (build/release)" if args.in_place else \
         f"{workers_n} scratch copies under {SCRATCH.relative_to(ROOT)}/"
