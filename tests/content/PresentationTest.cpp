@@ -210,6 +210,13 @@ TEST_F(PresentationTest, ThePointerSitsOnEachStepsTargetAndLastingHintsFadeAfter
         const auto hit = world().module<PhysicsWorld>().Raycast(cam->ScreenPointToRay(tip), cam->farClipPlane);
         ASSERT_TRUE(hit.has_value());
         EXPECT_EQ(hit->gameObject.get(), &target) << "the ray lands on " << hit->gameObject->name;
+        // The outline rings the target's box as the camera sees it, not a point.
+        Rect ring;
+        Vec2 aim;
+        ASSERT_TRUE(TutorialFocus::ScreenPlaceOf(target, ring, aim));
+        EXPECT_GT(ring.size().x, 20) << "outline " << ring.min.x << ".." << ring.max.x;
+        EXPECT_GT(ring.size().y, 20) << "outline " << ring.min.y << ".." << ring.max.y;
+        EXPECT_TRUE(ring.Contains(Camera::main()->WorldToScreenPoint(hit->point)));
       }
       checked[k] = true;
     }

@@ -184,3 +184,20 @@ TEST_F(PHManagerTest, TheLockedPowerHouseShowsItsPriceAndLevelsFromTheStore) {
 
 }  // namespace
 }  // namespace fy
+
+namespace fy {
+namespace {
+
+// A power house in a scene without the interface (no UIRefs): it says so and carries on.
+class LonePowerHouseTest : public testing::WorldTest {};
+
+TEST_F(LonePowerHouseTest, WithoutThePanelsItLogsAndRunsOn) {
+  PHManager* ph = nullptr;
+  Build([&](World& w) { ph = &w.CreateGameObject("PowerHouse").AddComponent<PHManager>(); });
+  StepFrames(3);
+  ASSERT_TRUE(ph);
+  EXPECT_EQ(log.CountContaining("the scene's UIRefs has no power house panel"), 1);
+}
+
+}  // namespace
+}  // namespace fy
