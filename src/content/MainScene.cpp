@@ -47,13 +47,14 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
 
     // Plane hangar before the ship dock: ships are paid by the crane upgrade registered last.
     // Each root is placed so that its intake trigger lies on its trucks' road.
+    const int tapLayer = balance.interaction.taps.layer;
     scene.plane = BuildPlaneHangar(w, balance.production.planeHangar,
-                                   {core.panels[4].ui, ui, balance.planeIntake - Vec3(0, 0, 14)});
+                                   {core.panels[4].ui, ui, balance.planeIntake - Vec3(0, 0, 14), tapLayer});
     scene.ship = BuildShipDock(w, balance.production.shipDock,
-                               {core.uiPanel(UIRefs::kShipPanel), ui, balance.shipIntake + Vec3(14, 0, 0)});
-    scene.power =
-        BuildPowerHouseArea(w, balance.production.powerHouse,
-                            {core.uiPanel(UIRefs::kPowerHousePanel), ui, balance.powerHouseIntake + Vec3(0, 0, 6)});
+                               {core.uiPanel(UIRefs::kShipPanel), ui, balance.shipIntake + Vec3(14, 0, 0), tapLayer});
+    scene.power = BuildPowerHouseArea(
+        w, balance.production.powerHouse,
+        {core.uiPanel(UIRefs::kPowerHousePanel), ui, balance.powerHouseIntake + Vec3(0, 0, 6), tapLayer});
     if (!core.gameManager->dollarSign)
       Log::Error("MainScene: GameManager has no dollarSign; power house pop-ups stay off");
 

@@ -4,7 +4,9 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "core/LockedLot.h"
 #include "platform/fx/ParticleEffect.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -12,6 +14,13 @@
 #include "shipyard/CraneManager.h"
 
 namespace fy::productionkit {
+
+namespace {
+
+/// Height of a locked lot's tap volume: above the board and its lock.
+constexpr float kLotTapHeight = 7;
+
+}  // namespace
 
 ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 position, bool loop, float duration,
                        Color color, bool hidden) {
@@ -27,17 +36,50 @@ ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 posit
   return fx;
 }
 
-WorldText& PriceSign(World& w, std::string name, Transform* parent, Vec3 position) {
-  GameObject& sign = Node(w, name, parent, position);
-  Shape(w, name + "Post", &sign.transform(), PrimitiveShape::Cylinder, Vec3(0, 1.5f, 0), Vec3(0.2f, 1.5f, 0.2f),
+WorldText& LockedLook(World& w, const std::string& name, Transform* parent, const LockedLotPlace& place, int tapLayer) {
+  GameObject& sign = Node(w, name, parent, place.center);
+  Transform& st = sign.transform();
+  // Just above the land and the piers, below anything that stands on the lot.
+  Shape(w, name + "Ground", &st, PrimitiveShape::Cube, Vec3(0, 0.03f, 0), Vec3(place.size.x, 0.06f, place.size.y),
+        Color{0.38f, 0.38f, 0.4f, 1});
+  const Vec2 half = place.size * 0.5f;
+  int corner = 0;
+  for (const float x : {-half.x, half.x})
+    for (const float z : {-half.y, half.y}) {
+      const std::string post = name + "Corner" + std::to_string(corner++);
+      Shape(w, post, &st, PrimitiveShape::Cylinder, Vec3(x, 0.6f, z), Vec3(0.35f, 0.6f, 0.35f),
+            Color{0.85f, 0.2f, 0.15f, 1});
+      Shape(w, post + "Band", &st, PrimitiveShape::Cylinder, Vec3(x, 0.9f, z), Vec3(0.37f, 0.12f, 0.37f),
+            Color::White());
+    }
+
+  const Vec3 board = place.board - place.center;
+  Shape(w, name + "Post", &st, PrimitiveShape::Cylinder, board + Vec3(0, 1.5f, 0), Vec3(0.2f, 1.5f, 0.2f),
         Color{0.35f, 0.25f, 0.15f, 1});
-  kit::WithModel(Shape(w, name + "Board", &sign.transform(), PrimitiveShape::Cube, Vec3(0, 3.5f, 0),
-                       Vec3(3, 1.5f, 0.2f), Color{0.95f, 0.8f, 0.2f, 1}),
+  kit::WithModel(Shape(w, name + "Board", &st, PrimitiveShape::Cube, board + Vec3(0, 3.5f, 0), Vec3(3, 1.5f, 0.2f),
+                       Color{0.95f, 0.8f, 0.2f, 1}),
                  "price_board");
-  GameObject& label = Node(w, "Price", &sign.transform(), Vec3(0, 3.5f, -0.15f));
+  // The padlock sits on the board: a body and a shackle of three bars.
+  const Color steel{0.3f, 0.3f, 0.33f, 1};
+  Shape(w, name + "LockBody", &st, PrimitiveShape::Cube, board + Vec3(0, 4.75f, 0), Vec3(0.9f, 0.7f, 0.35f),
+        Color{0.8f, 0.6f, 0.15f, 1});
+  for (const float x : {-0.3f, 0.3f})
+    Shape(w, name + "LockShackle", &st, PrimitiveShape::Cube, board + Vec3(x, 5.3f, 0), Vec3(0.14f, 0.5f, 0.14f),
+          steel);
+  Shape(w, name + "LockTop", &st, PrimitiveShape::Cube, board + Vec3(0, 5.55f, 0), Vec3(0.74f, 0.14f, 0.14f), steel);
+
+  GameObject& label = Node(w, "Price", &st, board + Vec3(0, 3.5f, -0.15f));
   WorldText& text = label.AddComponent<WorldText>();
   text.characterSize = 1.1f;  // >= 24 px high on a 1920 px tall screen from the viewing point
   text.SetColor(Color::Black());
+
+  BoxCollider& tap = sign.AddComponent<BoxCollider>();
+  tap.isTrigger = true;
+  tap.center = Vec3(0, kLotTapHeight * 0.5f, 0);
+  tap.size = Vec3(place.size.x, kLotTapHeight, place.size.y);
+  tap.layer = tapLayer;
+  tap.collisionMask = 0;  // meets nothing: only rays find it
+  sign.AddComponent<LockedLot>();
   return text;
 }
 

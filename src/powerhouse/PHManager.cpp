@@ -102,13 +102,13 @@ void PHManager::EnableDisableImage(Button& buttonHere, bool valueToSet) {
 void PHManager::OnPointerPressed() { clickTime += kTapWindow; }
 
 void PHManager::OnPointerReleased() {
-  if (world().store().HasKey(areaKey) || clickTime <= 0) return;
+  if (Bought() || clickTime <= 0) return;
   std::optional<Vec3> coinsTo;
   if (areaToUnlock) {
     const Vec3 area = areaToUnlock->transform().position();
     coinsTo = Vec3(area.x, kPurchaseCoinHeight, area.z);
   }
-  if (!LockedAreaPurchase::TryBuy(world(), areaKey, coinsToUnlockArea, coinsTo)) return;
+  if (!LockedAreaPurchase::TryBuy(world(), areaKey, coinsToUnlockArea, coinsTo, coinsToUnlockText.get())) return;
   clickTime = 0;
   Invoke("UnlockAfterPurchase", kUnlockDelay, &PHManager::UnlockAfterPurchase, Clock::Real);
 }
@@ -118,8 +118,10 @@ void PHManager::UnlockAfterPurchase() {
   CheckAndUnlock();
 }
 
+bool PHManager::Bought() const { return world().store().HasKey(areaKey); }
+
 void PHManager::CheckAndUnlock() {
-  if (!world().store().HasKey(areaKey)) return;
+  if (!Bought()) return;
   if (FXManager* fx = FXManager::instance.get()) fx->PlayPowerhouseUnlockPart();
   LockedAreaPurchase::ShakeCamera(world());
   if (areaToUnlock) areaToUnlock->SetActive(true);
@@ -129,6 +131,8 @@ void PHManager::CheckAndUnlock() {
 // Delivery -------------------------------------------------------------------------------
 
 void PHManager::OnTriggerEnter(Collider& other) {
+  // A locked power house takes nothing in: its truck drives on loaded.
+  if (!Bought()) return;
   TransportTruck* truck = TruckUnloading::Accept(*this, gameObject().GetComponent<BoxCollider>(), other,
                                                  TransportTruck::TruckType::powerHouseDeliever);
   if (!truck) return;
@@ -251,6 +255,8 @@ void PHManager::HideSmokeIfStillEmpty() {
 }
 
 void PHManager::CheckAndStartPowerHouse() {
+  // Locked, it burns nothing: the fuel in hand waits for the purchase.
+  if (!Bought()) return;
   if (numberOfResources > 0 && !dollarSignsShown) {
     dollarSignsShown = true;
     StartSequence(DisplayDollarPopUp(), "DisplayDollarPopUp");
