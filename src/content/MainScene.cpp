@@ -1,6 +1,7 @@
 #include "content/MainScene.h"
 
 #include "content/ScreenLayout.h"
+#include "content/UpgradeEffects.h"
 #include "content/SideSceneKit.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
@@ -97,6 +98,7 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
       if (hint && hint->transform().parent() == ui) hint->transform().SetAsLastSibling();
     if (core.notEnoughCashTxt) core.notEnoughCashTxt->transform().SetAsLastSibling();
     AddLandscapeLayout(scene);
+    AddUpgradeEffects(scene, balance);
 
     GameObject& managers = w.CreateGameObject("GameServices");
     scene.timeScale = &w.CreateGameObject("TimeScaleManager", &managers.transform()).AddComponent<TimeScaleManager>();
