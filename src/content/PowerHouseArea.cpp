@@ -21,9 +21,6 @@ namespace pk = productionkit;
 
 namespace {
 
-/// Units of fuel the power house holds when the scene starts.
-constexpr int kStarterFuel = 1;
-
 // Slow, long-lived puffs that drift up and thin out: smoke, not sparks.
 void SmokeLook(ParticleEffect& smoke) {
   smoke.startSpeed = 1.4f;
@@ -136,9 +133,9 @@ PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balanc
     ph.powerLines = out.powerLines;
     ph.consumptionTime = balance.consumptionTime;
     ph.angrySigns = out.angrySigns;
-    // A unit of fuel in hand, as each line holds its first resource: a bought power house
-    // runs at once instead of waiting for its truck to come round.
-    ph.numberOfResources = kStarterFuel;
+    // Fuel in hand, as each line holds its first resource: a bought power house runs at
+    // once instead of waiting for its truck to come round.
+    ph.numberOfResources = balance.startFuel;
     if (LockedLot* tap = out.sign->GetComponent<LockedLot>()) tap->purchase = &ph;
     out.manager = &ph;
 
