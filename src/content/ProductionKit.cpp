@@ -39,17 +39,19 @@ ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 posit
 WorldText& LockedLook(World& w, const std::string& name, Transform* parent, const LockedLotPlace& place, int tapLayer) {
   GameObject& sign = Node(w, name, parent, place.center);
   Transform& st = sign.transform();
-  // Just above the land and the piers, below anything that stands on the lot.
-  Shape(w, name + "Ground", &st, PrimitiveShape::Cube, Vec3(0, 0.03f, 0), Vec3(place.size.x, 0.06f, place.size.y),
-        Color{0.38f, 0.38f, 0.4f, 1});
+  // A sheet turned to face up, just above the land and the piers and below anything that
+  // stands on the lot: a flat face, not a thin box whose edges flicker at a grazing view.
+  Shape(w, name + "Ground", &st, PrimitiveShape::Quad, Vec3(0, 0.05f, 0), Vec3(place.size.x, place.size.y, 1),
+        MakeMaterial(name + "Ground", Color{0.38f, 0.38f, 0.4f, 1}), Vec3(90, 0, 0));
   const Vec2 half = place.size * 0.5f;
   int corner = 0;
   for (const float x : {-half.x, half.x})
     for (const float z : {-half.y, half.y}) {
+      // A red post under a white cap: two shapes stacked, never one through the other.
       const std::string post = name + "Corner" + std::to_string(corner++);
-      Shape(w, post, &st, PrimitiveShape::Cylinder, Vec3(x, 0.6f, z), Vec3(0.35f, 0.6f, 0.35f),
+      Shape(w, post, &st, PrimitiveShape::Cylinder, Vec3(x, 0.5f, z), Vec3(0.35f, 0.5f, 0.35f),
             Color{0.85f, 0.2f, 0.15f, 1});
-      Shape(w, post + "Band", &st, PrimitiveShape::Cylinder, Vec3(x, 0.9f, z), Vec3(0.37f, 0.12f, 0.37f),
+      Shape(w, post + "Cap", &st, PrimitiveShape::Cylinder, Vec3(x, 1.1f, z), Vec3(0.35f, 0.1f, 0.35f),
             Color::White());
     }
 
@@ -63,10 +65,11 @@ WorldText& LockedLook(World& w, const std::string& name, Transform* parent, cons
   const Color steel{0.3f, 0.3f, 0.33f, 1};
   Shape(w, name + "LockBody", &st, PrimitiveShape::Cube, board + Vec3(0, 4.75f, 0), Vec3(0.9f, 0.7f, 0.35f),
         Color{0.8f, 0.6f, 0.15f, 1});
-  for (const float x : {-0.3f, 0.3f})
+  // The bar is wider and deeper than the legs it joins, so no two faces share a plane.
+  for (const float x : {-0.27f, 0.27f})
     Shape(w, name + "LockShackle", &st, PrimitiveShape::Cube, board + Vec3(x, 5.3f, 0), Vec3(0.14f, 0.5f, 0.14f),
           steel);
-  Shape(w, name + "LockTop", &st, PrimitiveShape::Cube, board + Vec3(0, 5.55f, 0), Vec3(0.74f, 0.14f, 0.14f), steel);
+  Shape(w, name + "LockTop", &st, PrimitiveShape::Cube, board + Vec3(0, 5.55f, 0), Vec3(0.74f, 0.16f, 0.18f), steel);
 
   GameObject& label = Node(w, "Price", &st, board + Vec3(0, 3.5f, -0.15f));
   WorldText& text = label.AddComponent<WorldText>();

@@ -12,7 +12,9 @@
 #include "factory/MergeOffer.h"
 #include "logistics/CrusherSceneManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace fy {
@@ -23,6 +25,10 @@ using Effect = std::function<std::string(int level, int top)>;
 
 /// The robot's fixed waits per part (pick, take) and one spark round: they never shrink.
 constexpr float kPickAndTake = 2, kSparkRound = 1.5f;
+/// The merge offer's label over the merge button: UI pixels above its top edge, size, font.
+constexpr float kOfferAbove = 48;
+constexpr Vec2 kOfferSize{300, 76};
+constexpr int kOfferFontSize = 28;
 /// Painting: the spray's waits, of which two shrink with the line speed.
 constexpr float kSprayShrinking = 2, kSprayFixed = 0.6f;
 
@@ -164,11 +170,20 @@ void AddUpgradeEffects(const MainScene& scene, const GameBalance& balance) {
   }
   Button* button = scene.factory.mergeButton.get();
   if (!button) return;
-  MergeOffer& offer = button->gameObject().AddComponent<MergeOffer>();
+  GameObject& obj = button->gameObject();
+  MergeOffer& offer = obj.AddComponent<MergeOffer>();
   offer.merge = scene.factory.merge;
   offer.line = scene.factory.line;
-  if (Transform* label = button->transform().Find(button->gameObject().name + "Label"))
-    offer.label = label->gameObject().GetComponent<Text>();
+  // Its own two lines just above the button, which keeps its one word.
+  GameObject& labelObj = obj.world().CreateGameObject(obj.name + "Offer", &obj.transform());
+  RectTransform& rt = RectTransform::Of(labelObj);
+  rt.SetAnchor(Vec2(0.5f, 1));
+  rt.SetAnchoredPosition(Vec2(0, kOfferAbove));
+  rt.SetSize(kOfferSize);
+  Text& label = labelObj.AddComponent<Text>();
+  label.fontSize = kOfferFontSize;
+  label.raycastTarget = false;
+  offer.label = &label;
   offer.gainPercent = [factory = balance.factory](int kind, float speed) {
     return MergeGainPercent(factory, kind, speed);
   };

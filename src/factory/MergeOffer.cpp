@@ -10,7 +10,7 @@ namespace fy {
 std::string MergeOffer::Describe(int kind, int percent) {
   const std::string sign = percent > 0 ? "+" : percent < 0 ? "-" : "+";
   const int size = percent < 0 ? -percent : percent;
-  return "2 x Lv" + std::to_string(kind + 1) + " -> 1 x Lv" + std::to_string(kind + 2) + ", " + sign +
+  return "2 x Lv" + std::to_string(kind + 1) + " -> 1 x Lv" + std::to_string(kind + 2) + "\n" + sign +
          std::to_string(size) + " % cars";
 }
 
@@ -20,7 +20,7 @@ void MergeOffer::LateUpdate() {
   const SpotReferences* spot =
       at >= 0 && static_cast<size_t>(at) < merge->spotReferences.size() ? merge->spotReferences[at].get() : nullptr;
   if (!spot) {
-    label->text = "Merge";
+    label->text.clear();
     return;
   }
   const int kind = spot->objectIndex;

@@ -255,8 +255,9 @@ void PHManager::HideSmokeIfStillEmpty() {
 }
 
 void PHManager::CheckAndStartPowerHouse() {
-  // Locked, it burns nothing: the fuel in hand waits for the purchase.
-  if (!Bought()) return;
+  // Locked, it burns nothing: the fuel in hand waits for the purchase, and then for the
+  // bought look to stand (0.7 s later), so that nothing pays before it shows.
+  if (!Bought() || (areaToUnlock && !areaToUnlock->activeSelf())) return;
   if (numberOfResources > 0 && !dollarSignsShown) {
     dollarSignsShown = true;
     StartSequence(DisplayDollarPopUp(), "DisplayDollarPopUp");
