@@ -19,12 +19,12 @@
 #include "content/MainScene.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scheduler.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/sequence/Scheduler.h"
 #include "platform/tween/Tweens.h"
 #include "sim/SimScript.h"
 

@@ -4,15 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/Scenes.h"
 #include "content/MainScene.h"
 #include "content/SideScenes.h"
 #include "platform/store/KeyValueStore.h"
 #include "view/PlayFiles.h"
 #include "view/WindowSettings.h"
-
-#if !FY_ENGINE_ONLY
-#include "autoplay/PlayerSettings.h"
-#endif
 
 namespace fy::app {
 
@@ -129,10 +126,7 @@ std::string TakeValue(const std::string& a, const std::string& v, bool play, Opt
     out.eventsPath = v;
   } else if (a == "--player") {
     if (play) return "--player is for sim";
-#if !FY_ENGINE_ONLY
-    PlayerSettings settings;
-    if (std::string problem = ParsePlayerSettings(v, settings); !problem.empty()) return "--player: " + problem;
-#endif
+    if (std::string problem = CheckPlayerSettings(v); !problem.empty()) return "--player: " + problem;
     out.player = v;
   } else if (a == "--frames") {
     if (!play) return "--frames is for play; sim runs --seconds N";

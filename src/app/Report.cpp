@@ -18,17 +18,13 @@
 #include <vector>
 
 #include "app/Runs.h"
-
-#if !FY_ENGINE_ONLY
 #include "autoplay/PlayerSettings.h"
 #include "report/ReportData.h"
 #include "report/ReportPage.h"
 #include "report/RunResult.h"
-#endif
 
 namespace fy::app {
 
-#if !FY_ENGINE_ONLY
 namespace {
 
 namespace fs = std::filesystem;
@@ -370,15 +366,8 @@ int Merge(const fs::path& from, const fs::path& to, const std::string& command) 
 }
 
 }  // namespace
-#endif
 
 int RunReport(int argc, char** argv) {
-#if FY_ENGINE_ONLY
-  (void)argc;
-  (void)argv;
-  std::fprintf(stderr, "forgeyard: this build has no game scenes to report on\n");
-  return 2;
-#else
   ReportOptions o;
   if (std::string why = ParseReportOptions(argc, argv, o); !why.empty()) {
     if (why == "help") {
@@ -397,7 +386,6 @@ int RunReport(int argc, char** argv) {
   const int failed = RunJobs(MakeJobs(o), o.jobs, runs);
   const int merged = Merge(runs, o.out, o.command);
   return failed ? 1 : merged;
-#endif
 }
 
 }  // namespace fy::app

@@ -2,27 +2,28 @@
 
 #include <memory>
 
-#if !FY_ENGINE_ONLY
+#include "autoplay/PlayerSettings.h"
 #include "content/GameBalance.h"
 #include "content/MainScene.h"
 #include "content/SideScenes.h"
-#endif
 
 namespace fy::app {
 
-#if !FY_ENGINE_ONLY
 namespace {
 std::shared_ptr<const GameBalance>& Loaded() {
   static std::shared_ptr<const GameBalance> balance;
   return balance;
 }
 }  // namespace
-#endif
 
-bool HasGameScenes() { return !FY_ENGINE_ONLY; }
+bool HasGameScenes() { return true; }
 
-bool LoadGameData([[maybe_unused]] const std::string& path, [[maybe_unused]] std::string* error) {
-#if !FY_ENGINE_ONLY
+std::string CheckPlayerSettings(const std::string& text) {
+  PlayerSettings settings;
+  return ParsePlayerSettings(text, settings);
+}
+
+bool LoadGameData(const std::string& path, std::string* error) {
   auto balance = std::make_shared<GameBalance>();
   const std::string problem = LoadBalance(path.empty() ? DefaultBalancePath() : path, *balance);
   if (!problem.empty()) {
@@ -30,16 +31,12 @@ bool LoadGameData([[maybe_unused]] const std::string& path, [[maybe_unused]] std
     return false;
   }
   Loaded() = std::move(balance);
-#endif
   return true;
 }
 
-void RegisterGameScenes([[maybe_unused]] SceneManager& scenes,
-                        [[maybe_unused]] std::function<void(const MainScene&)> onMainBuilt) {
-#if !FY_ENGINE_ONLY
+void RegisterGameScenes(SceneManager& scenes, std::function<void(const MainScene&)> onMainBuilt) {
   RegisterSideScenes(scenes);
   if (Loaded()) RegisterMainScene(scenes, Loaded(), std::move(onMainBuilt));
-#endif
 }
 
 }  // namespace fy::app

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -12,21 +13,16 @@
 #include "app/Options.h"
 #include "app/Runs.h"
 #include "app/Scenes.h"
+#include "autoplay/Autoplayer.h"
+#include "content/MainScene.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
-
-#if !FY_ENGINE_ONLY
-#include <nlohmann/json.hpp>
-
-#include "autoplay/Autoplayer.h"
-#include "content/MainScene.h"
 #include "sim/SideSceneRecorder.h"
 #include "sim/SimRecorder.h"
 #include "sim/SimScript.h"
-#endif
 
 namespace fy::app {
 
@@ -53,7 +49,6 @@ struct TemporarySave {
   }
 };
 
-#if !FY_ENGINE_ONLY
 /// The run's header fields, then those of the recorder's `report` (a JSON object).
 // `player` is the autoplayer's own JSON, or empty when none played.
 void PrintJson(const Options& options, const World& world, int errors, int warnings, const std::string& report,
@@ -73,7 +68,6 @@ void PrintJson(const Options& options, const World& world, int errors, int warni
   }
   std::printf("%s\n", j.dump(2).c_str());
 }
-#endif
 
 /// 0 when every change reached the save; else a line saying how much did not, and 1.
 int SaveLanded(const KeyValueStore& store) {
@@ -138,7 +132,6 @@ void PrintSummaryFooter(World& world, const CountingLogSink& log) {
   std::printf("errors logged: %d\n", log.errors);
 }
 
-#if !FY_ENGINE_ONLY
 /// The main scene: the script and the autoplayer play, the recorder watches, then the summary.
 int RunMainScene(const Options& options, World& world, const MainScene& scene, MemoryAnalyticsSink* analytics,
                  const std::vector<ScriptAction>& script, const CountingLogSink& log) {
@@ -190,13 +183,9 @@ int RunMainScene(const Options& options, World& world, const MainScene& scene, M
   }
   return SaveLanded(world.store());
 }
-#endif
 
 /// A side scene, in game time like the main one (the fries line runs its clock at 1.5).
 int RunSideScene(const Options& options, World& world, const CountingLogSink& log) {
-#if FY_ENGINE_ONLY
-  world.RunSeconds(options.seconds);
-#else
   SideSceneRecorder recorder(world);
   if (std::string problem; !options.eventsPath.empty() && !recorder.StreamEventsTo(options.eventsPath, &problem))
     return Bad(problem);
@@ -206,14 +195,11 @@ int RunSideScene(const Options& options, World& world, const CountingLogSink& lo
     world.StepFrames(1);
     recorder.AfterFrame();
   }
-#endif
   world.store().Flush();
-#if !FY_ENGINE_ONLY
   if (options.json) {
     PrintJson(options, world, log.errors, log.warnings, recorder.Json());
     return SaveLanded(world.store());
   }
-#endif
   PrintSummaryHeader(options, world);
   PrintSummaryFooter(world, log);
   return SaveLanded(world.store());
@@ -226,23 +212,20 @@ int RunSim(const Options& options) {
   std::string savePath;
   if (std::optional<int> refused = ChooseSave(options, temporary, savePath)) return *refused;
 
-#if !FY_ENGINE_ONLY
   std::vector<ScriptAction> script;
   if (!options.scriptPath.empty()) {
     if (std::string problem = LoadScript(options.scriptPath, script); !problem.empty()) return Bad(problem);
   }
-#endif
 
   CountingLogSink log;
   auto sink = std::make_unique<MemoryAnalyticsSink>();
-  [[maybe_unused]] MemoryAnalyticsSink* analytics = sink.get();
+  MemoryAnalyticsSink* analytics = sink.get();
   WorldOptions wo;
   wo.seed = options.seed;
   wo.savePath = savePath;
   wo.analyticsSink = std::move(sink);
   World world(std::move(wo));
 
-#if !FY_ENGINE_ONLY
   std::optional<MainScene> scene;
   RegisterGameScenes(world.scenes(), [&](const MainScene& built) { scene = built; });
   world.LoadSceneNow(options.sceneIndex);
@@ -250,10 +233,6 @@ int RunSim(const Options& options) {
     if (!scene) return Bad("the main scene did not build");
     return RunMainScene(options, world, *scene, analytics, script, log);
   }
-#else
-  RegisterGameScenes(world.scenes());
-  world.LoadSceneNow(options.sceneIndex);
-#endif
   return RunSideScene(options, world, log);
 }
 

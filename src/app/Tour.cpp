@@ -7,6 +7,9 @@
 #include "app/Options.h"
 #include "app/Runs.h"
 #include "app/Scenes.h"
+#include "content/MainScene.h"
+#include "content/SideScenes.h"
+#include "interaction/SwipeMovement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -14,12 +17,6 @@
 #include "view/ContactSheet.h"
 #include "view/GameWindow.h"
 #include "view/WidgetPainter.h"
-
-#if !FY_ENGINE_ONLY
-#include "content/MainScene.h"
-#include "content/SideScenes.h"
-#include "interaction/SwipeMovement.h"
-#endif
 
 namespace fy::app {
 
@@ -35,7 +32,6 @@ struct Stop {
   int scene;
 };
 
-#if !FY_ENGINE_ONLY
 const Stop kStops[] = {
     {"yard.png", "CrusherView", kMainSceneIndex},
     {"factory.png", "FactoryView", kMainSceneIndex},
@@ -58,16 +54,10 @@ bool StandAt(World& world, const char* viewPoint) {
   if (auto* swipe = rig->GetComponent<SwipeMovement>()) swipe->targetCameraPosition = at;
   return true;
 }
-#endif
 
 }  // namespace
 
 int RunTour(const Options& options) {
-#if FY_ENGINE_ONLY
-  std::fprintf(stderr, "forgeyard: --tour needs the game scenes\n");
-  (void)options;
-  return 2;
-#else
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(options.tourDir, ec);
@@ -128,7 +118,6 @@ int RunTour(const Options& options) {
   }
   std::printf("tour: %s\n", sheet.c_str());
   return 0;
-#endif
 }
 
 }  // namespace fy::app

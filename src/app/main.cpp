@@ -16,6 +16,15 @@ int BadArguments(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+  // The browser's page starts the program without arguments: it plays.
+  char program[] = "forgeyard", play[] = "play";
+  char* browserArgs[] = {program, play, nullptr};
+  if (argc < 2) {
+    argc = 2;
+    argv = browserArgs;
+  }
+#endif
   if (argc >= 2 && std::string(argv[1]) == "report") return fy::app::RunReport(argc, argv);
   fy::app::Options options;
   std::string error;

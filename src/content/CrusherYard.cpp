@@ -205,6 +205,7 @@ struct SlotParts {
   CrusherSceneManager::Crusher record;
 };
 
+// NOLINTNEXTLINE(readability-function-size): builder's data, one part of the slot after another
 SlotParts BuildSlot(World& w, const Palette& p, const CrusherYardBalance& b, int k, GameObject& yard,
                     const std::vector<Ref<GameObject>>& junk, const std::vector<Ref<GameObject>>& piles,
                     const std::vector<Ref<GameObject>>& blocks) {

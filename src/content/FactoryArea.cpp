@@ -227,6 +227,7 @@ void ToolEffectsLook(ParticleEffect& torch, ParticleEffect& spray) {
 
 /// One robot of `kind` for `spot`: pedestal, arm joints, gripper, spray nozzle, torch and
 /// spray effects, trigger volume over the line, and the stop marker for handed-on vehicles.
+// NOLINTNEXTLINE(readability-function-size): builder's data, one part of the robot after another
 GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntries, const FactoryBalance& b,
                   const Materials& m) {
   const float x = SideX(spot);

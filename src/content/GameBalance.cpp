@@ -479,7 +479,9 @@ std::string CrossChecks(const GameBalance& b) {
   if (y.truckSlots < 1 || y.truckSlots > 32)
     return "crusherYard.truckSlots: expected 1 to 32, found " + std::to_string(y.truckSlots);
   if (b.core.coinsRequired < 1) return "core.coinsRequired: expected 1 or more, found 0";
-  const auto prefixed = [](const char* where, std::string p) { return p.empty() ? p : std::string(where) + "." + p; };
+  const auto prefixed = [](const char* where, const std::string& p) {
+    return p.empty() ? p : std::string(where) + "." + p;
+  };
   if (std::string p = prefixed("factory", b.factory.Problem()); !p.empty()) return p;
   if (std::string p = prefixed("production", b.production.Problem()); !p.empty()) return p;
   if (std::string p = prefixed("interaction", b.interaction.Problem()); !p.empty()) return p;

@@ -32,6 +32,7 @@ void SmokeLook(ParticleEffect& smoke) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): builder's data, one object of the area after another
 PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balance, const ProductionAreaWiring& wiring) {
   const std::string problem = balance.Problem();
   FY_ASSERT(problem.empty(), "the power house balance does not fit together; validate it when it is loaded");

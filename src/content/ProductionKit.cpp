@@ -111,7 +111,7 @@ Text* StockLabel(World& w, std::string name, Transform* uiParent, float fromTop,
   return &text;
 }
 
-Animator& Furnace(World& w, std::string name, Transform* parent, Vec3 position) {
+Animator& Furnace(World& w, const std::string& name, Transform* parent, Vec3 position) {
   GameObject& furnace = Node(w, name, parent, position);
   kit::WithModel(Shape(w, name + "Body", &furnace.transform(), PrimitiveShape::Cylinder, Vec3(0, 1.5f, 0),
                        Vec3(2.5f, 1.5f, 2.5f), Color{0.3f, 0.3f, 0.32f, 1}),
@@ -131,8 +131,8 @@ Animator& Furnace(World& w, std::string name, Transform* parent, Vec3 position) 
   return anim;
 }
 
-ShipDevelopment::CraneManager& Crane(World& w, std::string name, Transform* parent, Vec3 position, bool frontCrane,
-                                     float developmentGap) {
+ShipDevelopment::CraneManager& Crane(World& w, const std::string& name, Transform* parent, Vec3 position,
+                                     bool frontCrane, float developmentGap) {
   const Color steel{0.9f, 0.75f, 0.1f, 1};
   GameObject& crane = Node(w, name, parent, position);
   kit::WithModel(

@@ -68,11 +68,11 @@ WorldText& LockedLook(World& w, const std::string& name, Transform* parent, cons
 /// `caption` drawn to its left; returns the count's text.
 Text* StockLabel(World& w, std::string name, Transform* uiParent, float fromTop, const std::string& caption);
 /// A furnace whose glow pulses while the bool "EnableMeltingSteel" is on.
-Animator& Furnace(World& w, std::string name, Transform* parent, Vec3 position);
+Animator& Furnace(World& w, const std::string& name, Transform* parent, Vec3 position);
 /// A dock crane: a tower, an arm pivot ("Arm") carrying a beam and a hook ("Arm/Hook") with
 /// working sparks (hidden until it carries a part).
-ShipDevelopment::CraneManager& Crane(World& w, std::string name, Transform* parent, Vec3 position, bool frontCrane,
-                                     float developmentGap);
+ShipDevelopment::CraneManager& Crane(World& w, const std::string& name, Transform* parent, Vec3 position,
+                                     bool frontCrane, float developmentGap);
 /// One material per crane level, in level order.
 std::vector<std::shared_ptr<Material>> CraneMaterials(const std::string& prefix, int levels);
 

@@ -2,6 +2,7 @@
 
 #include "core/CoinsManager.h"
 #include "core/EnableDisableImage.h"
+#include "platform/log/Log.h"
 
 namespace fy {
 
@@ -22,6 +23,17 @@ bool UpgradePurchase::Pay(World& world, const int* price, bool belowTop) {
   if (WhyNot(world, price, belowTop)) return false;
   CoinsManager::instance->DecreaseCoins(*price);
   return true;
+}
+
+const int* UpgradePurchase::PriceAt(const std::vector<int>& prices, int index, NoCopy<bool>& reported,
+                                    const std::string& what) {
+  if (index >= 0 && static_cast<size_t>(index) < prices.size()) return &prices[static_cast<size_t>(index)];
+  if (!reported.value) {
+    reported.value = true;
+    Log::Error(what + " has no price at index " + std::to_string(index) + " (" + std::to_string(prices.size()) +
+               " entries); that level cannot be bought");
+  }
+  return nullptr;
 }
 
 }  // namespace fy

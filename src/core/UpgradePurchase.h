@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Ref.h"
 
 namespace fy {
 
@@ -17,6 +21,10 @@ struct UpgradePurchase {
   /// Takes `*price` coins and returns true when WhyNot has nothing against it; takes nothing
   /// and returns false otherwise.
   static bool Pay(World& world, const int* price, bool belowTop);
+  /// The price at `index` of `prices`, or null when the list has no such entry (a content
+  /// mistake): then one error line, the first time only (`reported` remembers), saying
+  /// "<what> has no price at index N (M entries); that level cannot be bought".
+  static const int* PriceAt(const std::vector<int>& prices, int index, NoCopy<bool>& reported, const std::string& what);
 };
 
 }  // namespace fy

@@ -5,6 +5,7 @@
 
 #include "core/CoinsManager.h"
 #include "core/GameManager.h"
+#include "core/LinePayout.h"
 #include "factory/ConveyorBelt.h"
 #include "factory/RoboticArmManager.h"
 #include "factory/SpotReferences.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "upgrades/AddRobotUpgradeManager.h"
 
 namespace fy {
 
@@ -210,30 +210,10 @@ Sequence CFGamePlay::MoveToEnd(Ref<GameObject> vehicle) {
   Tweens::current().Move(vehicle->transform(), end, duration);
   EnableDisableConveyors(true, endConveyorBelts);
 
-  const AddRobotUpgradeManager* addRobot = AddRobotUpgradeManager::instance.get();
-  const int level = addRobot ? addRobot->addRobotLevel : 0;
-  if (!addRobot) Log::Error("CFGamePlay: no AddRobotUpgradeManager; paying the reward of add-robot level 0");
-  if (gm->vehicleWeldBonus.empty()) {
-    Log::Error("CFGamePlay: GameManager.vehicleWeldBonus is empty; the vehicle pays nothing");
-  } else {
-    size_t at = static_cast<size_t>(std::max(level, 0));
-    if (at >= gm->vehicleWeldBonus.size()) {
-      Log::Error("CFGamePlay: GameManager.vehicleWeldBonus has no entry for add-robot level " + std::to_string(level) +
-                 "; paying its last entry");
-      at = gm->vehicleWeldBonus.size() - 1;
-    }
-    CoinsManager* wallet = CoinsManager::instance.get();
-    const long long before = wallet ? wallet->coins : 0;
-    if (wallet) wallet->IncreaseCoins(gm->vehicleWeldBonus[at]);
+  if (!addRobotLevel) Log::Error("CFGamePlay: no AddRobotUpgradeManager; paying the reward of add-robot level 0");
+  const LinePayout payout{"CFGamePlay: ", "GameManager.vehicleWeldBonus", "add-robot level", "factory"};
+  if (payout.Pay(world(), gm->vehicleWeldBonus, addRobotLevel.value_or(0), vehicle.get(), vehicle.get()))
     ++vehiclesPaid;
-    if (RecordSink* r = world().records())
-      r->Report("pay", {{"line", "factory"},
-                        {"vehicle", vehicle->name},
-                        {"vehicleId", r->IdOf(*vehicle)},
-                        {"bonus", gm->vehicleWeldBonus[at]},
-                        {"coins", (wallet ? wallet->coins : 0) - before}});
-  }
-  if (FXManager* fx = FXManager::instance.get()) fx->TransferCoinFromWorldToCanvas(*vehicle);
 
   co_await Wait(duration);
   if (vehicle) {

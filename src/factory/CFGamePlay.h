@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/GameManager.h"
@@ -65,6 +66,9 @@ class CFGamePlay : public Behaviour<CFGamePlay> {
   static inline Ref<CFGamePlay> instance;
   /// Finished vehicles paid out since the scene started (read by the headless report).
   int vehiclesPaid = 0;
+  /// The add-robot level a vehicle pays by (the index into GameManager::vehicleWeldBonus),
+  /// told by the add-robot upgrade whenever it loads or buys a level; unset without one.
+  std::optional<int> addRobotLevel;
   /// Robots per kind, equal to the number of spots.
   int numberOfRobotsInLine = 6;
   /// Belts of each section (gathered in Start).

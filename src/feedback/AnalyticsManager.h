@@ -3,17 +3,18 @@
 namespace fy {
 
 /// The game's progression events, one operation each. Call after the purchase or unlock
-/// has been stored: the level events read the level just reached from the store. Never
-/// fails toward the caller.
+/// has been stored; the level events take the level just reached. Never fails toward the
+/// caller.
 class AnalyticsManager {
  public:
   AnalyticsManager() = delete;
 
-  /// RobotUnlocked, "RobotWorld", "Robots unlocked" + (stored add-robot level + 1).
-  static void RobotsProgressionEvent();
-  /// RobotUpgraded, "RobotWorld", "Speed Level" + stored robot speed level (also for the
-  /// ship and plane speed purchases).
-  static void SpeedProgressionEvent();
+  /// RobotUnlocked, "RobotWorld", "Robots unlocked" + (`addRobotLevel` + 1); the caller passes
+  /// the stored add-robot level.
+  static void RobotsProgressionEvent(int addRobotLevel);
+  /// RobotUpgraded, "RobotWorld", "Speed Level" + `robotSpeedLevel`; the caller passes the
+  /// stored robot speed level (also for the ship and plane speed purchases).
+  static void SpeedProgressionEvent(int robotSpeedLevel);
   /// ShipAreaUnlocked, "ShipWorld", "ShipArea unlocked".
   static void ShipAreaUnlockEvent();
   /// PowerHouseUnlocked, "PowerHouse", "PowerHouse unlocked".

@@ -12,6 +12,11 @@
 
 namespace fy {
 
+void MainManager::Awake() {
+  Singleton::Awake();
+  Register(*this);
+}
+
 void MainManager::Start() { Time::SetTargetFrameRate(60); }
 
 SwipeMovement* MainManager::CameraRig() {

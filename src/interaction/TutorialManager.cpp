@@ -20,7 +20,10 @@ namespace {
 constexpr float kFirstHintDelay = 2, kTruckReachedDelay = 2.5f, kFactoryUpdatedDelay = 0.1f;
 }  // namespace
 
-void TutorialManager::Awake() { instance = this; }
+void TutorialManager::Awake() {
+  instance = this;
+  Register(*this);
+}
 
 void TutorialManager::Start() { GetTutorial(); }
 
@@ -30,6 +33,18 @@ void TutorialManager::OnDestroy() {
 
 TutorialManager::TutorialState TutorialManager::CurrentState() {
   return instance ? instance->tutorialState : TutorialState::tutorialEnd;
+}
+
+void TutorialManager::Reach(TutorialState next) {
+  tutorialState = next;
+  GetTutorial();
+}
+
+void TutorialManager::TrucksStarted() {
+  if (ObjectFollower* follower = ObjectFollower::instance.get()) {
+    if (!alltargets.empty() && alltargets[0]) follower->target = &alltargets[0]->transform();
+  }
+  GetTutorial();
 }
 
 bool TutorialManager::tutorialCompleted() const { return world().store().HasKey(tutorialShownKey); }

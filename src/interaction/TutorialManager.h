@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TutorialEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -17,20 +18,10 @@ class ScrapDetector;
 /// objects of each step, points the camera follower at the places of interest and, at the
 /// end, hands the camera to the player and stores "TutorialShown". Other components write
 /// `tutorialState` and then call GetTutorial(); several read it to hold actions back.
-class TutorialManager : public Behaviour<TutorialManager> {
+class TutorialManager : public Behaviour<TutorialManager>, public TutorialEvents {
  public:
-  /// Tutorial steps in the order the player meets them (`crusherClosed` is never entered).
-  enum class TutorialState : int32_t {
-    start = 0,
-    crusherClicked = 1,
-    crusherUpdated = 2,
-    crusherClosed = 3,
-    truckFollow = 4,
-    truckReached = 5,
-    clickFactory = 6,
-    factoryUpdated = 7,
-    tutorialEnd = 8,
-  };
+  /// Tutorial steps in the order the player meets them.
+  using TutorialState = fy::TutorialState;
 
   /// The live manager of the scene; empty before its Awake and once it is destroyed.
   static inline Ref<TutorialManager> instance;
@@ -54,7 +45,7 @@ class TutorialManager : public Behaviour<TutorialManager> {
   /// rig's height, since the follower then goes exactly onto the marker.
   float factoryMarkerHeight = 47.5f;
 
-  /// Registers `instance`.
+  /// Registers `instance` and the live walkthrough of TutorialEvents.
   void Awake() override;
   /// Runs the current step once on the first activation.
   void Start() override;
@@ -65,6 +56,13 @@ class TutorialManager : public Behaviour<TutorialManager> {
   void GetTutorial();
   /// Switches the camera follower off, the swipe rig on, and stores "TutorialShown" = 1.
   void EnableGamePlay();
+
+  /// `tutorialState`.
+  TutorialState step() const override { return tutorialState; }
+  /// Sets `tutorialState` to `next`, then GetTutorial().
+  void Reach(TutorialState next) override;
+  /// Points the camera follower at alltargets[0] (when both exist), then GetTutorial().
+  void TrucksStarted() override;
 
   /// The live manager's step; tutorialEnd when the scene has no tutorial (nothing to wait for).
   static TutorialState CurrentState();

@@ -9,10 +9,10 @@
 #include "core/EnableDisableImage.h"
 #include "core/InGameUIManager.h"
 #include "core/MoneyManager.h"
+#include "core/TutorialEvents.h"
 #include "core/UpgradePurchase.h"
 #include "feedback/AnalyticsManager.h"
 #include "feedback/FXManager.h"
-#include "interaction/TutorialManager.h"
 #include "logistics/LinearConveyor.h"
 #include "logistics/ScrapMachine.h"
 #include "logistics/TruckLoader.h"
@@ -159,10 +159,7 @@ void CrusherSceneManager::EnableDisableImage(Button& buttonHere, bool valueToSet
 void CrusherSceneManager::CheckTutorial() {
   if (clickedFirst) return;
   clickedFirst = true;
-  if (TutorialManager* tutorial = TutorialManager::instance.get()) {
-    tutorial->tutorialState = TutorialManager::TutorialState::crusherUpdated;
-    tutorial->GetTutorial();
-  }
+  if (TutorialEvents* tutorial = TutorialEvents::Live()) tutorial->Reach(TutorialState::crusherUpdated);
 }
 
 void CrusherSceneManager::CrusherUpgradeButton() {
@@ -267,10 +264,9 @@ void CrusherSceneManager::UnlockCrusher() {
   if (!ValidCrusher(unlockedCrushers)) return;
   const Crusher& next = allCrushers[static_cast<size_t>(unlockedCrushers)];
   CoinsManager* wallet = CoinsManager::instance.get();
-  TutorialManager* tutorial = TutorialManager::instance.get();
-  using State = TutorialManager::TutorialState;
+  const TutorialEvents* tutorial = TutorialEvents::Live();
   const bool tutorialAllows =
-      tutorial && (tutorial->tutorialState == State::factoryUpdated || tutorial->tutorialState == State::tutorialEnd);
+      tutorial && (tutorial->step() == TutorialState::factoryUpdated || tutorial->step() == TutorialState::tutorialEnd);
   const int price = Truncate(next.crusherPrice);
   if (wallet && wallet->GetCoins() >= price && tutorialAllows) {
     if (FXManager* fx = FXManager::instance.get(); fx && next.crusher)

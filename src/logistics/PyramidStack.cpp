@@ -5,9 +5,9 @@
 
 #include "core/CoinsManager.h"
 #include "core/GameManager.h"
+#include "core/LinePayout.h"
+#include "core/TutorialEvents.h"
 #include "feedback/FXManager.h"
-#include "interaction/ObjectFollower.h"
-#include "interaction/TutorialManager.h"
 #include "logistics/CrusherSceneManager.h"
 #include "logistics/ScrapItemManager.h"
 #include "logistics/ScrapMachine.h"
@@ -44,10 +44,10 @@ void PyramidStack::AddToStack(GameObject& trash) {
   }
   ++currentStackVal;
   if (CoinsManager::instance && GameManager::instance)
-    CoinsManager::instance->IncreaseCoins(GameManager::instance->stackDevelopmentBonus);
+    LinePayout{"PyramidStack: ", "", "", ""}.PayAmount(world(), GameManager::instance->stackDevelopmentBonus, nullptr,
+                                                       targetObject.get());
   else
     Log::Error("PyramidStack: no CoinsManager or GameManager in the scene; the stacking bonus is not paid");
-  if (FXManager::instance && targetObject) FXManager::instance->TransferCoinFromWorldToCanvas(*targetObject);
   EnableTrucks();
 }
 
@@ -75,19 +75,14 @@ bool& PyramidStack::addedFirst() { return World::current().runState<PyramidRunSt
 
 void PyramidStack::EnableTrucks() {
   if (addedFirst()) return;
-  TutorialManager* tutorial = TutorialManager::instance.get();
+  TutorialEvents* tutorial = TutorialEvents::Live();
   if (!tutorial) {
     Log::Error("PyramidStack: the scene has no TutorialManager, so the trucks cannot start");
     return;
   }
-  using State = TutorialManager::TutorialState;
-  if (tutorial->tutorialState != State::truckFollow && tutorial->tutorialState != State::tutorialEnd) return;
+  if (tutorial->step() != TutorialState::truckFollow && tutorial->step() != TutorialState::tutorialEnd) return;
   if (PyramidStackTrash.empty()) return;
-  if (ObjectFollower* follower = ObjectFollower::instance.get()) {
-    if (!tutorial->alltargets.empty() && tutorial->alltargets[0])
-      follower->target = &tutorial->alltargets[0]->transform();
-  }
-  tutorial->GetTutorial();
+  tutorial->TrucksStarted();
   addedFirst() = true;
   if (!GameManager::instance) return;
   for (const Ref<GameObject>& truck : GameManager::instance->allTrucks) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "interaction/MainManager.h"
+#include "core/ProductionSwitch.h"
 #include "logistics/LinearConveyor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -43,8 +43,7 @@ void ScrapMachine::Start() {
 }
 
 void ScrapMachine::Update() {
-  MainManager* main = MainManager::Instance();
-  if ((main && main->stopGlobalProduction) || stopProduction) return;
+  if (ProductionSwitch::Stopped() || stopProduction) return;
   timer += Time::deltaTime();
   if (timer >= spawnInterval / speedFactor) {
     SpawnScrapableObjects();

@@ -6,6 +6,7 @@
 #include "core/EnableDisableImage.h"
 #include "core/GameManager.h"
 #include "core/InGameUIManager.h"
+#include "core/LinePayout.h"
 #include "core/LockedAreaPurchase.h"
 #include "core/MoneyManager.h"
 #include "core/UpgradePurchase.h"
@@ -78,13 +79,7 @@ void PHManager::OnDisable() {
 }
 
 const int* PHManager::PriceAt(const std::vector<int>& list, int index, const char* listName) {
-  if (index >= 0 && static_cast<size_t>(index) < list.size()) return &list[static_cast<size_t>(index)];
-  if (!reportedPrice_.value) {
-    reportedPrice_.value = true;
-    Log::Error("PHManager '" + name() + "': " + listName + " has no price at index " + std::to_string(index) +
-               "; that upgrade stays unavailable");
-  }
-  return nullptr;
+  return UpgradePurchase::PriceAt(list, index, reportedPrice_, "PHManager '" + name() + "': " + listName);
 }
 
 void PHManager::CheckAvailability(Button* buttonToEnableDisable, const int* coinsToCheck, int levelHere,
@@ -277,16 +272,9 @@ void PHManager::UpdateAndTransferIncome() {
     Log::Error("PHManager '" + name() + "': no GameManager; the cycle pays nothing");
     return;
   }
-  const std::vector<int>& bonus = gm->powerGenerationBonus;
-  if (chimneyLevel < 0 || static_cast<size_t>(chimneyLevel) >= bonus.size()) {
-    Log::Error("PHManager '" + name() + "': powerGenerationBonus has no entry for chimney level " +
-               std::to_string(chimneyLevel) + "; the cycle pays nothing");
-    return;
-  }
-  if (CoinsManager* wallet = CoinsManager::instance.get())
-    wallet->IncreaseCoins(bonus[static_cast<size_t>(chimneyLevel)]);
-  ++cyclesPaid;
-  if (FXManager* fx = FXManager::instance.get(); fx && areaToUnlock) fx->TransferCoinFromWorldToCanvas(*areaToUnlock);
+  // The power house keeps no "pay" records: its cycles are counted by cyclesPaid.
+  const LinePayout payout{"PHManager '" + name() + "': ", "GameManager.powerGenerationBonus", "chimney level", ""};
+  if (payout.Pay(world(), gm->powerGenerationBonus, chimneyLevel, nullptr, areaToUnlock.get())) ++cyclesPaid;
 }
 
 Sequence PHManager::StartGeneratingPower() {

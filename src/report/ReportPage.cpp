@@ -252,6 +252,7 @@ std::string ClockText(double seconds) {
   return buf;
 }
 
+// NOLINTNEXTLINE(readability-function-size): the page's sections in reading order, each a few lines of markup
 std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
   std::ostringstream p;
   const auto& balances = d.balances();
@@ -310,7 +311,7 @@ std::string ReportPage(const ReportData& d, const ReportPageInfo& info) {
       const auto income = d.IncomePerArea(b, s, bin, starts);
       std::vector<Series> series;
       for (size_t a = 0; a < areas.size() && a < income.size(); ++a) {
-        std::vector<double> mid = income[a];
+        const std::vector<double>& mid = income[a];
         std::vector<double> t;
         for (double t0 : starts) t.push_back(t0 + bin / 2);
         series.push_back({areas[a], kAreaColours[a % std::size(kAreaColours)], t, mid, mid, mid, false});

@@ -39,14 +39,9 @@ void CraneUpgradeManager::Start() {
 void CraneUpgradeManager::Update() { CheckAvailability(); }
 
 const int* CraneUpgradeManager::Price() {
-  if (craneLevel >= 0 && static_cast<size_t>(craneLevel) < coinsRequired.size())
-    return &coinsRequired[static_cast<size_t>(craneLevel)];
-  if (!reportedPrice_.value) {
-    reportedPrice_.value = true;
-    Log::Error("CraneUpgradeManager '" + name() + "': coinsRequired has no price for crane level " +
-               std::to_string(craneLevel) + "; the crane button stays disabled");
-  }
-  return nullptr;
+  return UpgradePurchase::PriceAt(
+      coinsRequired, craneLevel, reportedPrice_,
+      "CraneUpgradeManager '" + name() + "': coinsRequired (crane level " + std::to_string(craneLevel) + ")");
 }
 
 void CraneUpgradeManager::BuyLevel() {

@@ -5,6 +5,7 @@
 #include "core/CoinsManager.h"
 #include "core/GameManager.h"
 #include "core/InGameUIManager.h"
+#include "core/LinePayout.h"
 #include "core/LockedAreaPurchase.h"
 #include "core/MoneyManager.h"
 #include "feedback/FXManager.h"
@@ -233,32 +234,12 @@ Sequence DevelopmentLine::MoveToEnd(Ref<Transform> vehicleHere) {
   co_await AfterWayOut(vehicleHere);
   co_await Wait(kPayoutDelay);
 
-  const int level = CraneLevel();
   if (GameManager* gm = GameManager::instance.get()) {
-    const std::vector<int>& bonus = Bonus(*gm);
-    if (level >= 0 && static_cast<size_t>(level) < bonus.size()) {
-      CoinsManager* wallet = CoinsManager::instance.get();
-      const long long before = wallet ? wallet->coins : 0;
-      if (wallet) wallet->IncreaseCoins(bonus[static_cast<size_t>(level)]);
-      ++queue().paid;
-      if (RecordSink* r = world().records()) {
-        std::vector<RecordField> fields{{"line", look().vehicle},
-                                        {"bonus", bonus[static_cast<size_t>(level)]},
-                                        {"coins", (wallet ? wallet->coins : 0) - before}};
-        if (vehicleHere)
-          fields.insert(fields.begin() + 1, {{"vehicle", vehicleHere->gameObject().name},
-                                             {"vehicleId", r->IdOf(vehicleHere->gameObject())}});
-        r->Report("pay", std::move(fields));
-      }
-    } else {
-      Log::Error(Who() + look().bonusName + " has no entry for crane level " + std::to_string(level) + "; the " +
-                 look().vehicle + " pays nothing");
-    }
+    const GameObject* vehicle = vehicleHere ? &vehicleHere->gameObject() : nullptr;
+    const LinePayout payout{Who(), std::string("GameManager.") + look().bonusName, "crane level", look().vehicle};
+    if (payout.Pay(world(), Bonus(*gm), CraneLevel(), vehicle, vehicle)) ++queue().paid;
   } else {
     Log::Error(Who() + "no GameManager; the " + look().vehicle + " pays nothing");
-  }
-  if (vehicleHere) {
-    if (FXManager* fx = FXManager::instance.get()) fx->TransferCoinFromWorldToCanvas(vehicleHere->gameObject());
   }
   StartBringIn();
   if (vehicleHere) {

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shipyard/CraneManager.h"
+#include "upgrades/RobotUpgradeManager.h"
 
 namespace fy::ShipDevelopment {
 
@@ -38,15 +39,9 @@ void SpeedUpgradeManager::Start() {
 void SpeedUpgradeManager::Update() { CheckAvailability(); }
 
 const int* SpeedUpgradeManager::Price() {
-  const int index = speedLevel - 1;
-  if (index >= 0 && static_cast<size_t>(index) < coinsRequired.size())
-    return &coinsRequired[static_cast<size_t>(index)];
-  if (!reportedPrice_.value) {
-    reportedPrice_.value = true;
-    Log::Error("SpeedUpgradeManager '" + name() + "': coinsRequired has no price for speed level " +
-               std::to_string(speedLevel) + " (index " + std::to_string(index) + "); the speed button stays disabled");
-  }
-  return nullptr;
+  return UpgradePurchase::PriceAt(
+      coinsRequired, speedLevel - 1, reportedPrice_,
+      "SpeedUpgradeManager '" + name() + "': coinsRequired (speed level " + std::to_string(speedLevel) + ")");
 }
 
 void SpeedUpgradeManager::BuyLevel() {
@@ -55,7 +50,8 @@ void SpeedUpgradeManager::BuyLevel() {
   world().store().SetInt(speedLevelId, speedLevel);
   LoadspeedLevel();
   SetCoinsRequired();
-  AnalyticsManager::SpeedProgressionEvent();
+  // The event reports the car line's robot speed level, whichever line was upgraded.
+  AnalyticsManager::SpeedProgressionEvent(RobotUpgradeManager::StoredLevel(world()));
 }
 
 void SpeedUpgradeManager::CheckAvailability() {

@@ -27,6 +27,12 @@ using Panel = UIRefs::TaskSpecificUI;
 
 void AddRobotUpgradeManager::Awake() { instance = this; }
 
+int AddRobotUpgradeManager::StoredLevel(World& world) {
+  if (const AddRobotUpgradeManager* m = instance.get()) return world.store().GetInt(m->addRobotLevelId);
+  Log::Error("AddRobotUpgradeManager: none in the scene; reading \"AddRobotLevel\"");
+  return world.store().GetInt("AddRobotLevel");
+}
+
 void AddRobotUpgradeManager::Start() {
   uiRefs = UIRefs::Find();
   if (uiRefs && !uiRefs->taskSpecificUIs.empty())
@@ -41,21 +47,16 @@ void AddRobotUpgradeManager::Start() {
 void AddRobotUpgradeManager::Update() { CheckAvailability(); }
 
 const int* AddRobotUpgradeManager::CurrentPrice() {
-  if (addRobotLevel >= 0 && addRobotLevel < static_cast<int>(coinsRequired.size()))
-    return &coinsRequired[static_cast<size_t>(addRobotLevel)];
-  if (!reportedPrice_.value) {
-    reportedPrice_.value = true;
-    Log::Error("AddRobotUpgradeManager: no price for add-robot level " + std::to_string(addRobotLevel) +
-               " (coinsRequired has " + std::to_string(coinsRequired.size()) + " entries, needs " +
-               std::to_string(maxLevel + 1) + "); no robot can be bought");
-  }
-  return nullptr;
+  return UpgradePurchase::PriceAt(
+      coinsRequired, addRobotLevel, reportedPrice_,
+      "AddRobotUpgradeManager: coinsRequired (add-robot level " + std::to_string(addRobotLevel) + ")");
 }
 
 void AddRobotUpgradeManager::LoadRobotLevel() {
   KeyValueStore& store = world().store();
   addRobotLevel = store.GetIntInRange(addRobotLevelId, 0, 0, std::max(0, maxLevel));
   store.SetInt(addRobotLevelId, addRobotLevel);
+  if (CFGamePlay* line = CFGamePlay::instance.get()) line->addRobotLevel = addRobotLevel;
   if (Text* t = taskSpecificUI.TextAt(Panel::kLevelButtonLevelText))
     t->text = "Lvl: " + std::to_string(addRobotLevel + 1) + " / " + std::to_string(maxLevel + 1);
 }
@@ -78,7 +79,7 @@ void AddRobotUpgradeManager::BuyLevel() {
   world().store().SetInt(addRobotLevelId, addRobotLevel);
   LoadRobotLevel();
   SetCoinsRequired();
-  AnalyticsManager::RobotsProgressionEvent();
+  AnalyticsManager::RobotsProgressionEvent(StoredLevel(world()));
 }
 
 void AddRobotUpgradeManager::AddRobot() {

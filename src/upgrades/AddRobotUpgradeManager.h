@@ -32,6 +32,10 @@ class AddRobotUpgradeManager : public Behaviour<AddRobotUpgradeManager> {
   /// The car factory panel (panel 0 of uiRefs), taken in Start.
   UIRefs::TaskSpecificUI taskSpecificUI;
 
+  /// The add-robot level in the store, under the live manager's key; without a manager (an
+  /// error line) under the default key "AddRobotLevel".
+  static int StoredLevel(World& world);
+
   /// Registers this component in `instance`.
   void Awake() override;
   /// Takes the panel, loads the level (storing 0 when missing) and shows its price.

@@ -25,6 +25,12 @@ using Panel = UIRefs::TaskSpecificUI;
 
 void RobotUpgradeManager::Awake() { instance = this; }
 
+int RobotUpgradeManager::StoredLevel(World& world) {
+  if (const RobotUpgradeManager* m = instance.get()) return world.store().GetInt(m->robotLevelId);
+  Log::Error("RobotUpgradeManager: none in the scene; reading \"RobotLevel\"");
+  return world.store().GetInt("RobotLevel");
+}
+
 void RobotUpgradeManager::Start() {
   uiRefs = UIRefs::Find();
   if (uiRefs && !uiRefs->taskSpecificUIs.empty())
@@ -38,15 +44,9 @@ void RobotUpgradeManager::Start() {
 void RobotUpgradeManager::Update() { CheckAvailability(); }
 
 const int* RobotUpgradeManager::CurrentPrice() {
-  const int at = robotLevel - 1;
-  if (at >= 0 && at < static_cast<int>(coinsRequired.size())) return &coinsRequired[static_cast<size_t>(at)];
-  if (!reportedPrice_.value) {
-    reportedPrice_.value = true;
-    Log::Error("RobotUpgradeManager: no price for speed level " + std::to_string(robotLevel) + " (coinsRequired has " +
-               std::to_string(coinsRequired.size()) + " entries, needs " + std::to_string(maxLevel - 1) +
-               "); the level cannot be bought");
-  }
-  return nullptr;
+  return UpgradePurchase::PriceAt(
+      coinsRequired, robotLevel - 1, reportedPrice_,
+      "RobotUpgradeManager: coinsRequired (speed level " + std::to_string(robotLevel) + ")");
 }
 
 void RobotUpgradeManager::LoadRobotLevel() {
@@ -84,7 +84,7 @@ void RobotUpgradeManager::BuyLevel() {
   world().store().SetInt(robotLevelId, robotLevel);
   LoadRobotLevel();
   SetCoinsToUnlock();
-  AnalyticsManager::SpeedProgressionEvent();
+  AnalyticsManager::SpeedProgressionEvent(StoredLevel(world()));
 }
 
 void RobotUpgradeManager::AddSpeed() {

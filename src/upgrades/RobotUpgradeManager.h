@@ -35,6 +35,10 @@ class RobotUpgradeManager : public Behaviour<RobotUpgradeManager> {
   /// 1 .. incrementFactor x maxLevel.
   float speedScale = 1;
 
+  /// The robot speed level in the store, under the live manager's key; without a manager (an
+  /// error line) under the default key "RobotLevel".
+  static int StoredLevel(World& world);
+
   /// Registers this component in `instance`.
   void Awake() override;
   /// Takes the panel, loads the level (storing 1 when missing) and shows its price.

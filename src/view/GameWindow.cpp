@@ -1,13 +1,16 @@
 #include "view/GameWindow.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "view/GuiLayer.h"
@@ -15,6 +18,7 @@
 #include "view/SaveBanner.h"
 #include "view/SceneRenderer.h"
 #include "view/Screenshot.h"
+#include "view/WebHost.h"
 #include "view/WidgetPainter.h"
 
 namespace fy::view {
@@ -31,6 +35,9 @@ namespace {
 
 constexpr int kMaxFramesPerSecond = 60;
 
+#ifdef __EMSCRIPTEN__
+std::vector<std::string> LoadedLibraries() { return {}; }  // one module: nothing is loaded later
+#else
 int CollectName(dl_phdr_info* info, size_t, void* out) {
   if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
   return 0;
@@ -41,6 +48,7 @@ std::vector<std::string> LoadedLibraries() {
   dl_iterate_phdr(CollectName, &names);
   return names;
 }
+#endif
 
 // Under the leak checker only: SDL and the GL dispatch libraries unload the GL driver on
 // the way out, and a driver unmapped before the leak check takes the roots of its own
@@ -57,6 +65,26 @@ void PinLibrariesLoadedSince([[maybe_unused]] const std::vector<std::string>& be
 
 }  // namespace
 
+// What a run keeps between its frames.
+struct RunState {
+  RunState(World& w, const RunOptions& o)
+      : world(w),
+        options(o),
+        settings(o.settings ? *o.settings : defaults),
+        hooks(o.hooks),
+        ticksPerSecond(static_cast<double>(SDL_GetPerformanceFrequency())),
+        previousStart(SDL_GetPerformanceCounter()) {}
+  World& world;
+  RunOptions options;
+  WindowSettings defaults;
+  WindowSettings& settings;
+  WindowHooks hooks;
+  std::unique_ptr<WindowControls> input;
+  double ticksPerSecond;
+  uint64_t previousStart;
+  int frame = 0;
+};
+
 struct GameWindow::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -64,9 +92,12 @@ struct GameWindow::Impl {
   std::unique_ptr<GuiLayer> gui;
   std::unique_ptr<SceneRenderer> renderer;
   std::unique_ptr<WidgetPainter> painter;
+  std::unique_ptr<RunState> run;
   bool resetRequested = false;
+  bool failed = false;
 
   ~Impl() {
+    run.reset();
     painter.reset();
     renderer.reset();
     gui.reset();
@@ -81,9 +112,22 @@ struct GameWindow::Impl {
     return {static_cast<float>(w), static_cast<float>(h)};
   }
   Vec2 drawableSize() const {
+#ifdef __EMSCRIPTEN__
+    return CanvasPixels();  // the canvas at the render scale, not SDL's idea of it
+#else
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+#endif
+  }
+  /// Ends the run: the save is flushed. False: the run failed.
+  bool End(bool ok) {
+    run->world.store().Flush();
+    FrameShown(run->world.store());  // the last commits persisted too
+    RunEnded();
+    run.reset();
+    failed = !ok;
+    return false;
   }
 };
 
@@ -101,9 +145,16 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
   }
   auto impl = std::make_unique<Impl>();
   const std::vector<std::string> loadedBefore = LoadedLibraries();
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
 #ifdef __APPLE__
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
 #endif
@@ -134,8 +185,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
   if (!impl->window) return fail("no window");
   if (!impl->context) return fail("no OpenGL 3.3 core context");
   if (SDL_GL_MakeCurrent(impl->window, impl->context) != 0) return fail("the OpenGL context cannot be made current");
-  SDL_GL_SetSwapInterval(1);  // vsync where the driver has it; the frame cap below still holds
+  SetSwapInterval(1);  // vsync where the driver has it; the frame cap below still holds
   PinLibrariesLoadedSince(loadedBefore);
+  WatchCanvas();
 
   impl->gui = std::make_unique<GuiLayer>();
   impl->renderer = std::make_unique<SceneRenderer>(options.look);
@@ -157,88 +209,101 @@ int GameWindow::samples() const {
   return std::max(1, n);
 }
 
+bool GameWindow::failed() const { return impl_->failed; }
+
 bool GameWindow::Run(World& world, const RunOptions& options, std::string* problem) {
+  Begin(world, options);
+  while (Frame(problem)) {
+  }
+  return !impl_->failed;
+}
+
+void GameWindow::Begin(World& world, const RunOptions& options) {
   Impl& im = *impl_;
   world.MakeCurrent();
   im.resetRequested = false;
-  WindowSettings defaults;
-  WindowSettings& settings = options.settings ? *options.settings : defaults;
-  WindowHooks hooks = options.hooks;
-  if (!hooks.setFullscreen) {
-    hooks.setFullscreen = [&im](bool on) {
+  im.failed = false;
+  im.run = std::make_unique<RunState>(world, options);
+  RunState& r = *im.run;
+  if (!r.hooks.setFullscreen) {
+    r.hooks.setFullscreen = [&im](bool on) {
       SDL_SetWindowFullscreen(im.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     };
   }
-  if (settings.fullscreen) hooks.setFullscreen(true);
-  WindowControls input(world, settings, options.settingsPath, std::move(hooks));
-  SDL_GL_SetSwapInterval(options.uncapped ? 0 : 1);
-  const auto ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  uint64_t previousStart = SDL_GetPerformanceCounter();
+  if (r.settings.fullscreen) r.hooks.setFullscreen(true);
+  r.input = std::make_unique<WindowControls>(world, r.settings, options.settingsPath, r.hooks);
+  SetSwapInterval(options.uncapped ? 0 : 1);
+}
 
-  for (int frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
-    const uint64_t start = SDL_GetPerformanceCounter();
-    // The first frame has no previous one to measure from: it counts as one nominal frame.
-    const double delta = options.fixedDelta > 0 ? options.fixedDelta
-                         : frame == 0           ? 1.0 / kMaxFramesPerSecond
-                                                : static_cast<double>(start - previousStart) / ticksPerSecond;
-    previousStart = start;
+bool GameWindow::Frame(std::string* problem) {
+  Impl& im = *impl_;
+  FY_ASSERT(im.run, "GameWindow::Frame needs a run: call Begin first (and again after Frame returned false)");
+  RunState& r = *im.run;
+  World& world = r.world;
+  const RunOptions& options = r.options;
+  WindowControls& input = *r.input;
+  if (options.frames > 0 && r.frame >= options.frames) return im.End(true);
+  const int frame = r.frame++;
+  const uint64_t start = SDL_GetPerformanceCounter();
+  // The first frame has no previous one to measure from: it counts as one nominal frame.
+  const double delta = options.fixedDelta > 0 ? options.fixedDelta
+                       : frame == 0           ? 1.0 / kMaxFramesPerSecond
+                                              : static_cast<double>(start - r.previousStart) / r.ticksPerSecond;
+  r.previousStart = start;
 
-    Vec2 points = im.windowSize(), pixels = im.drawableSize();
-    bool quit = false;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) {
-        quit = true;
-      } else if (e.type == SDL_WINDOWEVENT) {
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          input.FocusLost();  // pauses and commits: an alt-tab away from a kill loses nothing
-        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          points = im.windowSize();
-          pixels = im.drawableSize();
-        }
-      } else {
-        input.Handle(e, points, UiScreenFor(pixels));
+  Vec2 points = im.windowSize(), pixels = im.drawableSize();
+  bool quit = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      quit = true;
+    } else if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        input.FocusLost();  // pauses and commits: an alt-tab away from a kill loses nothing
+      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        points = im.windowSize();
+        pixels = im.drawableSize();
       }
+    } else {
+      input.Handle(e, points, UiScreenFor(pixels));
     }
-    if (quit || input.quitRequested()) break;
-    if (input.resetRequested()) {
-      im.resetRequested = true;
-      break;
-    }
-
-    world.SetScreenSize(UiScreenFor(pixels));
-    input.EndEvents();
-    if (!input.paused()) {
-      if (options.beforeFrame) options.beforeFrame(world);
-      input.Frame(delta);
-    }
-    if (options.afterFrame) options.afterFrame(world, input.paused());
-    input.Layout(world.screenSize());
-
-    if (options.settings) im.renderer->SetShadows(settings.shadows);  // the pause menu's choice
-    im.renderer->Draw(world, pixels);
-    im.gui->BeginFrame(pixels, delta);
-    im.painter->Paint(world, pixels);
-    input.buttons().Paint(*im.gui, pixels, world.screenSize());
-    DrawSaveBanner(world.store(), pixels, world.time().realTime);
-    im.gui->Render();
-    if (!options.screenshotPath.empty() && frame + 1 == options.frames) {
-      if (!SaveScreenshot(options.screenshotPath, static_cast<int>(pixels.x), static_cast<int>(pixels.y), problem)) {
-        world.store().Flush();
-        return false;
-      }
-    }
-    SDL_GL_SwapWindow(im.window);
-    if (options.finishEachFrame) glFinish();
-    if (options.uncapped) continue;
-
-    const int target = world.time().targetFrameRate;
-    const int fps = target > 0 ? std::min(target, kMaxFramesPerSecond) : kMaxFramesPerSecond;
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
-    const double rest = 1.0 / fps - spent;
-    if (rest > 0) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
   }
-  world.store().Flush();
+  if (quit || input.quitRequested()) return im.End(true);
+  if (input.resetRequested()) {
+    im.resetRequested = true;
+    return im.End(true);
+  }
+
+  world.SetScreenSize(UiScreenFor(pixels));
+  input.EndEvents();
+  if (!input.paused()) {
+    if (options.beforeFrame) options.beforeFrame(world);
+    input.Frame(delta);
+  }
+  if (options.afterFrame) options.afterFrame(world, input.paused());
+  input.Layout(world.screenSize());
+
+  if (options.settings) im.renderer->SetShadows(r.settings.shadows);  // the pause menu's choice
+  im.renderer->Draw(world, pixels);
+  im.gui->BeginFrame(pixels, delta);
+  im.painter->Paint(world, pixels);
+  input.buttons().Paint(*im.gui, pixels, world.screenSize());
+  DrawSaveBanner(world.store(), pixels, world.time().realTime);
+  im.gui->Render();
+  if (!options.screenshotPath.empty() && frame + 1 == options.frames) {
+    if (!SaveScreenshot(options.screenshotPath, static_cast<int>(pixels.x), static_cast<int>(pixels.y), problem))
+      return im.End(false);
+  }
+  SDL_GL_SwapWindow(im.window);
+  if (options.finishEachFrame) glFinish();
+  FrameShown(world.store());
+  if (options.uncapped || BrowserPacesFrames()) return true;
+
+  const int target = world.time().targetFrameRate;
+  const int fps = target > 0 ? std::min(target, kMaxFramesPerSecond) : kMaxFramesPerSecond;
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / r.ticksPerSecond;
+  const double rest = 1.0 / fps - spent;
+  if (rest > 0) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
   return true;
 }
 

@@ -53,13 +53,13 @@ struct RunOptions {
   bool finishEachFrame = false;
 };
 
-/// The game window: an SDL2 window with an OpenGL 3.3 core context that runs a world frame
-/// by frame. Each frame: window events go through WindowControls (its own buttons, the
-/// pause menu, Esc and F11) and become the world's input (widget presses go to UiSystem),
-/// the world steps by the real time since the last frame unless paused (at most 60 frames a
-/// second; this is the only place that reads the wall clock), then the scene, its widgets
-/// and the window's buttons are drawn. Pausing, focus loss and quitting flush the world's
-/// save store; focus loss also pauses.
+/// The game window: an SDL2 window with an OpenGL 3.3 core context (in the browser: the
+/// page's canvas with a WebGL 2 context, OpenGL ES 3.0) that runs a world frame by frame. Each frame: window events go
+/// through WindowControls (its own buttons, the pause menu, Esc and F11) and become the world's input (widget presses
+/// go to UiSystem), the world steps by the real time since the last frame unless paused (at most 60 frames a second,
+/// the browser's own pace in the browser; this is the only place that reads the wall clock), then the scene, its
+/// widgets and the window's buttons are drawn. Pausing, focus loss and quitting flush the world's save store; focus
+/// loss also pauses.
 class GameWindow {
  public:
   /// Opens the window; null with a one-line reason in `*problem` when the machine cannot
@@ -77,6 +77,16 @@ class GameWindow {
   /// Runs `world` (made current) until the window is closed or the frame count is reached.
   /// False with the reason in `*problem` when the screenshot cannot be written.
   bool Run(World& world, const RunOptions& options, std::string* problem);
+  /// Starts a run of `world` (made current) frame by frame, for a caller whose frames are
+  /// driven from outside (the browser's): then Frame until it returns false. `world` and
+  /// the options' settings outlive the run.
+  void Begin(World& world, const RunOptions& options);
+  /// One frame of the run begun last. False once the run is over (closed, frame count
+  /// reached, reset confirmed, or the screenshot not written: then `*problem` says why and
+  /// failed() is true); the world's save is flushed by then.
+  bool Frame(std::string* problem);
+  /// The last run ended because its screenshot could not be written.
+  bool failed() const;
   /// The last Run ended because the player confirmed a reset of progress: the caller puts
   /// the save aside and runs a fresh world in the same window.
   bool resetRequested() const;

@@ -8,11 +8,30 @@
 
 namespace fy::view {
 
+const char* GlslVersion() {
+#ifdef __EMSCRIPTEN__
+  return "#version 300 es";
+#else
+  return "#version 330 core";
+#endif
+}
+
+const char* GlslHeader() {
+#ifdef __EMSCRIPTEN__
+  // ES has no default precision for floats in fragment shaders nor for shadow samplers;
+  // high precision everywhere keeps the pictures the desktop's (depths, fog, light space).
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+#else
+  return "#version 330 core\n";
+#endif
+}
+
 namespace {
 
 GLuint Compile(GLenum kind, const char* source, const std::string& name) {
   const GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {GlslHeader(), source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = GL_FALSE;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -20,7 +39,9 @@ GLuint Compile(GLenum kind, const char* source, const std::string& name) {
     char log[2048] = {};
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
     std::fprintf(stderr, "shader '%s' (%s): %s\n", name.c_str(), kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
-    FY_ASSERT(ok, "a view shader failed to compile: fix its GLSL 330 source (the driver's log is above)");
+    FY_ASSERT(ok,
+              "a view shader failed to compile: fix its GLSL source (it must compile as 330 core and as 300 es) (the "
+              "driver's log is above)");
   }
   return s;
 }

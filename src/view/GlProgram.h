@@ -7,12 +7,19 @@
 
 namespace fy::view {
 
+/// The GLSL version line of the context: "#version 330 core" on the desktop, "#version 300 es"
+/// in the browser (for libraries that add their own precision lines, such as ImGui's backend).
+const char* GlslVersion();
+/// What goes before every shader source of ours (written without a version line): the
+/// version line, and in the browser the default precisions OpenGL ES requires.
+const char* GlslHeader();
+
 /// A linked GLSL program with its uniform locations cached by name. Needs a current GL
 /// context for its whole life.
 class GlProgram {
  public:
-  /// Compiles and links; a shader of ours that does not compile is a bug and asserts with
-  /// the driver's log.
+  /// Compiles and links the sources, each after GlslHeader(); a shader of ours that does not
+  /// compile is a bug and asserts with the driver's log.
   GlProgram(const char* name, const char* vertexSource, const char* fragmentSource);
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;

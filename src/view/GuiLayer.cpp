@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/core/Assert.h"
+#include "view/GlProgram.h"
 
 namespace fy::view {
 
@@ -49,7 +50,7 @@ GuiLayer::GuiLayer() {
   }
   if (fonts_.empty()) fonts_.push_back(io.Fonts->AddFontDefault());
 
-  const bool ok = ImGui_ImplOpenGL3_Init("#version 330 core");
+  const bool ok = ImGui_ImplOpenGL3_Init(GlslVersion());
   FY_ASSERT(ok, "the ImGui OpenGL 3 renderer did not start: a GL 3.3 core context must be current");
 }
 

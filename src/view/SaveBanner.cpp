@@ -6,11 +6,15 @@
 #include <algorithm>
 
 #include "platform/store/KeyValueStore.h"
+#include "view/WebHost.h"
 
 namespace fy::view {
 
 std::string SaveBannerText(const KeyValueStore& store) {
-  const std::string& why = store.writeProblem();
+  std::string why = store.writeProblem();
+  // In the browser the file lands in memory first; the page's storage may still refuse it.
+  if (why.empty() && !PersistProblem().empty())
+    why = "the browser's storage refused it (" + PersistProblem() + "); it is kept in memory and tried again";
   if (why.empty()) return {};
   const std::string where = store.path().empty() ? std::string() : " to " + store.path();
   return "Progress is not being saved" + where + ": " + why;

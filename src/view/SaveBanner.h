@@ -9,8 +9,9 @@ class KeyValueStore;
 
 namespace fy::view {
 
-/// The text of the save banner: the save's path and why changes are not reaching it, or
-/// empty while they are (then no banner is drawn).
+/// The text of the save banner: the save's path and why changes are not reaching it (the
+/// store's write problem, else the browser's storage failure), or empty while they are
+/// (then no banner is drawn).
 std::string SaveBannerText(const KeyValueStore& store);
 
 /// Draws the save banner across the top of the frame (`pixels` in framebuffer pixels) over

@@ -31,8 +31,7 @@ namespace {
 // mirrored scales light the same from either side. The light-space position and the depth
 // along the view are affine in the world position, so interpolating them is exact; fog
 // goes by that depth.
-constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
@@ -77,8 +76,7 @@ void main() {
 
 // The sun: one tap of the shadow map's hardware filter (2 x 2 texels compared and blended),
 // so shadow edges come out smooth rather than stepped. Outside the map all is in the sun.
-constexpr const char* kLitFragment = R"(#version 330 core
-in vec4 vAmbient;
+constexpr const char* kLitFragment = R"(in vec4 vAmbient;
 in float vDepth;
 #ifdef SHADOWS
 in vec3 vSun;
@@ -105,33 +103,25 @@ void main() {
 // A lit shader with the shadow test compiled in: a separate program rather than a uniform
 // switch, so that without shadows no pixel pays for the values only the test needs (the
 // light-space position and the sun's share).
-std::string WithShadows(const char* source) {
-  std::string s = source;
-  s.insert(s.find('\n') + 1, "#define SHADOWS\n");
-  return s;
-}
+std::string WithShadows(const char* source) { return std::string("#define SHADOWS\n") + source; }
 
-constexpr const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kDepthVertex = R"(layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); }
 )";
 
-constexpr const char* kDepthFragment = R"(#version 330 core
-void main() {}
+constexpr const char* kDepthFragment = R"(void main() {}
 )";
 
-constexpr const char* kIdFragment = R"(#version 330 core
-uniform vec4 uColor;
+constexpr const char* kIdFragment = R"(uniform vec4 uColor;
 out vec4 outColor;
 void main() { outColor = uColor; }
 )";
 
 // A screen-filling triangle behind everything: zenith blue down to a pale horizon, placed
 // by the view direction of each pixel so that it turns with the camera.
-constexpr const char* kSkyVertex = R"(#version 330 core
-uniform mat4 uInverseViewProjection;
+constexpr const char* kSkyVertex = R"(uniform mat4 uInverseViewProjection;
 out vec3 vDirection;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
@@ -142,8 +132,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyFragment = R"(#version 330 core
-in vec3 vDirection;
+constexpr const char* kSkyFragment = R"(in vec3 vDirection;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 out vec4 outColor;
@@ -153,8 +142,7 @@ void main() {
 }
 )";
 
-constexpr const char* kBillboardVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kBillboardVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aCorner;
 uniform mat4 uViewProjection;
@@ -167,8 +155,7 @@ void main() {
 }
 )";
 
-constexpr const char* kBillboardFragment = R"(#version 330 core
-in vec4 vColor;
+constexpr const char* kBillboardFragment = R"(in vec4 vColor;
 in vec2 vCorner;
 out vec4 outColor;
 void main() {

@@ -21,7 +21,8 @@ ShadowMap::ShadowMap(int size) : size_(size) {
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum none = GL_NONE;  // glDrawBuffers: OpenGL ES has no glDrawBuffer
+  glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindTexture(GL_TEXTURE_2D, 0);

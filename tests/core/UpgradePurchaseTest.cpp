@@ -2,6 +2,7 @@
 #include "core/CoreSceneTest.h"
 #include "core/UpgradePurchase.h"
 #include "platform/core/World.h"
+#include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace fy {
@@ -41,6 +42,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, UpgradePurchaseWhyTest,
                                            WhyCase{"AtTheTopAndShort", true, 900, false, "at the top level"},
                                            WhyCase{"NoPrice", false, 0, true, "no price for this level"}),
                          [](const ::testing::TestParamInfo<WhyCase>& info) { return std::string(info.param.name); });
+
+TEST(UpgradePriceTest, ReadsEveryIndexInsideTheListAndReportsTheFirstMissOnce) {
+  LogCapture log;
+  const std::vector<int> prices{10, 20, 30};
+  NoCopy<bool> reported;
+  for (int i = 0; i < 3; ++i) {
+    const int* p = UpgradePurchase::PriceAt(prices, i, reported, "Crane: coinsRequired");
+    ASSERT_NE(p, nullptr) << i;
+    EXPECT_EQ(*p, prices[static_cast<size_t>(i)]);
+  }
+  EXPECT_EQ(log.errorCount(), 0);
+  EXPECT_EQ(UpgradePurchase::PriceAt(prices, 3, reported, "Crane: coinsRequired"), nullptr);
+  EXPECT_EQ(UpgradePurchase::PriceAt(prices, -1, reported, "Crane: coinsRequired"), nullptr);
+  EXPECT_EQ(log.errorCount(), 1) << "one line however often the price is asked for";
+  EXPECT_EQ(log.Count("Crane: coinsRequired has no price at index 3 (3 entries); that level cannot be bought"), 1);
+}
 
 }  // namespace
 }  // namespace fy

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "factory/FactorySceneTest.h"
 #include "platform/core/RecordSink.h"
 #include "platform/core/World.h"
@@ -55,7 +57,7 @@ TEST_F(WeldRecordTest, EachPartIsWeldedInOrderAtTheRobotsTiming) {
     EXPECT_EQ(Text(*welds[k], "vehicle"), vehicle.name);
     EXPECT_EQ(Text(*welds[k], "robot"), arm.name());
     EXPECT_NEAR(welds[k]->t - entered, 8.5 + 14.5 * static_cast<double>(k), 1.5 / 60) << "part " << k;
-    EXPECT_EQ(welds[k]->frame, static_cast<uint64_t>(welds[k]->t * 60.0 + 0.5)) << "stamped with its frame";
+    EXPECT_EQ(welds[k]->frame, static_cast<uint64_t>(std::lround(welds[k]->t * 60.0))) << "stamped with its frame";
   }
   world().SetRecordSink(nullptr);
 }

@@ -30,10 +30,14 @@ class AnalyticsTest : public testing::WorldTest {
   RobotUpgradeManager* robotSpeed = nullptr;
 };
 
+// The level events as the upgrades send them: the level read from the store first.
+void SendRobots(World& w) { AnalyticsManager::RobotsProgressionEvent(AddRobotUpgradeManager::StoredLevel(w)); }
+void SendSpeed(World& w) { AnalyticsManager::SpeedProgressionEvent(RobotUpgradeManager::StoredLevel(w)); }
+
 struct EventCase {
   const char* name;
   std::function<void(KeyValueStore&)> stored;
-  void (*send)();
+  void (*send)(World&);
   int status;
   const char* area;
   const char* step;
@@ -44,7 +48,7 @@ class ProgressionEventTest : public AnalyticsTest, public ::testing::WithParamIn
 TEST_P(ProgressionEventTest, SendsOneEventWithItsStatusAndStrings) {
   const EventCase& c = GetParam();
   if (c.stored) c.stored(world().store());
-  c.send();
+  c.send(world());
   ASSERT_EQ(events().size(), 1u);
   EXPECT_EQ(events()[0].status, c.status);
   EXPECT_EQ(events()[0].area, c.area);
@@ -54,23 +58,24 @@ TEST_P(ProgressionEventTest, SendsOneEventWithItsStatusAndStrings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Events, ProgressionEventTest,
-    ::testing::Values(
-        EventCase{"FirstExtraRobot", [](KeyValueStore& s) { s.SetInt("AddRobotLevel", 1); },
-                  &AnalyticsManager::RobotsProgressionEvent, 4, "RobotWorld", "Robots unlocked2"},
-        EventCase{"SpeedLevel", [](KeyValueStore& s) { s.SetInt("RobotLevel", 2); },
-                  &AnalyticsManager::SpeedProgressionEvent, 5, "RobotWorld", "Speed Level2"},
-        EventCase{"ShipSpeedReportsTheCarLinesLevel",
-                  [](KeyValueStore& s) {
-                    s.SetInt("RobotLevel", 2);
-                    s.SetInt("speedLevel", 7);
-                  },
-                  &AnalyticsManager::SpeedProgressionEvent, 5, "RobotWorld", "Speed Level2"},
-        EventCase{"ShipArea", nullptr, &AnalyticsManager::ShipAreaUnlockEvent, 6, "ShipWorld", "ShipArea unlocked"},
-        EventCase{"PowerHouse", nullptr, &AnalyticsManager::PowerHouseUnlockEvent, 7, "PowerHouse",
-                  "PowerHouse unlocked"},
-        EventCase{"PlaneFactory", nullptr, &AnalyticsManager::PlaneFactoryUnlockEvent, 8, "PlaneFactory",
-                  "PlaneFactory unlocked"},
-        EventCase{"Crusher", nullptr, &AnalyticsManager::CrusherUnlockEvent, 9, "Crusher", "Crusher unlocked"}),
+    ::testing::Values(EventCase{"FirstExtraRobot", [](KeyValueStore& s) { s.SetInt("AddRobotLevel", 1); }, &SendRobots,
+                                4, "RobotWorld", "Robots unlocked2"},
+                      EventCase{"SpeedLevel", [](KeyValueStore& s) { s.SetInt("RobotLevel", 2); }, &SendSpeed, 5,
+                                "RobotWorld", "Speed Level2"},
+                      EventCase{"ShipSpeedReportsTheCarLinesLevel",
+                                [](KeyValueStore& s) {
+                                  s.SetInt("RobotLevel", 2);
+                                  s.SetInt("speedLevel", 7);
+                                },
+                                &SendSpeed, 5, "RobotWorld", "Speed Level2"},
+                      EventCase{"ShipArea", nullptr, [](World&) { AnalyticsManager::ShipAreaUnlockEvent(); }, 6,
+                                "ShipWorld", "ShipArea unlocked"},
+                      EventCase{"PowerHouse", nullptr, [](World&) { AnalyticsManager::PowerHouseUnlockEvent(); }, 7,
+                                "PowerHouse", "PowerHouse unlocked"},
+                      EventCase{"PlaneFactory", nullptr, [](World&) { AnalyticsManager::PlaneFactoryUnlockEvent(); }, 8,
+                                "PlaneFactory", "PlaneFactory unlocked"},
+                      EventCase{"Crusher", nullptr, [](World&) { AnalyticsManager::CrusherUnlockEvent(); }, 9,
+                                "Crusher", "Crusher unlocked"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalyticsTest, LevelsAreReadThroughTheManagersKeyNames) {
@@ -79,8 +84,8 @@ TEST_F(AnalyticsTest, LevelsAreReadThroughTheManagersKeyNames) {
   world().store().SetInt("BotsBought", 4);
   world().store().SetInt("BotSpeed", 6);
   world().store().SetInt("AddRobotLevel", 1);
-  AnalyticsManager::RobotsProgressionEvent();
-  AnalyticsManager::SpeedProgressionEvent();
+  SendRobots(world());
+  SendSpeed(world());
   ASSERT_EQ(events().size(), 2u);
   EXPECT_EQ(events()[0].step, "Robots unlocked5");
   EXPECT_EQ(events()[1].step, "Speed Level6");
@@ -94,8 +99,8 @@ TEST_F(AnalyticsTest, WithoutTheUpgradeManagersTheEventStillGoesOut) {
   Destroy(robotSpeed->gameObject());
   StepFrames(1);
   world().store().SetInt("AddRobotLevel", 2);
-  AnalyticsManager::RobotsProgressionEvent();
-  AnalyticsManager::SpeedProgressionEvent();
+  SendRobots(world());
+  SendSpeed(world());
   ASSERT_EQ(events().size(), 2u);
   EXPECT_EQ(events()[0].step, "Robots unlocked3");
   EXPECT_EQ(events()[1].step, "Speed Level0");

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/core/World.h"
 #include "platform/log/Log.h"
 
 namespace fy {
@@ -71,7 +70,5 @@ void Analytics::ProgressionEvent(int status, const std::string& area, const std:
 void Analytics::RequestTrackingAuthorization(const std::function<void(bool)>& listener) {
   if (listener) listener(true);
 }
-
-Analytics& Analytics::current() { return World::current().analytics(); }
 
 }  // namespace fy

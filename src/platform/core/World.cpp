@@ -7,6 +7,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Assert.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace fy {
@@ -707,5 +708,11 @@ void Time::SetTimeScale(float scale) { World::current().time().timeScale = std::
 uint64_t Time::frameCount() { return World::current().time().frameCount; }
 int Time::targetFrameRate() { return World::current().time().targetFrameRate; }
 void Time::SetTargetFrameRate(int fps) { World::current().time().targetFrameRate = fps; }
+
+// The modules' own accessors: defined here, so that no module includes the world that owns it.
+
+Analytics& Analytics::current() { return World::current().analytics(); }
+SceneManager& SceneManager::current() { return World::current().scenes(); }
+KeyValueStore& KeyValueStore::current() { return World::current().store(); }
 
 }  // namespace fy

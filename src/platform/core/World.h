@@ -14,10 +14,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/sequence/Scheduler.h"
 
 namespace fy {
 

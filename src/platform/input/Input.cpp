@@ -61,6 +61,36 @@ void Input::Reset() {
   std::fill(std::begin(keyHeld_), std::end(keyHeld_), false);
 }
 
+namespace {
+
+/// The touches after the fingers now on the screen: a known finger moved (or stayed), a new
+/// one began, and one no longer there ended.
+std::vector<Touch> NextTouches(const std::vector<Touch>& touches, const std::vector<std::pair<int, Vec2>>& fingers) {
+  std::vector<Touch> next;
+  for (const auto& [id, pos] : fingers) {
+    auto it = std::find_if(touches.begin(), touches.end(), [&, id = id](const Touch& t) { return t.id == id; });
+    Touch t;
+    t.id = id;
+    t.position = pos;
+    if (it != touches.end()) {
+      t.deltaPosition = pos - it->position;
+      t.phase = t.deltaPosition == Vec2(0, 0) ? Touch::Phase::Stationary : Touch::Phase::Moved;
+    }
+    next.push_back(t);
+  }
+  for (const auto& old : touches) {
+    if (std::none_of(next.begin(), next.end(), [&](const Touch& t) { return t.id == old.id; })) {
+      Touch gone = old;
+      gone.phase = Touch::Phase::Ended;
+      gone.deltaPosition = {0, 0};
+      next.push_back(gone);
+    }
+  }
+  return next;
+}
+
+}  // namespace
+
 void Input::Sample(double realTime) {
   if (!timeline_.empty()) {
     // Due actions in time order; they only feed events, applied below.
@@ -124,27 +154,7 @@ void Input::Sample(double realTime) {
           break;
         }
         touchesFed = true;
-        std::vector<Touch> next;
-        for (auto& [id, pos] : e.fingers) {
-          auto it = std::find_if(touches_.begin(), touches_.end(), [&, id = id](const Touch& t) { return t.id == id; });
-          Touch t;
-          t.id = id;
-          t.position = pos;
-          if (it != touches_.end()) {
-            t.deltaPosition = pos - it->position;
-            t.phase = t.deltaPosition == Vec2(0, 0) ? Touch::Phase::Stationary : Touch::Phase::Moved;
-          }
-          next.push_back(t);
-        }
-        for (auto& old : touches_) {
-          if (std::none_of(next.begin(), next.end(), [&](const Touch& t) { return t.id == old.id; })) {
-            Touch gone = old;
-            gone.phase = Touch::Phase::Ended;
-            gone.deltaPosition = {0, 0};
-            next.push_back(gone);
-          }
-        }
-        touches_ = std::move(next);
+        touches_ = NextTouches(touches_, e.fingers);
         break;
       }
       case Event::Kind::KeyDown: {

@@ -1,6 +1,5 @@
 #include "platform/scene/SceneManager.h"
 
-#include "platform/core/World.h"
 #include "platform/log/Log.h"
 
 namespace fy {
@@ -22,7 +21,5 @@ void SceneManager::LoadScene(int buildIndex) {
   }
   pending_ = buildIndex;
 }
-
-SceneManager& SceneManager::current() { return World::current().scenes(); }
 
 }  // namespace fy

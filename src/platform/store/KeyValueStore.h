@@ -84,6 +84,10 @@ class KeyValueStore {
   uint64_t commitCount() const;
   /// Path of the database file; empty for memory.
   const std::string& path() const;
+  /// Moves what the write-ahead log holds into the database file and empties the log
+  /// (`PRAGMA wal_checkpoint(TRUNCATE)`), so the file alone holds every commit (a browser
+  /// persists files one by one). False when a reader holds it up; the next one catches up.
+  bool Checkpoint();
   /// Runs `PRAGMA integrity_check` on the database as it is now (pending changes are not
   /// committed first). On failure `*why` gets SQLite's first complaint.
   bool IntegrityCheck(std::string* why = nullptr) const;

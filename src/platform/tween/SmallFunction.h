@@ -90,7 +90,7 @@ class SmallFunction<R(Args...), Capacity> {
       std::memcpy(dst, src, sizeof(D*));  // NOLINT(bugprone-sizeof-expression): the pointer itself is moved
     } else {
       D* h;
-      std::memcpy(&h, dst, sizeof h);
+      std::memcpy(&h, dst, sizeof h);  // NOLINT(bugprone-sizeof-expression): the pointer itself is stored
       delete h;
     }
   }

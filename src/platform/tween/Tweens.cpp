@@ -287,7 +287,7 @@ struct Tweens::Impl {
     s.completed = false;
     s.index = kPendingBit | static_cast<uint32_t>(pool.pending.size());
     rec.c.slot = slot;
-    pool.pending.push_back(std::move(rec));
+    pool.pending.push_back(std::forward<Rec>(rec));
     ++active;
     return Tween(&owner, slot, s.gen);
   }

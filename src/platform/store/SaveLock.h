@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+namespace fy {
+
+/// One game per save: held by the store of a save file while it lives. On the desktop it is
+/// an flock() on `<save>.lock`, which names its holder; a build whose page holds a lock of
+/// its own (the web build) swaps this file's implementation and keeps the interface.
+class SaveLock {
+ public:
+  SaveLock() = default;
+  ~SaveLock();
+  SaveLock(SaveLock&& other) noexcept;
+  SaveLock& operator=(SaveLock&& other) noexcept;
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+
+  /// Takes the lock of the save at `path` into `*lock` (left empty when none can be kept
+  /// there: a read-only folder, where no other game can write the save either); false with
+  /// `*holder` when another program holds it.
+  static bool Take(const std::string& path, SaveLock* lock, std::string* holder);
+  /// The program holding the save at `path` (what its lock names), or empty when none does.
+  static std::string HolderOf(const std::string& path);
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace fy
