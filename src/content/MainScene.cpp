@@ -1,8 +1,8 @@
 #include "content/MainScene.h"
 
 #include "content/ScreenLayout.h"
-#include "content/UpgradeEffects.h"
 #include "content/SideSceneKit.h"
+#include "content/UpgradeEffects.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/TimeScaleManager.h"

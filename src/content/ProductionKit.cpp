@@ -1,10 +1,10 @@
 #include "content/ProductionKit.h"
 
+#include "core/LockedLot.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "core/LockedLot.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
@@ -51,8 +51,7 @@ WorldText& LockedLook(World& w, const std::string& name, Transform* parent, cons
       const std::string post = name + "Corner" + std::to_string(corner++);
       Shape(w, post, &st, PrimitiveShape::Cylinder, Vec3(x, 0.5f, z), Vec3(0.35f, 0.5f, 0.35f),
             Color{0.85f, 0.2f, 0.15f, 1});
-      Shape(w, post + "Cap", &st, PrimitiveShape::Cylinder, Vec3(x, 1.1f, z), Vec3(0.35f, 0.1f, 0.35f),
-            Color::White());
+      Shape(w, post + "Cap", &st, PrimitiveShape::Cylinder, Vec3(x, 1.1f, z), Vec3(0.35f, 0.1f, 0.35f), Color::White());
     }
 
   const Vec3 board = place.board - place.center;

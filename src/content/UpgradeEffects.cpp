@@ -70,7 +70,9 @@ float PartSeconds(const FactoryBalance& b, int kind, float sf) {
 
 Effect Crusher(int button) {
   if (button == 0)
-    return [](int level, int top) { return Line("Model only: look", level, top, [](int l) { return std::to_string(l); }); };
+    return [](int level, int top) {
+      return Line("Model only: look", level, top, [](int l) { return std::to_string(l); });
+    };
   // Shown level L is speed level L - 1; each level speeds the belts and the scrap machine by 1/30.
   return [](int level, int top) {
     return Line("Scrap flow", level, top, [](int l) {
@@ -101,12 +103,13 @@ Effect PowerHouse(const GameBalance& g, int button) {
   if (button == 0) {
     // Shown level L is chimney level L - 1.
     return [bonus = g.production.powerHouse.powerGenerationBonus](int level, int top) {
-      return Line("Power pays", level, top, [&](int l) { return std::to_string(At(bonus, l - 1)); }, " a unit");
+      return Line(
+          "Power pays", level, top, [&](int l) { return std::to_string(At(bonus, l - 1)); }, " a unit");
     };
   }
   return [t = p.consumptionTime](int level, int top) {
-    return Line("Fuel burns", level, top, [&](int l) { return OneDecimal(t + static_cast<float>(l)) + " s"; },
-                " a unit");
+    return Line(
+        "Fuel burns", level, top, [&](int l) { return OneDecimal(t + static_cast<float>(l)) + " s"; }, " a unit");
   };
 }
 
@@ -124,7 +127,8 @@ Effect CraneLine(const CraneLineBalance& c, const std::string& item, int button)
 }
 
 Effect Multiplier() {
-  return [](int level, int top) { return Line("All income", level, top, [](int l) { return "x" + std::to_string(l); }); };
+  return
+      [](int level, int top) { return Line("All income", level, top, [](int l) { return "x" + std::to_string(l); }); };
 }
 
 Effect EffectOf(const GameBalance& g, size_t panel, int button) {

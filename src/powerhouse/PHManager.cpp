@@ -116,7 +116,7 @@ void PHManager::UnlockAfterPurchase() {
 bool PHManager::Bought() const { return world().store().HasKey(areaKey); }
 
 void PHManager::CheckAndUnlock() {
-  if (!Bought()) return;
+  if (!world().store().HasKey(areaKey)) return;
   if (FXManager* fx = FXManager::instance.get()) fx->PlayPowerhouseUnlockPart();
   LockedAreaPurchase::ShakeCamera(world());
   if (areaToUnlock) areaToUnlock->SetActive(true);

@@ -135,7 +135,7 @@ void DevelopmentLine::UnlockAfterPurchase() {
 bool DevelopmentLine::Bought() const { return world().store().HasKey(areaKey); }
 
 void DevelopmentLine::CheckAndUnlock() {
-  if (!Bought()) return;
+  if (!world().store().HasKey(areaKey)) return;
   if (FXManager* fx = FXManager::instance.get()) PlayUnlockEffect(*fx);
   if (const Ref<GameObject>& area = queue().area) area->SetActive(true);
   LockedAreaPurchase::ShakeCamera(world());

@@ -27,8 +27,9 @@ namespace ShipDevelopment {
 /// finished vehicle out and pays the area's development bonus for the crane level. While
 /// the area is locked (no key areaKey) the line stands still: it takes no delivery and
 /// brings nothing in; the purchase starts it. The object's box collider is the delivery
-/// trigger on the truck route; the locked lot carries a tap volume of its own. The vehicle queue lives in the concrete line,
-/// under that line's own field names (ships, planes), reached through queue().
+/// trigger on the truck route; the locked lot carries a tap volume of its own. The vehicle
+/// queue lives in the concrete line, under that line's own field names (ships, planes),
+/// reached through queue().
 class DevelopmentLine : public Component {
  public:
   /// The cranes (each carries a CraneManager); the first gates the next vehicle.

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,18 +13,14 @@
 #include "content/SideScenes.h"
 #include "core/CoinsManager.h"
 #include "core/GameManager.h"
-#include "factory/CFGamePlay.h"
-#include "powerhouse/PHManager.h"
-#include "shipyard/CraneManager.h"
-#include "shipyard/CraneUpgradeManager.h"
-#include "upgrades/AddRobotUpgradeManager.h"
-#include "logistics/LinearConveyor.h"
 #include "core/UpgradeDescription.h"
+#include "factory/CFGamePlay.h"
 #include "interaction/ObjectFollower.h"
 #include "interaction/TutorialFocus.h"
 #include "interaction/TutorialHint.h"
 #include "interaction/TutorialManager.h"
 #include "logistics/CrusherSceneManager.h"
+#include "logistics/LinearConveyor.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -36,9 +32,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "powerhouse/PHManager.h"
+#include "shipyard/CraneManager.h"
+#include "shipyard/CraneUpgradeManager.h"
 #include "sim/SimScript.h"
 #include "support/MainSceneLoad.h"
 #include "support/WorldTest.h"
+#include "upgrades/AddRobotUpgradeManager.h"
 #include "view/WidgetPainter.h"
 
 namespace fy {
@@ -150,7 +150,7 @@ TEST_F(PresentationTest, EveryUpgradeLineNamesTheChangeItsPurchaseMakes) {
   struct Upgrade {
     size_t panel;
     int button;
-    const char* startsWith;                 // the line's own words for the change
+    const char* startsWith;                  // the line's own words for the change
     std::function<std::string()> realValue;  // the game's value, written as the line writes it
   };
   const std::vector<Upgrade> upgrades = {
@@ -158,7 +158,9 @@ TEST_F(PresentationTest, EveryUpgradeLineNamesTheChangeItsPurchaseMakes) {
       {0, 1, "Scrap flow ", [&] { return "x" + Decimals(crusher().Conveyors[0]->speed / crusherSpeed, 2); }},
       {0, 2, "All income ", multiplier},  // one multiplier behind every panel's third button
       {1, 0, "+1 robot, a car pays ",
-       [&] { return std::to_string(gm.vehicleWeldBonus[static_cast<size_t>(m.factory.addRobotUpgrade->addRobotLevel)]); }},
+       [&] {
+         return std::to_string(gm.vehicleWeldBonus[static_cast<size_t>(m.factory.addRobotUpgrade->addRobotLevel)]);
+       }},
       {1, 1, "Line speed ", [&] { return Decimals(m.factory.line->startSpeed, 1); }},
       {2, 0, "Power pays ",
        [&] { return std::to_string(gm.powerGenerationBonus[static_cast<size_t>(m.power.manager->chimneyLevel)]); }},

@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         DeliveryCase{"PowerHouseIgnoresCarTrucks", Area::PowerHouse, TruckType::vehicleDeliever, 3, 0, {6}, {}, {}},
         DeliveryCase{"ShipIgnoresAnEmptyCargoTruck", Area::Ship, TruckType::cargoDeliever, 4, 0, {0}, {}, {}},
         // A locked area takes nothing in: its trucks drive through loaded.
-        DeliveryCase{"LockedPowerHouseTakesNothing", Area::PowerHouse, TruckType::powerHouseDeliever, 3, 0, {9}, {},
-                     {}, true},
+        DeliveryCase{
+            "LockedPowerHouseTakesNothing", Area::PowerHouse, TruckType::powerHouseDeliever, 3, 0, {9}, {}, {}, true},
         DeliveryCase{"LockedShipTakesNothing", Area::Ship, TruckType::cargoDeliever, 4, 0, {8}, {}, {}, true},
         DeliveryCase{"LockedPlaneTakesNothing", Area::Plane, TruckType::planeDeliever, 4, 0, {8}, {}, {}, true}),
     [](const ::testing::TestParamInfo<DeliveryCase>& info) { return std::string(info.param.name); });
