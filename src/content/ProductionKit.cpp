@@ -39,10 +39,11 @@ ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 posit
 WorldText& LockedLook(World& w, const std::string& name, Transform* parent, const LockedLotPlace& place, int tapLayer) {
   GameObject& sign = Node(w, name, parent, place.center);
   Transform& st = sign.transform();
-  // A sheet turned to face up, just above the land and the piers and below anything that
-  // stands on the lot: a flat face, not a thin box whose edges flicker at a grazing view.
+  // A see-through grey sheet turned to face up, just above the land and the piers and below
+  // anything that stands on the lot (water and roads show through it, greyed): a flat face,
+  // not a thin box whose edges flicker at a grazing view.
   Shape(w, name + "Ground", &st, PrimitiveShape::Quad, Vec3(0, 0.05f, 0), Vec3(place.size.x, place.size.y, 1),
-        MakeMaterial(name + "Ground", Color{0.38f, 0.38f, 0.4f, 1}), Vec3(90, 0, 0));
+        MakeMaterial(name + "Ground", Color{0.3f, 0.3f, 0.32f, 0.55f}), Vec3(90, 0, 0));
   const Vec2 half = place.size * 0.5f;
   int corner = 0;
   for (const float x : {-half.x, half.x})
@@ -54,23 +55,29 @@ WorldText& LockedLook(World& w, const std::string& name, Transform* parent, cons
       Shape(w, post + "Cap", &st, PrimitiveShape::Cylinder, Vec3(x, 1.1f, z), Vec3(0.35f, 0.1f, 0.35f), Color::White());
     }
 
-  const Vec3 board = place.board - place.center;
-  Shape(w, name + "Post", &st, PrimitiveShape::Cylinder, board + Vec3(0, 1.5f, 0), Vec3(0.2f, 1.5f, 0.2f),
+  // The board, its post and its lock stand square to the world whatever the area's turn,
+  // so that the price faces the viewing points (all of them look along +z).
+  GameObject& stand = Node(w, name + "Stand", &st, place.board - place.center);
+  stand.transform().SetRotation(Quat(1, 0, 0, 0));
+  Transform& bt = stand.transform();
+  Shape(w, name + "Post", &bt, PrimitiveShape::Cylinder, Vec3(0, 1.5f, 0), Vec3(0.2f, 1.5f, 0.2f),
         Color{0.35f, 0.25f, 0.15f, 1});
-  kit::WithModel(Shape(w, name + "Board", &st, PrimitiveShape::Cube, board + Vec3(0, 3.5f, 0), Vec3(3, 1.5f, 0.2f),
+  kit::WithModel(Shape(w, name + "Board", &bt, PrimitiveShape::Cube, Vec3(0, 3.5f, 0), Vec3(3, 1.5f, 0.2f),
                        Color{0.95f, 0.8f, 0.2f, 1}),
                  "price_board");
-  // The padlock sits on the board: a body and a shackle of three bars.
+  // The padlock sits on the board: a body and a shackle of three bars. The bar is wider and
+  // deeper than the legs it joins, so no two faces share a plane.
   const Color steel{0.3f, 0.3f, 0.33f, 1};
-  Shape(w, name + "LockBody", &st, PrimitiveShape::Cube, board + Vec3(0, 4.75f, 0), Vec3(0.9f, 0.7f, 0.35f),
+  Shape(w, name + "LockBody", &bt, PrimitiveShape::Cube, Vec3(0, 4.75f, 0), Vec3(0.9f, 0.7f, 0.35f),
         Color{0.8f, 0.6f, 0.15f, 1});
-  // The bar is wider and deeper than the legs it joins, so no two faces share a plane.
   for (const float x : {-0.27f, 0.27f})
-    Shape(w, name + "LockShackle", &st, PrimitiveShape::Cube, board + Vec3(x, 5.3f, 0), Vec3(0.14f, 0.5f, 0.14f),
-          steel);
-  Shape(w, name + "LockTop", &st, PrimitiveShape::Cube, board + Vec3(0, 5.55f, 0), Vec3(0.74f, 0.16f, 0.18f), steel);
+    Shape(w, name + "LockShackle", &bt, PrimitiveShape::Cube, Vec3(x, 5.3f, 0), Vec3(0.14f, 0.5f, 0.14f), steel);
+  Shape(w, name + "LockTop", &bt, PrimitiveShape::Cube, Vec3(0, 5.55f, 0), Vec3(0.74f, 0.16f, 0.18f), steel);
 
-  GameObject& label = Node(w, "Price", &st, board + Vec3(0, 3.5f, -0.15f));
+  // A direct child of the sign (what hides the sign hides it), placed on the board's face.
+  GameObject& label = Node(w, "Price", &st, Vec3(0));
+  label.transform().SetPosition(bt.TransformPoint(Vec3(0, 3.5f, -0.15f)));
+  label.transform().SetRotation(Quat(1, 0, 0, 0));
   WorldText& text = label.AddComponent<WorldText>();
   text.characterSize = 1.1f;  // >= 24 px high on a 1920 px tall screen from the viewing point
   text.SetColor(Color::Black());
