@@ -2,6 +2,7 @@
 // painting, vehicles coming and going, spots saving every frame, the merge check.
 #include <benchmark/benchmark.h>
 
+#include "content/AreaWiring.h"
 #include "content/CoreFixture.h"
 #include "content/FactoryArea.h"
 #include "core/GameManager.h"
@@ -19,15 +20,10 @@ void BM_FactoryFrame(benchmark::State& state) {
   World world;
   world.Build([&](World& w) {
     CoreFixture core = BuildCoreFixture(w);
-    FactoryAreaWiring wiring;
-    wiring.gameManager = core.gameManager.get();
-    wiring.fxManager = core.fxManager.get();
-    wiring.panel = core.uiPanel(UIRefs::kCarFactoryPanel);
-    wiring.uiParent = &core.canvas->transform();
     FactoryBalance b;
     b.spotStartKinds = {0, 1, 2, 3, 0, 1};  // nothing to merge: the line stays as it is
     b.startResources = 1000;
-    BuildFactoryArea(w, b, wiring);
+    BuildFactoryArea(w, b, FactoryWiringFrom(core));
   });
   world.RunSeconds(30);  // vehicles on every pair
   for (auto _ : state) world.StepFrames(1);

@@ -93,7 +93,7 @@ void BM_LongPlayCostStaysFlat(benchmark::State& state) {
       const fy::PhysicsWorld::StepProfile& p = physics.lastStepProfile();
       log.push_back({ThreadSeconds() - t0, LiveVehicles(w), p.triggerPairs + p.touchingPairs, w.objectCount(),
                      w.componentSlots(), physics.bodyCount(), w.scheduler().liveCount(),
-                     fy::Tweens::current().activeCount()});
+                     fy::World::current().module<fy::Tweens>().activeCount()});
       const Hour& e = log.back();
       std::fprintf(stderr,
                    "hour %2d: %6.1f ms per game minute, %3d live vehicles, %4d contact pairs, %5zu objects, "

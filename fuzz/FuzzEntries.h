@@ -2,13 +2,22 @@
 // What the fuzz targets check of each input, shared with the test that replays the committed
 // corpus through the normal build: both loaders must answer every input, with one short
 // printable line when they refuse it, and what they accept must hold up.
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "content/GameBalance.h"
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
 #include "sim/SimScript.h"
+#include "view/WindowSettings.h"
 
 namespace fy::fuzz {
 
@@ -52,6 +61,56 @@ inline std::string CheckScriptInput(const uint8_t* data, size_t size) {
       return "an accepted hold is out of range";
     last = a.at;
   }
+  return "";
+}
+
+/// Runs one settings file through the parser. Empty when all is well, else what broke.
+inline std::string CheckSettingsInput(const uint8_t* data, size_t size) {
+  std::string problem;
+  const view::WindowSettings s = view::WindowSettings::Parse(
+      std::string_view(reinterpret_cast<const char*>(data), size), "settings.txt", &problem);
+  if (std::string bad = BadErrorLine(problem); !bad.empty()) return bad;
+  if (!(s.soundVolume >= 0 && s.soundVolume <= 1 && s.musicVolume >= 0 && s.musicVolume <= 1))
+    return "an accepted volume is outside 0..1";
+  if (s.multisampling != 0 && s.multisampling != 2 && s.multisampling != 4 && s.multisampling != 8)
+    return "an accepted multisampling is not 0, 2, 4 or 8";
+  return "";
+}
+
+/// Opens one file as a save. Empty when all is well, else what broke: the open must answer
+/// (a store, or none with one line saying why), a file it does not use must be kept byte for
+/// byte aside, and the store it gives must keep what is stored in it.
+inline std::string CheckStoreOpenInput(const uint8_t* data, size_t size) {
+  namespace fs = std::filesystem;
+  std::string folder = (fs::temp_directory_path() / "fy-fuzz-store-XXXXXX").string();
+  if (::mkdtemp(folder.data()) == nullptr) return "";  // no room to try: not the store's fault
+  struct Cleanup {
+    std::string folder;
+    ~Cleanup() {
+      std::error_code ec;
+      fs::remove_all(folder, ec);
+    }
+  } cleanup{folder};
+  const std::string path = folder + "/save.db";
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const auto read = [](const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  LogCapture quiet;
+  std::string problem;
+  {
+    auto store = KeyValueStore::Open(path, &problem);
+    if (!store) return problem.empty() ? "no store and no reason" : BadErrorLine(problem);
+    if (fs::exists(path + ".corrupt-1") && read(path + ".corrupt-1") != bytes)
+      return "the file moved aside is not the file that was given";
+    for (const std::string& key : store->Keys()) (void)store->GetString(key, store->HasKey(key) ? "" : "?");
+    store->SetInt("FuzzCheck", 12345);
+  }
+  auto again = KeyValueStore::Open(path, &problem);
+  if (!again) return "the save made at the first open cannot be opened again: " + problem;
+  if (again->GetInt("FuzzCheck") != 12345) return "a value set after the open was lost";
   return "";
 }
 

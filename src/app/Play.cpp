@@ -109,7 +109,7 @@ void ProbeState(WorldRun* const* current) {
     nlohmann::json j;
     j["coins"] = coins();
     j["scene"] = w.scenes().activeIndex();
-    nlohmann::json& levels = j["keys"] = nlohmann::json::object();
+    nlohmann::json& levels = j["levels"] = nlohmann::json::object();
     constexpr int kText = std::numeric_limits<int>::min();  // GetInt's answer for a key holding text
     for (const std::string& key : w.store().Keys())
       if (const int v = w.store().GetInt(key, kText); v != kText) levels[key] = v;
@@ -150,8 +150,17 @@ class PlaySession {
     const bool reset = window_->resetRequested();
     if (window_->failed()) return Fail(1);
     probed_ = nullptr;
+    if (!reset) {
+      // The last try at the disk: what still cannot be written is lost with the window, so
+      // the player hears of it (a save held by another program, a full disk, an unusable save).
+      current_->world.store().Flush();
+      problem_ = current_->world.store().UnsavedReport();
+      current_.reset();
+      if (problem_.empty()) return false;
+      view::ShowErrorDialog("Forgeyard could not save", problem_);
+      return Fail(1);
+    }
     current_.reset();  // the world is gone and its save closed
-    if (!reset) return false;
     // Put the save aside, then start afresh at the next frame.
     const std::string backup = view::SetSaveAside(files_.save, &problem_);
     if (!problem_.empty()) {

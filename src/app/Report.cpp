@@ -41,7 +41,9 @@ constexpr const char* kReportUsage =
     "  --seconds N        game seconds of each run (default 3600); a run ends sooner when its\n"
     "                     player has bought everything\n"
     "  --jobs N           processes at once (default: the machine's cores)\n"
-    "  --out DIR          the report folder (default: report)\n"
+    "  --out DIR          the report folder (default: report); one that holds another\n"
+    "                     report's runs is refused unless --replace (its runs go) or --add\n"
+    "                     (the new runs join them) is given\n"
     "  --emit-jobs FILE   write one shell command per run to FILE (each prints its JSON on\n"
     "                     stdout) instead of running them, e.g. for GNU parallel:\n"
     "                       parallel --results DIR/runs < FILE\n"
@@ -56,6 +58,8 @@ struct ReportOptions {
   double seconds = 3600;
   int jobs = 0;
   std::string out;
+  bool replace = false;  // --replace: an earlier report in `out` goes
+  bool add = false;      // --add: the new runs join an earlier report in `out`
   std::string emitJobs;
   std::string merge;
   std::string command;
@@ -93,6 +97,10 @@ std::string ParseReportOptions(int argc, char** argv, ReportOptions& o) {
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help") return "help";
+    if (a == "--replace" || a == "--add") {
+      (a == "--replace" ? o.replace : o.add) = true;
+      continue;
+    }
     if (i + 1 >= argc) return "option " + a + " needs a value";
     const std::string v = argv[++i];
     const auto whole = [&](int lo, int hi, int& out) {
@@ -132,6 +140,7 @@ std::string ParseReportOptions(int argc, char** argv, ReportOptions& o) {
     }
   }
   if (!o.merge.empty() && !o.emitJobs.empty()) return "--merge and --emit-jobs do not go together";
+  if (o.replace && o.add) return "--replace and --add do not go together";
   if (o.players.empty()) o.players = {"tutorial", "cheapest", "payback", "saver"};
   if (o.balances.empty()) o.balances.push_back("");
   if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -365,6 +374,29 @@ int Merge(const fs::path& from, const fs::path& to, const std::string& command) 
   return unreadable ? 1 : 0;
 }
 
+/// Makes `o.out` ready for this report: an earlier report there (its runs would join this
+/// one's page unasked) is refused, removed with --replace, or kept with --add. Empty when the
+/// report may go on, else why not.
+std::string ClaimOut(const ReportOptions& o) {
+  std::error_code ec;
+  const fs::path out(o.out);
+  // Merging a folder into itself is what --merge DIR does.
+  if (!o.merge.empty() && fs::equivalent(o.merge, out, ec)) return "";
+  int earlier = 0;
+  const fs::path runs = out / "runs";
+  for (const auto& e : fs::recursive_directory_iterator(runs, fs::directory_options::skip_permission_denied, ec))
+    earlier += e.is_regular_file(ec) && (e.path().extension() == ".json" || e.path().filename() == "stdout");
+  if (fs::exists(out / "index.html", ec)) earlier = std::max(earlier, 1);
+  if (earlier == 0 || o.add) return "";
+  if (!o.replace)
+    return "--out " + o.out + " holds another report (" + std::to_string(earlier) +
+           " run(s)); pass --replace to replace it, --add to add these runs to it, or another --out";
+  fs::remove_all(runs, ec);
+  if (ec) return "cannot remove the earlier runs in " + runs.string() + ": " + ec.message();
+  for (const char* file : {"index.html", "runs.csv", "runs.json"}) fs::remove(out / file, ec);
+  return "";
+}
+
 }  // namespace
 
 int RunReport(int argc, char** argv) {
@@ -377,6 +409,7 @@ int RunReport(int argc, char** argv) {
     return Bad(why);
   }
   if (!o.emitJobs.empty()) return EmitJobs(o);
+  if (std::string why = ClaimOut(o); !why.empty()) return Bad(why);
   if (!o.merge.empty()) return Merge(o.merge, o.out, o.command);
 
   const fs::path runs = fs::path(o.out) / "runs";

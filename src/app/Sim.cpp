@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/OutputPaths.h"
 #include "app/Runs.h"
 #include "app/Scenes.h"
 #include "autoplay/Autoplayer.h"
+#include "content/GameBalance.h"
 #include "content/MainScene.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/World.h"
@@ -74,6 +77,13 @@ int SaveLanded(const KeyValueStore& store) {
   const std::string unsaved = store.UnsavedReport();
   if (unsaved.empty()) return 0;
   std::fprintf(stderr, "forgeyard: %s\n", unsaved.c_str());
+  return 1;
+}
+
+/// 0 when every event reached the events file; else the line `problem` and 1.
+int EventsLanded(const std::string& problem) {
+  if (problem.empty()) return 0;
+  std::fprintf(stderr, "forgeyard: %s\n", problem.c_str());
   return 1;
 }
 
@@ -171,6 +181,7 @@ int RunMainScene(const Options& options, World& world, const MainScene& scene, M
     }
   }
   world.store().Flush();
+  const int events = EventsLanded(recorder.FinishEvents());
 
   if (options.json) {
     PrintJson(options, world, log.errors, log.warnings, recorder.Json(),
@@ -181,7 +192,7 @@ int RunMainScene(const Options& options, World& world, const MainScene& scene, M
     if (autoplayer) std::fputs(autoplayer->Summary().c_str(), stdout);
     PrintSummaryFooter(world, log);
   }
-  return SaveLanded(world.store());
+  return std::max(SaveLanded(world.store()), events);
 }
 
 /// A side scene, in game time like the main one (the fries line runs its clock at 1.5).
@@ -196,13 +207,14 @@ int RunSideScene(const Options& options, World& world, const CountingLogSink& lo
     recorder.AfterFrame();
   }
   world.store().Flush();
+  const int events = EventsLanded(recorder.FinishEvents());
   if (options.json) {
     PrintJson(options, world, log.errors, log.warnings, recorder.Json());
-    return SaveLanded(world.store());
+    return std::max(SaveLanded(world.store()), events);
   }
   PrintSummaryHeader(options, world);
   PrintSummaryFooter(world, log);
-  return SaveLanded(world.store());
+  return std::max(SaveLanded(world.store()), events);
 }
 
 }  // namespace
@@ -211,6 +223,13 @@ int RunSim(const Options& options) {
   TemporarySave temporary;
   std::string savePath;
   if (std::optional<int> refused = ChooseSave(options, temporary, savePath)) return *refused;
+  if (!options.eventsPath.empty()) {
+    // Checked before the save opens: opening the events file empties it.
+    std::vector<std::string> inUse = SaveFiles(savePath);
+    inUse.insert(inUse.end(),
+                 {options.scriptPath, options.balancePath.empty() ? DefaultBalancePath() : options.balancePath});
+    if (std::string clash = OutputClash(options.eventsPath, inUse); !clash.empty()) return Bad("--events " + clash);
+  }
 
   std::vector<ScriptAction> script;
   if (!options.scriptPath.empty()) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/OutputPaths.h"
 #include "app/Runs.h"
 #include "app/Scenes.h"
 
@@ -13,9 +14,18 @@ int BadArguments(const std::string& why) {
   return 2;
 }
 
+int Run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Whatever ran, its standard output is checked at the end: a full one is a failure.
+  return fy::app::CheckedStdout(Run(argc, argv));
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
   // The browser's page starts the program without arguments: it plays.
   char program[] = "forgeyard", play[] = "play";
@@ -50,3 +60,5 @@ int main(int argc, char** argv) {
   }
   return options.command == "play" ? fy::app::RunPlay(options) : fy::app::RunSim(options);
 }
+
+}  // namespace

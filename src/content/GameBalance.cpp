@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -13,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/io/BoundedFile.h"
 #include "platform/log/Excerpt.h"
 
 namespace fy {
@@ -266,7 +268,12 @@ std::string Describe(const Range& r) {
                     : "a number from " + Number(r.min) + " to " + Number(r.max);
 }
 
-bool InRange(double v, const Range& r) { return (r.aboveMin ? v > r.min : v >= r.min) && v <= r.max; }
+// "Above" a bound means above it by a number a float can hold: 1e-320 is above 0 as a
+// double, yet a speed of it is 0 once stored, and stalls what it drives without a word.
+bool InRange(double v, const Range& r) {
+  const bool above = v > r.min && v - r.min >= static_cast<double>(std::numeric_limits<float>::min());
+  return (r.aboveMin ? above : v >= r.min) && v <= r.max;
+}
 
 /// Reads fields from one JSON object; the first problem stops the walk.
 class Reader {
@@ -521,11 +528,11 @@ std::string ParseBalance(const std::string& text, const std::string& source, Gam
 }
 
 std::string LoadBalance(const std::string& path, GameBalance& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot be read";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseBalance(text.str(), path, out);
+  std::string text;
+  // Kind and size before a byte is read: a FIFO or a huge sparse file is refused at once.
+  if (std::string why = ReadBoundedFile(path, kMaxFileBytes, "a balance file", &text); !why.empty())
+    return Excerpt(path, 200) + ": " + why;
+  return ParseBalance(text, path, out);
 }
 
 std::string BalanceToJson(const GameBalance& balance) {

@@ -1,5 +1,6 @@
 #include "content/MainScene.h"
 
+#include "content/AreaWiring.h"
 #include "content/ScreenLayout.h"
 #include "content/SideSceneKit.h"
 #include "content/UpgradeEffects.h"
@@ -31,38 +32,30 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
     core.gameManager->stackDevelopmentBonus = balance.stackDevelopmentBonus;
     Transform* ui = &core.canvas->transform();
 
-    CrusherYardLinks yardLinks;
-    yardLinks.gameManager = core.gameManager.get();
-    yardLinks.crusherPanel = &core.uiPanel(UIRefs::kCrusherPanel);
-    scene.yard = BuildCrusherYard(w, balance.crusherYard, yardLinks);
+    scene.yard = BuildCrusherYard(w, balance.crusherYard, YardLinksFrom(core));
 
     // The factory's intake stands on the vehicle trucks' road; it also brings the dollar
     // pop-up template that the power house's signs use.
-    FactoryAreaWiring factoryWiring;
-    factoryWiring.gameManager = core.gameManager.get();
-    factoryWiring.fxManager = core.fxManager.get();
-    factoryWiring.panel = core.uiPanel(UIRefs::kCarFactoryPanel);
-    factoryWiring.uiParent = ui;
-    factoryWiring.position = balance.factoryPosition;
-    scene.factory = BuildFactoryArea(w, balance.factory, factoryWiring);
+    scene.factory = BuildFactoryArea(w, balance.factory, FactoryWiringFrom(core, balance.factoryPosition));
 
     // Plane hangar before the ship dock: ships are paid by the crane upgrade registered last.
     // Each root is placed so that its intake trigger lies on its trucks' road.
-    const int tapLayer = balance.interaction.taps.layer;
+    // The locked lots' tap volumes go on the layer of every tap volume.
+    const auto wiring = [&](int panel, Vec3 at) {
+      ProductionAreaWiring made = ProductionWiringFrom(core, panel, at);
+      made.tapLayer = balance.interaction.taps.layer;
+      return made;
+    };
     scene.plane = BuildPlaneHangar(w, balance.production.planeHangar,
-                                   {core.panels[4].ui, ui, balance.planeIntake - Vec3(0, 0, 14), tapLayer});
-    scene.ship = BuildShipDock(w, balance.production.shipDock,
-                               {core.uiPanel(UIRefs::kShipPanel), ui, balance.shipIntake + Vec3(14, 0, 0), tapLayer});
-    scene.power = BuildPowerHouseArea(
-        w, balance.production.powerHouse,
-        {core.uiPanel(UIRefs::kPowerHousePanel), ui, balance.powerHouseIntake + Vec3(0, 0, 6), tapLayer});
+                                   wiring(UIRefs::kPlanePanel, balance.planeIntake - Vec3(0, 0, 14)));
+    scene.ship =
+        BuildShipDock(w, balance.production.shipDock, wiring(UIRefs::kShipPanel, balance.shipIntake + Vec3(14, 0, 0)));
+    scene.power = BuildPowerHouseArea(w, balance.production.powerHouse,
+                                      wiring(UIRefs::kPowerHousePanel, balance.powerHouseIntake + Vec3(0, 0, 6)));
     if (!core.gameManager->dollarSign)
       Log::Error("MainScene: GameManager has no dollarSign; power house pop-ups stay off");
 
-    InteractionLinks links;
-    links.camera = core.camera.get();
-    links.canvas = core.canvas.get();
-    for (auto& p : core.panels) links.panels.push_back(p.root);
+    InteractionLinks links = InteractionLinksFrom(core);
     links.yard = &scene.yard;
     links.factory = TapArea{scene.factory.root.get(), Vec3(0, 0, 10)};
     links.powerhouse = TapArea{scene.power.area.get(), Vec3(0, 0, 0)};

@@ -13,8 +13,9 @@ class GameObject;
 /// Reached through `instance`.
 class LevelManager : public Behaviour<LevelManager> {
  public:
-  /// Current level, counted from 0; survives scene reloads.
-  static inline int currentLevel = 0;
+  /// Current level, counted from 0; kept in the world's run state, so it survives scene
+  /// reloads and starts at 0 in a new world.
+  static int& currentLevel();
   /// One content template per level; the copy placed is activated.
   std::vector<Ref<GameObject>> levels;
   /// Store key of currentLevel.

@@ -7,6 +7,7 @@
 
 #include "core/GameConstants.h"
 #include "platform/input/Input.h"
+#include "platform/log/Excerpt.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -87,8 +88,12 @@ void MoneyManager::Start() {
     if (auto parsed = ParseNumber(text)) {
       totalEarning = *parsed;
     } else {
-      Log::Error("MoneyManager: stored \"" + key + "\" is \"" + text +
-                 "\", not a number; it now reads 0 and is rewritten");
+      // The key may hold an integer where text is expected: name what is there, not "".
+      constexpr char kNoText[] = "\x01";
+      const std::string held = store.GetString(key, kNoText) == kNoText
+                                   ? "the integer " + std::to_string(store.GetInt(key))
+                                   : "\"" + Excerpt(text) + "\"";
+      Log::Error("MoneyManager: stored \"" + key + "\" is " + held + ", not a number; it now reads 0 and is rewritten");
       totalEarning = 0;
       store.SetString(key, FormatNumber(0));
     }

@@ -4,6 +4,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 
@@ -22,7 +23,7 @@ void UIManager::LoadNextLevel() {
     LevelManager::instance->IncreaseLevel();
   else
     Log::Error("UIManager: the scene has no LevelManager; reloading without advancing the level");
-  SceneManager& scenes = SceneManager::current();
+  SceneManager& scenes = world().scenes();
   scenes.LoadScene(scenes.activeIndex());
 }
 
@@ -31,7 +32,7 @@ void UIManager::RestartLevel() {
     LevelManager::instance->SaveLevelProgress();
   else
     Log::Error("UIManager: the scene has no LevelManager; reloading without saving the level");
-  SceneManager& scenes = SceneManager::current();
+  SceneManager& scenes = world().scenes();
   scenes.LoadScene(scenes.activeIndex());
 }
 

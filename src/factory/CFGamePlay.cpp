@@ -179,7 +179,7 @@ void CFGamePlay::SpawnNew() {
   const GameManager* gm = GameManager::instance.get();
   const bool lego = gm && gm->legoVehicles;
   const std::vector<Ref<Transform>>& templates = lego ? dummyLegoVehicles : dummyVehicles;
-  int index = Random::current().Range(0, static_cast<int>(templates.size()));
+  int index = world().random().Range(0, static_cast<int>(templates.size()));
   if (forceIndexToUnlock != -1) index = forceIndexToUnlock;
   if (index < 0 || index >= static_cast<int>(templates.size()) || !templates[static_cast<size_t>(index)]) {
     Log::Error("CFGamePlay: no vehicle template at index " + std::to_string(index) + "; the queue gets shorter");
@@ -207,7 +207,7 @@ Sequence CFGamePlay::MoveToEnd(Ref<GameObject> vehicle) {
   ReportVehicle("finish", *vehicle);
   const bool fifthSpotEmpty = spotReferences.size() < 5 || !spotReferences[4] || spotReferences[4]->objectIndex == -1;
   const float duration = fifthSpotEmpty ? 2.0f : 0.5f;
-  Tweens::current().Move(vehicle->transform(), end, duration);
+  world().module<Tweens>().Move(vehicle->transform(), end, duration);
   EnableDisableConveyors(true, endConveyorBelts);
 
   if (!addRobotLevel) Log::Error("CFGamePlay: no AddRobotUpgradeManager; paying the reward of add-robot level 0");
@@ -240,7 +240,7 @@ Sequence CFGamePlay::DisplayDollarPopUp() {
   GameObject& copy =
       world().Instantiate(sign, p + Vec3(0, 3, 0), sign.transform().rotation(), sign.transform().parent());
   copy.SetActive(true);
-  Tweens::current().Jump(copy.transform(), p + Vec3(0, 13, 0), 1, 1, 2);
+  world().module<Tweens>().Jump(copy.transform(), p + Vec3(0, 13, 0), 1, 1, 2);
   world().Destroy(copy, 2);
 }
 
@@ -291,13 +291,13 @@ void CFGamePlay::PushOrPullVehicleAndReset(int index, int index2, int previousIn
   if (vehicle) {
     ParticleEffect* fx = vehicle->gameObject().GetComponentInChildren<ParticleEffect>();
     const Ref<Transform> fxTransform(fx ? &fx->transform() : nullptr);
-    Tweens::current().DelayedCall(
+    world().module<Tweens>().DelayedCall(
         0.5f,
         [fxTransform] {
-          if (fxTransform) Tweens::current().Scale(*fxTransform, Vec3(0), 0.1f);
+          if (fxTransform) fxTransform->world().module<Tweens>().Scale(*fxTransform, Vec3(0), 0.1f);
         },
         Ref<Object>(vehicle.get()));
-    Tweens::current().Move(*vehicle, Vec3(x, target.y, target.z + 1), 1);
+    world().module<Tweens>().Move(*vehicle, Vec3(x, target.y, target.z + 1), 1);
   }
   EnableDisableConveyors(true, robotsConveyorBelts);
   Invoke("DisableRobotsConveyors", 1, &CFGamePlay::DisableRobotsConveyors);
@@ -402,11 +402,11 @@ Sequence CFGamePlay::SetLavaFlow(bool valueToSet, Vec3 anglesToSet, float outLav
   }
   co_await Wait(0.1);
   if (tiltMachine)
-    Tweens::current().Rotate(tiltMachine->transform(), anglesToSet, 2, RotateMode::Shortest, Space::Local);
+    world().module<Tweens>().Rotate(tiltMachine->transform(), anglesToSet, 2, RotateMode::Shortest, Space::Local);
   co_await Wait(2);
   if (lavaOut) {
     lavaOut->SetActive(valueToSet);
-    Tweens::current().ScaleAxis(lavaOut->transform(), Axis::X, outLavaScale, 1);
+    world().module<Tweens>().ScaleAxis(lavaOut->transform(), Axis::X, outLavaScale, 1);
   }
   co_await Wait(0.1);
   if (conveyorLava)

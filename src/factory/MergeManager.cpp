@@ -89,7 +89,7 @@ Sequence MergeManager::MergeObjects() {
 
   DisableObject(s, level);
   DisableObject(t, level);
-  Tweens::current().Move(copy.transform(), dest, 0.5f);
+  world().module<Tweens>().Move(copy.transform(), dest, 0.5f);
   spotS->objectIndex = level + 1;
   co_await Wait(0.5);
 

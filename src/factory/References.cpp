@@ -43,7 +43,7 @@ void References::Start() {
   if (!gm || gm->vehicleColors.empty()) {
     Log::Error("References on \"" + name() + "\": no GameManager vehicle colours to paint with; the body stays white");
   } else {
-    const int n = Random::current().Range(0, static_cast<int>(gm->vehicleColors.size()));
+    const int n = world().random().Range(0, static_cast<int>(gm->vehicleColors.size()));
     partColor = gm->vehicleColors[static_cast<size_t>(n)];
   }
   if (ParticleEffect* fx = gameObject().GetComponentInChildren<ParticleEffect>())

@@ -27,8 +27,6 @@ using PartState = WeldAblePartReferences::PartState;
 /// The spark template of the FXManager, or null (the spark rounds then run without sparks).
 const ParticleEffect* SparksTemplateOf(const FXManager& fx) { return fx.sparksParticles.get(); }
 
-Tweens& TweenEngine() { return Tweens::current(); }
-
 /// The robot object at `index` of the line, or null outside the list.
 GameObject* ArmAt(const CFGamePlay& line, int index) {
   if (index < 0 || index >= static_cast<int>(line.allRoboticArms.size())) return nullptr;
@@ -250,7 +248,8 @@ Sequence RoboticArmManager::SwingToPart(std::shared_ptr<WeldJob> job) {
     if (k < pose->roboticArmPart.size() && k < pose->roboticArmPartRotation.size() && pose->roboticArmPart[k]) {
       Vec3 angles = pose->roboticArmPartRotation[k];
       if (welderType == WelderType::left && k == 0) angles = -angles;
-      TweenEngine().Rotate(*pose->roboticArmPart[k], angles, D(armsRotationWait), RotateMode::Shortest, Space::Local);
+      world().module<Tweens>().Rotate(*pose->roboticArmPart[k], angles, D(armsRotationWait), RotateMode::Shortest,
+                                      Space::Local);
     }
     co_await Wait(D(armsRotationWait));
   }
@@ -258,16 +257,16 @@ Sequence RoboticArmManager::SwingToPart(std::shared_ptr<WeldJob> job) {
 
 void RoboticArmManager::LetCopyGo(WeldJob& j) {
   if (grabingParts.size() > 1 && grabingParts[0] && grabingParts[1]) {
-    TweenEngine().Rotate(*grabingParts[0], Vec3(-grabbingPartsRotation, 0, 0), D(armsRotationWait),
-                         RotateMode::Shortest, Space::Local);
-    TweenEngine().Rotate(*grabingParts[1], Vec3(grabbingPartsRotation, 0, 0), D(armsRotationWait), RotateMode::Shortest,
-                         Space::Local);
+    world().module<Tweens>().Rotate(*grabingParts[0], Vec3(-grabbingPartsRotation, 0, 0), D(armsRotationWait),
+                                    RotateMode::Shortest, Space::Local);
+    world().module<Tweens>().Rotate(*grabingParts[1], Vec3(grabbingPartsRotation, 0, 0), D(armsRotationWait),
+                                    RotateMode::Shortest, Space::Local);
   }
   if (!j.carried) return;
   j.carried->transform().SetParent(nullptr, true);
   if (references->inWork)
-    TweenEngine().Move(j.carried->transform(), j.part->transform().position(), D(armsRotationWait));
-  TweenEngine().Rotate(j.carried->transform(), j.part->transform().rotation(), D(armsRotationWait));
+    world().module<Tweens>().Move(j.carried->transform(), j.part->transform().position(), D(armsRotationWait));
+  world().module<Tweens>().Rotate(j.carried->transform(), j.part->transform().rotation(), D(armsRotationWait));
 }
 
 Sequence RoboticArmManager::WeldRounds() {
@@ -298,13 +297,14 @@ Sequence RoboticArmManager::SwingBack(std::shared_ptr<WeldJob> job) {
   // Tip first, then the fingers close.
   for (size_t k = job->joints; k-- > 0;) {
     if (job->countEntry->roboticArmPart[k])
-      TweenEngine().Rotate(*job->countEntry->roboticArmPart[k], Vec3(0), D(armsRotationWait), RotateMode::Shortest,
-                           Space::Local);
+      world().module<Tweens>().Rotate(*job->countEntry->roboticArmPart[k], Vec3(0), D(armsRotationWait),
+                                      RotateMode::Shortest, Space::Local);
     co_await Wait(D(armsRotationWait));
   }
   for (size_t k = 0; k < 2 && k < grabingParts.size(); ++k) {
     if (grabingParts[k])
-      TweenEngine().Rotate(*grabingParts[k], Vec3(0), D(armsRotationWait), RotateMode::Shortest, Space::Local);
+      world().module<Tweens>().Rotate(*grabingParts[k], Vec3(0), D(armsRotationWait), RotateMode::Shortest,
+                                      Space::Local);
   }
 }
 
@@ -355,7 +355,7 @@ Sequence RoboticArmManager::SprayVehicle(Ref<GameObject> vehicle) {
   }
   if (vp) {
     vp->Play();
-    if (vp->transform().localScale().x < 0.5f) TweenEngine().Scale(vp->transform(), Vec3(0.75f), D(1));
+    if (vp->transform().localScale().x < 0.5f) world().module<Tweens>().Scale(vp->transform(), Vec3(0.75f), D(1));
   }
   co_await Wait(D(1));
   if (!vehicle || !vr) {
@@ -366,7 +366,7 @@ Sequence RoboticArmManager::SprayVehicle(Ref<GameObject> vehicle) {
   if (RecordSink* r = world().records())
     r->Report("paint", {{"vehicle", vehicle->name}, {"vehicleId", r->IdOf(*vehicle)}, {"robot", name()}});
   if (sprayParticles) sprayParticles->Stop();
-  if (vp) TweenEngine().Scale(vp->transform(), Vec3(0), 0.1f);
+  if (vp) world().module<Tweens>().Scale(vp->transform(), Vec3(0), 0.1f);
   co_await Wait(0.1);
   EnableDisableSpray(false);
   // Both robots of a pair may finish with everything welded and both spray: the vehicle
@@ -417,7 +417,7 @@ Sequence RoboticArmManager::ResetRobotArmParts() {
   for (size_t j = joints.size(); j-- > 0;) {
     if (!references) co_return;
     const Vec3 rest = j == 3 ? references->part1Rotation : j == 2 ? references->part2Rotation : Vec3(0);
-    if (joints[j]) TweenEngine().Rotate(*joints[j], rest, D(t), RotateMode::Shortest, Space::Local);
+    if (joints[j]) world().module<Tweens>().Rotate(*joints[j], rest, D(t), RotateMode::Shortest, Space::Local);
     co_await Wait(D(t));
   }
 }
@@ -426,7 +426,7 @@ Sequence RoboticArmManager::ResetRobotArmRotations() {
   if (!references || references->roboticArmInfos.empty()) co_return;
   const std::vector<Ref<Transform>> joints = references->roboticArmInfos[0].roboticArmPart;
   for (size_t j = joints.size(); j-- > 0;) {
-    if (joints[j]) TweenEngine().Rotate(*joints[j], Vec3(0), D(0), RotateMode::Shortest, Space::Local);
+    if (joints[j]) world().module<Tweens>().Rotate(*joints[j], Vec3(0), D(0), RotateMode::Shortest, Space::Local);
     co_await NextFrame();
   }
 }

@@ -4,14 +4,25 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
 namespace fy {
 
+namespace {
+struct WaypointRunState {
+  WaypointController::MovementStates movementState = WaypointController::MovementStates::running;
+};
+}  // namespace
+
+WaypointController::MovementStates& WaypointController::movementState() {
+  return World::current().runState<WaypointRunState>().movementState;
+}
+
 void WaypointController::Awake() { instance = this; }
 
 void WaypointController::FixedUpdate() {
-  if (movementState == MovementStates::stop) return;
+  if (movementState() == MovementStates::stop) return;
   if (allWayPoints.empty()) return;
   GameManager* gm = GameManager::instance.get();
   if (!gm || gm->gameState == GameManager::GameState::start) return;

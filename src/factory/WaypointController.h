@@ -18,8 +18,9 @@ class WaypointController : public Behaviour<WaypointController> {
   /// Shared by every mover; `stop` halts them all.
   enum class MovementStates : int32_t { running = 0, starting = 1, stop = 2, pause = 3, resume = 4 };
 
-  /// Shared state of all movers; nothing in the game changes it.
-  static inline MovementStates movementState = MovementStates::running;
+  /// The movement state of every controller; kept in the world's run state (running in a
+  /// new world).
+  static MovementStates& movementState();
   /// Forward speed in units per second.
   float movementSpeed = 0;
   /// Blend factor per second toward the target direction.

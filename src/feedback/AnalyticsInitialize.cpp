@@ -21,7 +21,7 @@ void AnalyticsInitialize::Awake() {
   if constexpr (kRunsOnIos) {
     // The service may be asked again by a later scene: initialise on whichever world is
     // current when the answer arrives.
-    analytics.RequestTrackingAuthorization([](bool /*authorized*/) { Analytics::current().Initialize(); });
+    analytics.RequestTrackingAuthorization([](bool /*authorized*/) { World::current().analytics().Initialize(); });
   } else {
     analytics.Initialize();
   }

@@ -4,13 +4,14 @@
 
 #include "feedback/ProgressionStatus.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/core/World.h"
 
 namespace fy {
 
 namespace {
 
 void Send(ProgressionStatus status, const std::string& area, const std::string& step) {
-  Analytics::current().ProgressionEvent(static_cast<int>(status), area, step);
+  World::current().analytics().ProgressionEvent(static_cast<int>(status), area, step);
 }
 
 }  // namespace

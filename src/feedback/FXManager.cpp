@@ -120,7 +120,12 @@ void FXManager::SendCoinToCounter(Vec3 worldPosition) {
       .SetClock(Clock::Real)
       .OnComplete([coinRef, bounce] {
         if (coinRef) coinRef->SetActive(false);
-        if (bounce) Tweens::current().PunchScale(bounce->transform(), Vec3(0.2f), 1.0f).SetEase(Ease::Spring);
+        if (bounce)
+          bounce->transform()
+              .world()
+              .module<Tweens>()
+              .PunchScale(bounce->transform(), Vec3(0.2f), 1.0f)
+              .SetEase(Ease::Spring);
       });
 }
 

@@ -114,7 +114,7 @@ bool SwipeMovement::JumpHome() {
   isDragging = false;
   Transform& rig = transform();
   const Vec3 destination(homePosition.x, rig.position().y, homePosition.z);
-  Tweens::current().Move(rig, destination, kFlightSeconds);
+  world().module<Tweens>().Move(rig, destination, kFlightSeconds);
   targetCameraPosition = destination;
   velocity = Vec3(0, 0, 0);
   return true;
@@ -161,7 +161,7 @@ void SwipeMovement::FlyTo(const Ref<Transform>& point, const char* what, int ind
   Transform& rig = transform();
   const Vec3 p = point->position();
   const Vec3 destination(p.x, rig.position().y, p.z);
-  Tweens::current().Move(rig, destination, kFlightSeconds);
+  world().module<Tweens>().Move(rig, destination, kFlightSeconds);
   targetCameraPosition = destination;
   velocity = Vec3(0, 0, 0);
 }

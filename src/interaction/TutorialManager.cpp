@@ -64,7 +64,7 @@ void TutorialManager::GetTutorial() {
       } else {
         Log::Error("TutorialManager on " + name() + ": no scrapDetector to release the first blocks from");
       }
-      Tweens::current().DelayedCall(
+      world().module<Tweens>().DelayedCall(
           kFirstHintDelay, [this] { ShowFirstHint(); }, Ref<Object>(this));
       break;
     }
@@ -87,7 +87,7 @@ void TutorialManager::GetTutorial() {
     case TutorialState::crusherClosed: break;
     case TutorialState::truckFollow: HideHintsExcept({3}); break;
     case TutorialState::truckReached:
-      Tweens::current().DelayedCall(
+      world().module<Tweens>().DelayedCall(
           kTruckReachedDelay, [this] { FollowTruckReachedTarget(); }, Ref<Object>(this));
       break;
     case TutorialState::clickFactory:
@@ -102,7 +102,7 @@ void TutorialManager::GetTutorial() {
       HideHintsExcept({3, 5});
       break;
     case TutorialState::factoryUpdated:
-      Tweens::current().DelayedCall(
+      world().module<Tweens>().DelayedCall(
           kFactoryUpdatedDelay, [this] { FinishFactoryUpdated(); }, Ref<Object>(this));
       break;
     case TutorialState::tutorialEnd: EnableGamePlay(); break;

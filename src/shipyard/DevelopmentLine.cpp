@@ -150,7 +150,7 @@ void DevelopmentLine::SpawnNew() {
     return;
   }
   const int count = static_cast<int>(q.templates.size());
-  const int index = forceIndexToUnlock == -1 ? Random::current().Range(0, count) : forceIndexToUnlock;
+  const int index = forceIndexToUnlock == -1 ? world().random().Range(0, count) : forceIndexToUnlock;
   if (index < 0 || index >= count || !q.templates[static_cast<size_t>(index)]) {
     Log::Error(Who() + "no " + v + " template at index " + std::to_string(index));
     return;

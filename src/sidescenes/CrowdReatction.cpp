@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/motion/NavigationAgent.h"
 
@@ -39,13 +40,13 @@ void CrowdReatction::Update() {
 }
 
 Sequence CrowdReatction::UpdateFace() {
-  co_await Wait(Random::current().Range(1.0f, 2.6f));
+  co_await Wait(world().random().Range(1.0f, 2.6f));
   if (!objectsToActivate.empty()) {
-    const size_t shown = static_cast<size_t>(Random::current().Range(0, static_cast<int>(objectsToActivate.size())));
+    const size_t shown = static_cast<size_t>(world().random().Range(0, static_cast<int>(objectsToActivate.size())));
     for (size_t k = 0; k < objectsToActivate.size(); ++k)
       if (GameObject* face = objectsToActivate[k].get()) face->SetActive(k == shown);
   }
-  co_await Wait(Random::current().Range(1.6f, 3.6f));
+  co_await Wait(world().random().Range(1.6f, 3.6f));
   updatedFaces = false;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/motion/NavigationAgent.h"
 #include "platform/physics/Collider.h"
@@ -26,7 +27,7 @@ void FightRangeDetector::OnTriggerEnter(Collider& other) {
   const Vec3 spot = FirstCharacterPos->position();
   TurnToLook(t, spot, 0.03f);
   Ref<GameObject> taken(bystander);
-  Tweens::current().Move(t, spot, 3.0f).OnComplete([taken] {
+  world().module<Tweens>().Move(t, spot, 3.0f).OnComplete([taken] {
     if (!taken) return;
     if (auto* animator = taken->GetComponent<Animator>())
       animator->SetBool("idle", true);

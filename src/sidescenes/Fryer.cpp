@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -27,7 +28,7 @@ void Fryer::OnTriggerEnter(Collider& other) {
 }
 
 void Fryer::ShakePosition(Transform& fries) {
-  Tweens::current().ShakePosition(fries, 3.0f, Vec3(0.0015f), 50, 90, false, true);
+  world().module<Tweens>().ShakePosition(fries, 3.0f, Vec3(0.0015f), 50, 90, false, true);
 }
 
 }  // namespace fy

@@ -1,6 +1,7 @@
 #include "sidescenes/LookTween.h"
 
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 
 namespace fy {
@@ -10,7 +11,7 @@ Tween TurnToLook(Transform& target, const Vec3& lookAt, float duration) {
   // LookRotation of a zero vector is the identity: standing on the point must not snap the
   // object to face +Z.
   const Quat to = glm::dot(dir, dir) > 1e-12f ? math::LookRotation(dir) : target.rotation();
-  return Tweens::current().Rotate(target, to, duration);
+  return target.world().module<Tweens>().Rotate(target, to, duration);
 }
 
 }  // namespace fy

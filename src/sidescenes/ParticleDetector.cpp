@@ -35,7 +35,7 @@ void ParticleDetector::Emit(const Ref<GameObject>& effect, const char* field, co
   }
   GameObject& copy = world().Instantiate(*effect, at, rotation);
   // Effects point straight up whatever the piece's tilt.
-  Tweens::current().Rotate(copy.transform(), Vec3(-90, 0, 0), 0.001f, RotateMode::Shortest);
+  world().module<Tweens>().Rotate(copy.transform(), Vec3(-90, 0, 0), 0.001f, RotateMode::Shortest);
 }
 
 }  // namespace fy

@@ -62,13 +62,13 @@ void PotatoGenerator::DropNext() {
 }
 
 void PotatoGenerator::ShakePosition() {
-  Tweens::current().ShakePosition(transform(), 1.0f, Vec3(0.01f), 50, 90, false, true);
+  world().module<Tweens>().ShakePosition(transform(), 1.0f, Vec3(0.01f), 50, 90, false, true);
 }
 
 void PotatoGenerator::ShufflePotatos() {
-  Tweens& tweens = Tweens::current();
+  Tweens& tweens = world().module<Tweens>();
   if (!potatosForShuffle.empty()) {
-    const int r = Random::current().Range(0, static_cast<int>(potatosForShuffle.size()));
+    const int r = world().random().Range(0, static_cast<int>(potatosForShuffle.size()));
     if (GameObject* potato = potatosForShuffle[static_cast<size_t>(r)].get()) {
       Transform& t = potato->transform();
       const Vec3 s = t.localScale();
@@ -76,7 +76,7 @@ void PotatoGenerator::ShufflePotatos() {
       Ref<Transform> spawn = potatoSpawnPos;
       tweens.Scale(t, Vec3(0), 0.01f).OnComplete([potatoRef, spawn, s] {
         if (!potatoRef) return;
-        Tweens& tw = Tweens::current();
+        Tweens& tw = potatoRef->world().module<Tweens>();
         if (spawn) tw.Move(*potatoRef, spawn->position(), 0.0001f);
         tw.Scale(*potatoRef, s, 0.01f);
       });
@@ -84,10 +84,10 @@ void PotatoGenerator::ShufflePotatos() {
   }
   if (potatoScaleRef) {
     Transform& sign = potatoScaleRef->transform();
-    const float d = Random::current().Range(0.35f, 0.58f);
+    const float d = world().random().Range(0.35f, 0.58f);
     Ref<Transform> signRef(sign);
     tweens.Scale(sign, sign.localScale() + Vec3(d), 0.1f).OnComplete([signRef, d] {
-      if (signRef) Tweens::current().Scale(*signRef, signRef->localScale() - Vec3(d), 0.1f);
+      if (signRef) signRef->world().module<Tweens>().Scale(*signRef, signRef->localScale() - Vec3(d), 0.1f);
     });
   }
 }

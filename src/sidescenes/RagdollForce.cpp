@@ -47,7 +47,7 @@ void RagdollForce::Start() {
   if (Animator* a = OpponentAnimator("walk")) a->applyRootMotion = false;
   if (opponentFighter) opponentFighter->SetActive(true);
 
-  Tweens& tweens = Tweens::current();
+  Tweens& tweens = world().module<Tweens>();
   Ref<RagdollForce> self(this);
   if (myPos) {
     TurnToLook(transform(), myPos->position(), 0.4f);
@@ -83,7 +83,7 @@ void RagdollForce::OnOpponentArrived() {
   if (animator) animator->applyRootMotion = false;
   SetObstacle(opponent, true);
   if (animator) animator->SetTrigger("idle");
-  Tweens& tweens = Tweens::current();
+  Tweens& tweens = world().module<Tweens>();
   if (myPos) tweens.Rotate(transform(), myPos->eulerAngles(), 0.6f, RotateMode::Shortest);
   StartSequence(hitSequence(), "hitSequence");
   if (opponenTPos) tweens.Rotate(opponent.transform(), opponenTPos->eulerAngles(), 0.2f, RotateMode::Shortest);
@@ -119,7 +119,7 @@ Sequence RagdollForce::hitSequence() {
     Log::Error("RagdollForce on '" + name() + "' has no EndPos: the opponent walks nowhere");
     co_return;
   }
-  Tweens::current().Move(opponentFighter->transform(), EndPos->position(), 20.0f);
+  world().module<Tweens>().Move(opponentFighter->transform(), EndPos->position(), 20.0f);
 }
 
 void RagdollForce::ReportHit(const char* by, const char* move) {
@@ -130,13 +130,13 @@ void RagdollForce::opponentHit() {
   if (Animator* a = OwnAnimator("fight")) a->SetTrigger("fight");
 }
 
-void RagdollForce::ResetPosition() { Tweens::current().MoveZ(transform(), 2.8f, 0.3f); }
+void RagdollForce::ResetPosition() { world().module<Tweens>().MoveZ(transform(), 2.8f, 0.3f); }
 
-void RagdollForce::ResetPositionStart() { Tweens::current().MoveZ(transform(), 2.4f, 0.3f); }
+void RagdollForce::ResetPositionStart() { world().module<Tweens>().MoveZ(transform(), 2.4f, 0.3f); }
 
 void RagdollForce::ResetPositionStart2() {
   const Vec3 p = transform().position();
-  Tweens::current().Move(transform(), Vec3(-3.301f, p.y, 2.649f), 0.3f);
+  world().module<Tweens>().Move(transform(), Vec3(-3.301f, p.y, 2.649f), 0.3f);
 }
 
 void RagdollForce::ThrowCar() {
@@ -147,7 +147,7 @@ void RagdollForce::ThrowCar() {
   if (Animator* a = OwnAnimator("stop")) a->SetEnabled(false);
   for (const Ref<Rigidbody>& limb : ragDollPhysics)
     if (limb) limb->isKinematic = false;
-  Tweens& tweens = Tweens::current();
+  Tweens& tweens = world().module<Tweens>();
   tweens.Scale(transform(), 0.77f, 0.8f);
   if (TargetThrow)
     tweens.Jump(transform(), TargetThrow->position(), 1.0f, 1, 1.0f).SetEase(Ease::OutExpo);

@@ -18,6 +18,8 @@ class SideSceneRecorder {
 
   /// Also writes every event, as it happens, as one JSON line to `path` (see SimTimeline).
   bool StreamEventsTo(const std::string& path, std::string* problem);
+  /// Closes the events file; empty when every event reached it, else what went wrong.
+  std::string FinishEvents() { return timeline_.FinishStream(); }
   void AfterFrame();
 
   /// The scene's own state as fields (see EventJson for the names): the fries pool in

@@ -45,6 +45,8 @@ class SimRecorder {
   /// Also writes every event, as it happens, as one JSON line to `path` (created or
   /// emptied). False with `*problem` set when the file cannot be written.
   bool StreamEventsTo(const std::string& path, std::string* problem);
+  /// Closes the events file; empty when every event reached it, else what went wrong.
+  std::string FinishEvents() { return timeline_.FinishStream(); }
 
   void AfterFrame();
 

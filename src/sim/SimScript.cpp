@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/io/BoundedFile.h"
 #include "platform/log/Excerpt.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
@@ -81,10 +82,10 @@ std::string ParseScript(const std::string& text, const std::string& source, std:
                    Excerpt(w[4]) + "'");
     } else if (verb == "swipe") {
       double dx = 0, dy = 0;
+      // A plain decimal number of pixels, with an optional minus sign: no hex, no exponent.
       const auto number = [](const std::string& word, double& v) {
-        char* end = nullptr;
-        v = std::strtod(word.c_str(), &end);
-        return !word.empty() && *end == '\0' && std::isfinite(v) && std::abs(v) <= 4000;
+        const bool negative = word.starts_with('-');
+        return ParseSeconds(negative ? word.substr(1) : word, v, 4000) && (v = negative ? -v : v, true);
       };
       if (w.size() != 5 || !number(w[3], dx) || !number(w[4], dy))
         return bad("swipe wants a drag in pixels, e.g. 'swipe -300 0'");
@@ -99,11 +100,11 @@ std::string ParseScript(const std::string& text, const std::string& source, std:
 }
 
 std::string LoadScript(const std::string& path, std::vector<ScriptAction>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot be read";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path, out);
+  std::string text;
+  // Kind and size before a byte is read: /dev/zero or a FIFO is refused at once.
+  if (std::string why = ReadBoundedFile(path, kMaxScriptBytes, "a script", &text); !why.empty())
+    return Excerpt(path, 200) + ": " + why;
+  return ParseScript(text, path, out);
 }
 
 std::string CheckScriptTargets(const World& world, const std::vector<ScriptAction>& actions,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct ScriptAction {
 inline constexpr int kMaxScriptSeconds = 7 * 24 * 3600;
 /// Longest hold, in game seconds: a hold keeps later lines waiting until it ends.
 inline constexpr int kMaxHoldSeconds = 60;
+/// Longest script file read, in bytes (a week of play at one action a second fits).
+inline constexpr size_t kMaxScriptBytes = 16 << 20;
 
 /// Frames a scripted swipe takes (the camera pans while the finger moves).
 inline constexpr int kSwipeFrames = 20;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/World.h"
+#include "platform/log/Excerpt.h"
 
 namespace fy {
 
@@ -77,18 +78,33 @@ SimTimeline::SimTimeline(World& world) : world_(world), sink_(world.time()) { wo
 
 SimTimeline::~SimTimeline() {
   if (world_.records() == &sink_) world_.SetRecordSink(nullptr);
-  if (stream_) std::fclose(stream_);
+  if (stream_) FinishStream();
 }
 
 bool SimTimeline::StreamTo(const std::string& path, std::string* problem) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) {
-    if (problem) *problem = "cannot write the events file " + path + ": " + std::strerror(errno);
+    if (problem) *problem = "cannot write the events file " + Excerpt(path, 200) + ": " + std::strerror(errno);
     return false;
   }
   if (stream_) std::fclose(stream_);
   stream_ = f;
+  streamPath_ = path;
+  streamProblem_.clear();
   return true;
+}
+
+std::string SimTimeline::FinishStream() {
+  if (!stream_) return streamProblem_;
+  const bool flushed = std::fflush(stream_) == 0 && !std::ferror(stream_);
+  const int error = errno;
+  const bool closed = std::fclose(stream_) == 0;
+  stream_ = nullptr;
+  if (streamProblem_.empty() && (!flushed || !closed))
+    streamProblem_ = std::string(std::strerror(flushed ? errno : error));
+  if (streamProblem_.empty()) return "";
+  return "the events file " + Excerpt(streamPath_, 200) + " could not be written (" + streamProblem_ +
+         "); it is incomplete";
 }
 
 double SimTimeline::Now() const { return world_.time().gameTime - start_; }
@@ -132,7 +148,10 @@ void SimTimeline::AddFields(std::string kind, std::vector<RecordField> fields) {
 }
 
 void SimTimeline::Push(SimEvent e) {
-  if (stream_) std::fprintf(stream_, "%s\n", EventJson(e).c_str());
+  // A failed write (a full disk) is kept to be said at the end; later events are not written
+  // after it, so the file never holds a hole in the middle.
+  if (stream_ && streamProblem_.empty() && std::fprintf(stream_, "%s\n", EventJson(e).c_str()) < 0)
+    streamProblem_ = std::strerror(errno);
   events.push_back(std::move(e));
 }
 

@@ -58,6 +58,9 @@ class SimTimeline {
   /// Also writes every event, as it happens, as one JSON line to `path` (created or
   /// emptied). False with `*problem` set when the file cannot be written.
   bool StreamTo(const std::string& path, std::string* problem);
+  /// Writes out what the events file still buffers and closes it. Empty when every event
+  /// reached it (or there is none), else what went wrong.
+  std::string FinishStream();
 
   /// Takes in the records reported during the frame just run (the first call fixes the
   /// run's start). True once every game second, from the first frame on: time to sample.
@@ -85,6 +88,8 @@ class SimTimeline {
   double start_ = -1;
   double nextSample_ = 0;
   std::FILE* stream_ = nullptr;
+  std::string streamPath_;
+  std::string streamProblem_;  // the first write to the events file that failed
 };
 
 }  // namespace fy

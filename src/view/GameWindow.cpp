@@ -265,6 +265,7 @@ bool GameWindow::Frame(std::string* problem) {
         pixels = im.drawableSize();
       }
     } else {
+      if (e.type == SDL_FINGERUP || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_KEYDOWN) PlayerPressed();
       input.Handle(e, points, UiScreenFor(pixels));
     }
   }

@@ -42,6 +42,7 @@ void SetSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
 std::string PlatformSavePath() { return KeyValueStore::DefaultPath(); }
 Vec2 CanvasPixels() { return {}; }
 void WatchCanvas() {}
+void PlayerPressed() {}
 void FrameShown(KeyValueStore&) {}
 void RunEnded() {}
 const std::string& PersistProblem() {
@@ -63,6 +64,8 @@ struct Host {
   uint64_t commitsSeen = 0;
   bool firstFrameTold = false;
   std::string persistProblem;
+  bool soundUnlocked = false;  // the player has pressed something: sound may play
+  bool hidden = false;
   double persistRequestedAt = -1;  // emscripten_get_now() ms of a request since the problem
 };
 
@@ -81,7 +84,8 @@ EM_JS(void, fy_js_first_frame, (), {
 EM_JS(void, fy_js_sound_on, (int on), {
   var sdl = Module['SDL2'];
   if (!sdl || !sdl.audioContext) return;
-  if (on) sdl.audioContext.resume(); else sdl.audioContext.suspend();
+  if (on && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+  if (!on && sdl.audioContext.state === 'running') sdl.audioContext.suspend();
 });
 // clang-format on
 
@@ -109,7 +113,12 @@ void MainLoopFrame(void*) {
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  fy_js_sound_on(e->hidden ? 0 : 1);
+  Host& h = host();
+  h.hidden = e->hidden;
+  if (h.hidden)
+    fy_js_sound_on(0);  // muted while nobody sees the game
+  else if (h.soundUnlocked)
+    fy_js_sound_on(1);
   return EM_FALSE;
 }
 
@@ -141,6 +150,15 @@ Vec2 CanvasPixels() {
     haveH = h;
   }
   return {static_cast<float>(haveW), static_cast<float>(haveH)};
+}
+
+void PlayerPressed() {
+  // Browsers let sound start only after a press has ended (a touch's end, a mouse button or
+  // a key): SDL's own unlock listens to the touch's start, too early. So every release
+  // tries again until the sound runs (a no-op once it does).
+  Host& h = host();
+  h.soundUnlocked = true;
+  if (!h.hidden) fy_js_sound_on(1);
 }
 
 void WatchCanvas() { emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility); }

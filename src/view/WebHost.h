@@ -35,6 +35,9 @@ std::string PlatformSavePath();
 Vec2 CanvasPixels();
 /// The canvas's backing store may be this many pixels per CSS pixel at most.
 inline constexpr double kMaxPixelRatio = 2.0;
+/// The player released a finger or a mouse button or pressed a key: in the browser this
+/// unlocks sound (browsers keep audio suspended until the page has been touched).
+void PlayerPressed();
 /// Browser only: starts listening to the page (hidden: sound muted; shown: back on).
 void WatchCanvas();
 /// After each shown frame of a world whose save is `store`: the first frame tells the page

@@ -10,9 +10,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/io/BoundedFile.h"
+#include "platform/log/Excerpt.h"
+
 namespace fy::view {
 
 namespace {
+
+// Longest settings file read; a real one is a few hundred bytes.
+constexpr size_t kMaxFileBytes = 64 * 1024;
 
 std::string Trim(std::string s) {
   const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -50,7 +56,7 @@ std::string Apply(WindowSettings& s, const std::string& name, const std::string&
       return "multisampling wants 0, 2, 4 or 8";
     s.multisampling = static_cast<int>(number);
   } else {
-    return "unknown setting '" + name + "'";
+    return "unknown setting '" + Excerpt(name) + "'";
   }
   return "";
 }
@@ -63,17 +69,34 @@ std::string WindowSettings::PathBeside(const std::string& savePath) {
 }
 
 WindowSettings WindowSettings::Load(const std::string& path, std::string* problem) {
+  if (problem) problem->clear();
+  std::string text;
+  bool missing = false;
+  // Kind and size first: a FIFO named settings.txt must not hold the window up, nor a huge
+  // file its memory.
+  if (std::string why = ReadBoundedFile(path, kMaxFileBytes, "a settings file", &text, &missing); !why.empty()) {
+    if (!missing && problem) *problem = path + ": " + why + " (defaults kept)";
+    return WindowSettings();  // no file yet: the defaults
+  }
+  return Parse(text, path, problem);
+}
+
+WindowSettings WindowSettings::Parse(std::string_view text, const std::string& source, std::string* problem) {
   WindowSettings s;
-  std::ifstream in(path);
-  if (!in) return s;  // no file yet: the defaults
-  std::string line, bad;
-  for (int number = 1; std::getline(in, line); ++number) {
-    line = Trim(line);
+  // An editor may start the file with a UTF-8 byte order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::string bad;
+  int number = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string line = Trim(std::string(text.substr(0, end)));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++number;
     if (line.empty() || line[0] == '#') continue;
     const size_t eq = line.find('=');
     const std::string why = eq == std::string::npos ? "wants 'name = value'"
                                                     : Apply(s, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
-    if (!why.empty() && bad.empty()) bad = path + ":" + std::to_string(number) + ": " + why + " (default kept)";
+    if (!why.empty() && bad.empty()) bad = source + ":" + std::to_string(number) + ": " + why + " (default kept)";
   }
   if (problem) *problem = bad;
   return s;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace fy::view {
 
@@ -24,7 +25,11 @@ struct WindowSettings {
   static std::string PathBeside(const std::string& savePath);
   /// Reads `path`; a missing file gives the defaults and no problem. A line that cannot be
   /// read keeps that setting's default and is named in `*problem`; the others still apply.
+  /// A file that is not a regular file or is over 64 KiB is not read (defaults, named in
+  /// `*problem`).
   static WindowSettings Load(const std::string& path, std::string* problem = nullptr);
+  /// The settings in `text` (a settings file's contents, named `source` in `*problem`).
+  static WindowSettings Parse(std::string_view text, const std::string& source, std::string* problem = nullptr);
   /// Writes the settings through a temporary file renamed over `path`; false with the
   /// reason in `*problem` when the folder cannot be written.
   bool Save(const std::string& path, std::string* problem = nullptr) const;

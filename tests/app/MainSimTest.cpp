@@ -11,45 +11,27 @@
 #include <vector>
 
 #include "support/RunCommand.h"
+#include "support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using SimRun = fy::testing::SplitRun;
 
-struct SimRun {
-  int status = -1;
-  std::string out;  // stdout only
-  std::string err;
-};
-
-SimRun Forgeyard(const std::string& args) {
-  const std::string errPath = (fs::temp_directory_path() / ("fy_sim_err_" + std::to_string(::getpid()))).string();
-  const fy::testing::RunResult ran = fy::testing::RunCommand(std::string(FY_APP_PATH) + " " + args + " 2>" + errPath);
-  SimRun r{ran.status, ran.out, {}};
-  std::ifstream e(errPath);
-  r.err.assign(std::istreambuf_iterator<char>(e), {});
-  fs::remove(errPath);
-  return r;
-}
+SimRun Forgeyard(const std::string& args) { return fy::testing::ForgeyardSplit(args); }
 
 bool EngineOnly(const SimRun& r) {
   return r.status == 2 && r.err.find("this build has no game scenes") != std::string::npos;
 }
 
-/// A file of `text` in the temporary folder, removed with the fixture.
+/// A file of `text` in the test's temporary folder, removed with the fixture.
 class MainSimTest : public ::testing::Test {
  protected:
   std::string File(const std::string& name, const std::string& text) {
-    const std::string path =
-        (fs::temp_directory_path() / ("fy_main_sim_" + std::to_string(::getpid()) + name)).string();
+    const std::string path = dir_.File(name);
     std::ofstream(path) << text;
-    files_.push_back(path);
     return path;
   }
-  void TearDown() override {
-    for (const auto& f : files_) fs::remove(f);
-  }
-  std::vector<std::string> files_;
+  fy::testing::TempDir dir_;
 };
 
 int Number(const std::string& out, const std::string& label) {
@@ -201,9 +183,7 @@ TEST_F(MainSimTest, BadDataAndBadScriptsExitWithAOneLineReason) {
 }
 
 TEST_F(MainSimTest, ContinueKeepsTheSaveAndListTargetsNamesEveryPath) {
-  const std::string save =
-      (fs::temp_directory_path() / ("fy_main_sim_" + std::to_string(::getpid()) + "c.db")).string();
-  for (const char* s : {"", "-wal", "-shm", ".analytics.jsonl"}) files_.push_back(save + s);
+  const std::string save = dir_.File("c.db");
   const std::string script =
       File("c.sim", "at 2.5 tap CrusherYard/CrusherSlot1/Tap\nat 4 press Canvas/CrusherPanel/LevelButton\n");
   SimRun r = Forgeyard("sim --seconds 6 --json --save " + save + " --script " + script);

@@ -21,6 +21,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "sim/SimRecorder.h"
+#include "support/TempDir.h"
 
 namespace fy {
 namespace {
@@ -167,12 +168,11 @@ TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
   std::ifstream in(DefaultBalancePath());
   nlohmann::json balance = nlohmann::json::parse(in);
   Cheapen(balance);
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("fy-cheap-" + std::to_string(::getpid()) + ".json")).string();
+  const testing::TempDir dir;
+  const std::string path = dir.File("cheap.json");
   std::ofstream(path) << balance.dump();
   AutoplayedGame g("cheapest", 1, path);
   g.Play(1800, [&] { return g.player->finished(); });
-  std::filesystem::remove(path);
   ASSERT_TRUE(g.player->finished()) << g.recorder->Summary() << g.player->Summary();
   std::printf("everything bought at %.0f s with %zu actions\n", g.seconds(), g.player->actions().size());
   EXPECT_EQ(g.log.errorCount(), 0);

@@ -11,6 +11,7 @@
 
 #include "content/GameBalance.h"
 #include "support/RunCommand.h"
+#include "support/TempDir.h"
 
 namespace fy {
 namespace {
@@ -125,15 +126,13 @@ class BadBalanceFileTest : public ::testing::TestWithParam<BadFileCase> {};
 // The game refuses each with exit 2 and one line, before it builds anything.
 TEST_P(BadBalanceFileTest, IsRefusedWithOneLine) {
   const BadFileCase& c = GetParam();
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("fy-balance-" + std::to_string(::getpid()) + "-" + c.name + ".json"))
-          .string();
+  const testing::TempDir dir;
+  const std::string path = dir.File(std::string(c.name) + ".json");
   {
     std::ofstream out(path, std::ios::binary);
     out << c.make(ShippedText());
   }
   const testing::RunResult r = testing::Forgeyard("sim --balance " + path + " --seconds 1");
-  std::filesystem::remove(path);
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_EQ(r.out, "forgeyard: " + path + ": " + c.reason + "\n");
 }
@@ -191,7 +190,8 @@ TEST(BalanceFileTest, TextThatIsNoJsonSaysWhere) {
   GameBalance b;
   const std::string error = ParseBalance("{\"core\": ", "b.json", b);
   EXPECT_EQ(error.rfind("b.json: not valid JSON (parse error", 0), 0u) << error;
-  EXPECT_EQ(LoadBalance("/nonexistent/balance.json", b), "/nonexistent/balance.json: cannot be read");
+  EXPECT_EQ(LoadBalance("/nonexistent/balance.json", b),
+            "/nonexistent/balance.json: cannot be read: No such file or directory");
 }
 
 }  // namespace

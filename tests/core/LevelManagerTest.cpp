@@ -50,7 +50,7 @@ TEST_F(LevelManagerTest, FirstRunStartsAtLevelOneAndPlacesItsCopy) {
   BuildLevels();
   EXPECT_EQ(Time::targetFrameRate(), 60);
   EXPECT_EQ(store().GetInt("Level", -1), 0);
-  EXPECT_EQ(LevelManager::currentLevel, 0);
+  EXPECT_EQ(LevelManager::currentLevel(), 0);
   EXPECT_EQ(label(), "Level 1");
   ASSERT_EQ(placedCopies("Level1"), 1);
   EXPECT_EQ(placedCopies("Level2"), 0);
@@ -71,11 +71,11 @@ TEST_F(LevelManagerTest, IncreaseLevelAdvancesAndAfterTheLastGoesBackToTheFirst)
   store().SetInt("Level", 1);
   BuildLevels();
   levels().IncreaseLevel();
-  EXPECT_EQ(LevelManager::currentLevel, 2);
+  EXPECT_EQ(LevelManager::currentLevel(), 2);
   EXPECT_EQ(store().GetInt("Level"), 2);
   EXPECT_EQ(log.Count("No more levels"), 0);
   levels().IncreaseLevel();
-  EXPECT_EQ(LevelManager::currentLevel, 0);
+  EXPECT_EQ(LevelManager::currentLevel(), 0);
   EXPECT_EQ(store().GetInt("Level", -1), 0);
   EXPECT_EQ(log.Count("No more levels"), 1);
 }

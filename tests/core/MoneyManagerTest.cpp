@@ -123,6 +123,7 @@ TEST_F(MoneyManagerTest, ATotalStoredAsAnIntegerIsRewrittenToo) {
   StepFrames(1);
   EXPECT_EQ(store().GetString("TotalEarning"), "0");
   EXPECT_EQ(log.errorCount(), 1);
+  EXPECT_EQ(log.CountContaining("stored \"TotalEarning\" is the integer 42, not a number"), 1);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "content/AreaWiring.h"
 #include "factory/FactorySceneTest.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
@@ -19,14 +20,9 @@ class FactoryReloadTest : public testing::FactorySceneTest {
       o.startingCoins = 100000;
       o.panelsShown = true;
       core = BuildCoreFixture(w, o);
-      FactoryAreaWiring wiring;
-      wiring.gameManager = core.gameManager.get();
-      wiring.fxManager = core.fxManager.get();
-      wiring.panel = core.uiPanel(UIRefs::kCarFactoryPanel);
-      wiring.uiParent = &core.canvas->transform();
       FactoryBalance b;
       b.spotStartKinds = {0, 0, 0, 0, -1, -1};
-      factory = BuildFactoryArea(w, b, wiring);
+      factory = BuildFactoryArea(w, b, FactoryWiringFrom(core));
     });
     world().LoadSceneNow(0);
     StepFrames(1);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AreaWiring.h"
 #include "content/CoreFixture.h"
 #include "content/FactoryArea.h"
 #include "core/CoinsManager.h"
@@ -25,12 +26,7 @@ class FactorySceneTest : public WorldTest {
   void BuildFactory(const FactoryBalance& balance = {}, const CoreFixtureOptions& options = {}) {
     world().Build([&](World& w) {
       core = BuildCoreFixture(w, options);
-      FactoryAreaWiring wiring;
-      wiring.gameManager = core.gameManager.get();
-      wiring.fxManager = core.fxManager.get();
-      wiring.panel = core.uiPanel(UIRefs::kCarFactoryPanel);
-      wiring.uiParent = &core.canvas->transform();
-      factory = BuildFactoryArea(w, balance, wiring);
+      factory = BuildFactoryArea(w, balance, FactoryWiringFrom(core));
     });
     StepFrames(1);
   }
@@ -56,17 +52,6 @@ class FactorySceneTest : public WorldTest {
     for (const auto* side : {&r->leftWeldAbleParts, &r->rightWeldAbleParts})
       for (const Ref<GameObject>& p : *side) out.push_back(p->GetComponent<WeldAblePartReferences>());
     return out;
-  }
-
-  /// Steps frames until `done` holds or `seconds` have passed; true when it held.
-  template <class Pred>
-  bool RunUntil(Pred done, double seconds) {
-    const int frames = static_cast<int>(seconds * 60.0 + 0.5);
-    for (int k = 0; k < frames; ++k) {
-      if (done()) return true;
-      StepFrames(1);
-    }
-    return done();
   }
 
   /// Game seconds since start.

@@ -10,15 +10,12 @@
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/RectTransform.h"
+#include "support/Near.h"
 
 namespace fy {
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps) << "x";
-  EXPECT_NEAR(a.y, b.y, eps) << "y";
-  EXPECT_NEAR(a.z, b.z, eps) << "z";
-}
+using testing::ExpectNear;
 
 class FXManagerTest : public testing::CoreSceneTest {
  protected:
@@ -118,7 +115,7 @@ TEST_F(FXManagerTest, ACoinFliesFromTheSourceOnScreenToTheCounterAndBouncesIt) {
   }
   EXPECT_GT(swing, 0.02f) << "the icon bounces as the coin lands";
   RunSeconds(1.1);
-  ExpectNear(scene.coinIcon->transform().localScale(), Vec3(1));
+  ExpectNear(scene.coinIcon->transform().localScale(), Vec3(1), testing::kSteppedEps);
 }
 
 class FlightClockTest : public FXManagerTest, public ::testing::WithParamInterface<float> {};
@@ -153,7 +150,7 @@ TEST_F(FXManagerTest, WorldCoinsAimedAtTheBankSwellItAndLetItGoBack) {
   }
   EXPECT_GT(biggest, 1.1f) << "each coin adds 0.05 to the scale";
   RunSeconds(1.5);
-  ExpectNear(scene.bank->localScale(), Vec3(1));
+  ExpectNear(scene.bank->localScale(), Vec3(1), testing::kSteppedEps);
   for (const auto& coin : scene.worldCoins) EXPECT_FALSE(coin->activeSelf());
 }
 
@@ -173,7 +170,7 @@ TEST_F(FXManagerTest, WorldCoinsFlyFromTheSourceToTheTarget) {
   while (!first.activeSelf()) StepFrames(1);
   EXPECT_LT(first.transform().position().x, -2);
   EXPECT_EQ(ActiveDuring(world(), scene.worldCoins, 90).size(), 5u);
-  ExpectNear(first.transform().position(), Vec3(3, 1, 0));
+  ExpectNear(first.transform().position(), Vec3(3, 1, 0), testing::kSteppedEps);
 }
 
 TEST_F(FXManagerTest, InterfaceCoinsStartWhereTheyRestAndLandOnTheTarget) {
@@ -185,7 +182,7 @@ TEST_F(FXManagerTest, InterfaceCoinsStartWhereTheyRestAndLandOnTheTarget) {
   EXPECT_LT(glm::distance(first.transform().position(), rest), 1.0f) << "one frame of flight at most";
   EXPECT_EQ(ActiveDuring(world(), scene.worldCurrency, 90).size(), 5u);
   EXPECT_FALSE(first.activeSelf());
-  ExpectNear(first.transform().position(), Vec3(-4, 0, 4));
+  ExpectNear(first.transform().position(), Vec3(-4, 0, 4), testing::kSteppedEps);
 }
 
 TEST_F(FXManagerTest, TheSharedRingIndexStaysInsideAShorterPool) {
@@ -235,8 +232,8 @@ TEST_F(FXManagerTest, UpgradeBurstPlaysBelowAndConfettiAbove) {
   robot.transform().SetPosition(Vec3(1, 2, 3));
   fx().PlayUpgradeParticles(robot);
   fx().PlayConfettiParticles(robot);
-  ExpectNear(scene.upgradeParticles->transform().position(), Vec3(1, 1, 3));
-  ExpectNear(scene.confetti->transform().position(), Vec3(1, 3, 3));
+  ExpectNear(scene.upgradeParticles->transform().position(), Vec3(1, 1, 3), testing::kSteppedEps);
+  ExpectNear(scene.confetti->transform().position(), Vec3(1, 3, 3), testing::kSteppedEps);
   EXPECT_TRUE(scene.upgradeParticles->isPlaying());
   EXPECT_TRUE(scene.confetti->isPlaying());
 }
@@ -262,7 +259,7 @@ TEST_P(HitParticlesTest, ACopyPlaysAboveTheHitAndIsDestroyedAfterItsTime) {
   GameObject* copy = world().Find("Hit");
   ASSERT_NE(copy, nullptr);
   Ref<GameObject> copyRef(copy);
-  ExpectNear(copy->transform().position(), Vec3(2, 0.3f, 1));
+  ExpectNear(copy->transform().position(), Vec3(2, 0.3f, 1), testing::kSteppedEps);
   EXPECT_NEAR(copy->transform().eulerAngles().y, 90, 1e-3f);
   EXPECT_TRUE(copy->GetComponent<ParticleEffect>()->isPlaying());
   EXPECT_FALSE(hit->isPlaying());

@@ -48,5 +48,23 @@ TEST(FuzzCorpus, EveryScriptInputIsAnsweredSoundly) {
   }
 }
 
+TEST(FuzzCorpus, EverySettingsInputIsAnsweredSoundly) {
+  const std::vector<fs::path> files = CorpusFiles("settings");
+  ASSERT_GE(files.size(), 5u);
+  for (const fs::path& f : files) {
+    const std::string bytes = Bytes(f);
+    EXPECT_EQ(fuzz::CheckSettingsInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "") << f;
+  }
+}
+
+TEST(FuzzCorpus, EverySaveFileOpensSoundly) {
+  const std::vector<fs::path> files = CorpusFiles("store");
+  ASSERT_GE(files.size(), 5u);
+  for (const fs::path& f : files) {
+    const std::string bytes = Bytes(f);
+    EXPECT_EQ(fuzz::CheckStoreOpenInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "") << f;
+  }
+}
+
 }  // namespace
 }  // namespace fy

@@ -28,6 +28,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"
+#include "support/Shown.h"
 #include "support/WorldTest.h"
 
 namespace fy::testing {
@@ -146,19 +147,14 @@ class InteractionScene : public WorldTest {
     manager().tutorialState = s;
     manager().GetTutorial();
   }
-  bool PanelShown(int index) { return core.panels[static_cast<size_t>(index)].root->activeSelf(); }
+  bool PanelShown(int index) { return testing::PanelShown(core, index); }
   bool AnyPanelShown() {
     for (auto& p : core.panels)
       if (p.root->activeSelf()) return true;
     return false;
   }
   /// Which hints are showing, as "0 3 5".
-  std::string HintsShown() {
-    std::string out;
-    for (size_t k = 0; k < tutorial.hints.size(); ++k)
-      if (tutorial.hints[k]->activeSelf()) out += (out.empty() ? "" : " ") + std::to_string(k);
-    return out;
-  }
+  std::string HintsShown() { return testing::HintsShown(tutorial.hints); }
 
   /// The screen point of a tap volume's centre; fails the test when it is off screen or
   /// another collider is in front of it.

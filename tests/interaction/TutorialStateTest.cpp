@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interaction/InteractionScene.h"
+#include "support/TempDir.h"
 
 namespace fy {
 namespace {
@@ -178,9 +179,8 @@ TEST_F(TutorialStateTest, PanelsClosedBeforeTheFactoryStepLeaveTheTutorialWhereI
 }
 
 TEST_F(TutorialStateTest, QuittingMidTutorialStartsItAgainButKeepsWhatWasBought) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("fy_tutorial_restart_" + std::to_string(::getpid()) + ".db")).string();
-  std::filesystem::remove(path);
+  const testing::TempDir dir;
+  const std::string path = dir.File("save.db");
   WorldOptions first;
   first.savePath = path;
   MakeWorld(std::move(first));
@@ -203,9 +203,6 @@ TEST_F(TutorialStateTest, QuittingMidTutorialStartsItAgainButKeepsWhatWasBought)
   RunSeconds(0.4);
   EXPECT_EQ(pyramid->currentStackVal, 6);
   MakeWorld();
-  std::filesystem::remove(path);
-  std::filesystem::remove(path + "-wal");
-  std::filesystem::remove(path + "-shm");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "content/AreaWiring.h"
 #include "content/CoreFixture.h"
 #include "content/CrusherYard.h"
 #include "content/FactoryArea.h"
@@ -22,6 +23,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/KeyValueStore.h"
+#include "support/Shown.h"
+#include "support/TempDir.h"
 #include "support/WorldTest.h"
 
 namespace fy {
@@ -36,17 +39,7 @@ class WholeTutorialTest : public testing::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    path_ =
-        (std::filesystem::temp_directory_path() / ("fy_whole_tutorial_" + std::to_string(::getpid()) + ".db")).string();
-    RemoveSave();
-  }
-  void TearDown() override {
-    MakeWorld();
-    RemoveSave();
-    WorldTest::TearDown();
-  }
-  void RemoveSave() {
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_ + suffix);
+    path_ = dir_.File("save.db");
   }
 
   /// Starts the game (a new world on the same save) and builds the scene.
@@ -56,25 +49,13 @@ class WholeTutorialTest : public testing::WorldTest {
     MakeWorld(std::move(options));
     Build([&](World& w) {
       core = BuildCoreFixture(w);
-      CrusherYardLinks yardLinks;
-      yardLinks.gameManager = core.gameManager.get();
-      yardLinks.crusherPanel = &core.uiPanel(UIRefs::kCrusherPanel);
-      yard = BuildCrusherYard(w, CrusherYardBalance{}, yardLinks);
+      yard = BuildCrusherYard(w, CrusherYardBalance{}, YardLinksFrom(core));
 
       // The factory's intake stands on the left edge of the vehicle truck's route, which
       // every truck drives up from the far side to the yard road.
-      FactoryAreaWiring wiring;
-      wiring.gameManager = core.gameManager.get();
-      wiring.fxManager = core.fxManager.get();
-      wiring.panel = core.uiPanel(UIRefs::kCarFactoryPanel);
-      wiring.uiParent = &core.canvas->transform();
-      wiring.position = Vec3(-22, 0, -12);
-      factory = BuildFactoryArea(w, FactoryBalance{}, wiring);
+      factory = BuildFactoryArea(w, FactoryBalance{}, FactoryWiringFrom(core, Vec3(-22, 0, -12)));
 
-      InteractionLinks links;
-      links.camera = core.camera.get();
-      links.canvas = core.canvas.get();
-      for (auto& p : core.panels) links.panels.push_back(p.root);
+      InteractionLinks links = InteractionLinksFrom(core);
       links.yard = &yard;
       links.factory = TapArea{factory.root.get(), Vec3(0, 0, 10)};
       interaction = BuildInteraction(w, links);
@@ -83,12 +64,7 @@ class WholeTutorialTest : public testing::WorldTest {
 
   TutorialManager& tutorial() { return *interaction.tutorial.manager; }
   State state() { return tutorial().tutorialState; }
-  std::string HintsShown() {
-    std::string out;
-    for (size_t k = 0; k < interaction.tutorial.hints.size(); ++k)
-      if (interaction.tutorial.hints[k]->activeSelf()) out += (out.empty() ? "" : " ") + std::to_string(k);
-    return out;
-  }
+  std::string HintsShown() { return testing::HintsShown(interaction.tutorial.hints); }
   ClickDetection& TapOf(ClickDetection::ObjectType type, int id = 0) {
     for (auto& t : interaction.taps)
       if (t->type == type && t->id == id) return *t;
@@ -108,21 +84,14 @@ class WholeTutorialTest : public testing::WorldTest {
         << "the press would hit " << (hit && hit->gameObject ? hit->gameObject->name : std::string("nothing"));
     Tap(screen);
   }
-  template <class Pred>
-  bool RunUntil(Pred done, double seconds) {
-    for (int k = 0, frames = static_cast<int>(seconds * 60); k < frames; ++k) {
-      if (done()) return true;
-      StepFrames(1);
-    }
-    return done();
-  }
-  bool PanelShown(int index) { return core.panels[static_cast<size_t>(index)].root->activeSelf(); }
+  bool PanelShown(int index) { return testing::PanelShown(core, index); }
   bool AllTrucksDriving() {
     for (auto& t : yard.trucks)
       if (!t.follower->enabled()) return false;
     return true;
   }
 
+  testing::TempDir dir_;
   std::string path_;
   CoreFixture core;
   CrusherYard yard;

@@ -43,15 +43,6 @@ class CrusherYardTest : public YardTest {
     });
     return out;
   }
-  /// Runs frame by frame until `done` (at most `seconds`); true when it happened.
-  template <class F>
-  bool RunUntil(F done, double seconds) {
-    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
-      if (done()) return true;
-      StepFrames(1);
-    }
-    return done();
-  }
 };
 
 TEST_F(CrusherYardTest, ScrapRidesFromTheMachineToThePyramidAndTrucksCarryWholePyramidsToTheirArea) {

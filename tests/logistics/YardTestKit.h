@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AreaWiring.h"
 #include "content/CoreFixture.h"
 #include "content/CrusherYard.h"
 #include "core/CoinsManager.h"
@@ -146,10 +147,7 @@ class YardTest : public WorldTest {
 
   /// The crusher yard with the default balance (or `balance`), wired to the core scene.
   CrusherYard& Yard(const CrusherYardBalance& balance = {}) {
-    CrusherYardLinks links;
-    links.gameManager = core.gameManager.get();
-    links.crusherPanel = &core.uiPanel(UIRefs::kCrusherPanel);
-    yard = BuildCrusherYard(world(), balance, links);
+    yard = BuildCrusherYard(world(), balance, YardLinksFrom(core));
     return yard;
   }
 

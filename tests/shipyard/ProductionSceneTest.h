@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "content/AreaWiring.h"
 #include "content/CoreFixture.h"
 #include "content/PlaneHangar.h"
 #include "content/PowerHouseArea.h"
@@ -35,11 +36,11 @@ class ProductionSceneTest : public WorldTest {
       dollar.SetActive(false);
       scene.gameManager->dollarSign = &dollar;
     });
-    Transform* ui = &scene.canvas->transform();
-    plane = BuildPlaneHangar(world(), balance.planeHangar, {scene.panels[4].ui, ui, Vec3(0, 0, 60)});
-    ship = BuildShipDock(world(), balance.shipDock, {scene.uiPanel(UIRefs::kShipPanel), ui, Vec3(-30, 0, 20)});
-    power =
-        BuildPowerHouseArea(world(), balance.powerHouse, {scene.uiPanel(UIRefs::kPowerHousePanel), ui, Vec3(40, 0, 0)});
+    plane = BuildPlaneHangar(world(), balance.planeHangar,
+                             ProductionWiringFrom(scene, UIRefs::kPlanePanel, Vec3(0, 0, 60)));
+    ship = BuildShipDock(world(), balance.shipDock, ProductionWiringFrom(scene, UIRefs::kShipPanel, Vec3(-30, 0, 20)));
+    power = BuildPowerHouseArea(world(), balance.powerHouse,
+                                ProductionWiringFrom(scene, UIRefs::kPowerHousePanel, Vec3(40, 0, 0)));
     if (beforeFirstFrame) beforeFirstFrame();
     StepFrames(1);
     startTime = Now();
@@ -98,14 +99,7 @@ class ProductionSceneTest : public WorldTest {
   double Elapsed() { return Now() - startTime; }
   /// Steps frames until `done` holds; returns the game time then (fails after `limit` seconds).
   double RunUntil(const std::function<bool()>& done, double limit) {
-    const double until = Now() + limit;
-    while (!done()) {
-      if (Now() > until) {
-        ADD_FAILURE() << "condition not reached within " << limit << " s";
-        return Now();
-      }
-      StepFrames(1);
-    }
+    if (!WorldTest::RunUntil(done, limit)) ADD_FAILURE() << "condition not reached within " << limit << " s";
     return Now();
   }
   int Coins() { return scene.coinsManager->GetCoins(); }

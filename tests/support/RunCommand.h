@@ -3,7 +3,11 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "support/TempDir.h"
 
 namespace fy::testing {
 
@@ -30,6 +34,24 @@ inline RunResult RunCommand(const std::string& command) {
 /// Runs the game's binary with `args`; `out` holds its output and its errors together.
 inline RunResult Forgeyard(const std::string& args) {
   return RunCommand(std::string(FY_APP_PATH) + " " + args + " 2>&1");
+}
+
+/// What a finished run of the game's binary left, its output and its errors apart.
+struct SplitRun {
+  int status = -1;
+  std::string out;  // standard output only
+  std::string err;
+};
+
+/// Runs the game's binary with `args`, catching its standard error apart from its output.
+inline SplitRun ForgeyardSplit(const std::string& args) {
+  const TempDir dir;
+  const std::string errPath = dir.File("stderr");
+  const RunResult ran = RunCommand(std::string(FY_APP_PATH) + " " + args + " 2>" + errPath);
+  SplitRun r{ran.status, ran.out, {}};
+  std::ifstream e(errPath);
+  r.err.assign(std::istreambuf_iterator<char>(e), {});
+  return r;
 }
 
 }  // namespace fy::testing

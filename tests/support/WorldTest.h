@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,18 @@ class WorldTest : public ::testing::Test {
 
   void StepFrames(int n = 1) { world_->StepFrames(n); }
   void RunSeconds(double s) { world_->RunSeconds(s); }
+
+  /// Steps 1/60 s frames until `done` holds, at most `seconds` of them (rounded to the nearest
+  /// frame); true when it held. Looked at before each frame and once after the last.
+  template <class Pred>
+  bool RunUntil(Pred done, double seconds) {
+    const long long frames = std::llround(seconds * 60.0);
+    for (long long k = 0; k < frames; ++k) {
+      if (done()) return true;
+      StepFrames(1);
+    }
+    return done();
+  }
 
   /// A press this frame and a release in the next, at a screen point (pixels, origin
   /// bottom left); steps the two frames.

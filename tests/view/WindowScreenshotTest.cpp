@@ -92,7 +92,9 @@ TEST(WindowScreenshotTest, ASaveThatIsNotWrittenShowsARedBanner) {
   const RunResult r =
       RunCommand(PlayCommand("--frames 30 --screenshot " + png + " --save " + (dir / "plain" / "save.db").string()));
   if (NoGlContext(r)) GTEST_SKIP() << "this machine gives no GL context: " << r.out;
-  ASSERT_EQ(r.status, 0) << r.out;
+  // Progress that never reached a save is a failed run, said at the end.
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("are not on disk: save file '"), std::string::npos) << r.out;
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
   ASSERT_NE(pixels, nullptr) << "not a readable PNG: " << png;

@@ -211,22 +211,35 @@ test('touches play the first steps of the tutorial, and a reload continues the s
       await g.tapPath(tab, LEVEL_BUTTON);
       await page.waitForFunction((c) => Module.ccall('fy_web_coins', 'number', [], []) < c, { polling: 'raf', timeout: 10000 }, coins1);
       const bought = await g.state(page);
-      assert.notDeepEqual(bought.levels, before.levels, 'the upgrade left every level as it was');
+      assert.equal(bought.levels.CrusherLevel0, before.levels.CrusherLevel0 + 1, 'the first crusher did not level up');
       await g.tapPath(tab, CLOSE_BUTTON);
       await page.waitForFunction((p) => !JSON.parse(Module.ccall('fy_web_screen_point', 'string', ['string'], [p])).ok, { polling: 'raf', timeout: 10000 }, LEVEL_BUTTON);
       assert.deepEqual(tab.problems, [], 'the page logged problems');
     });
 
-    await t.test('hiding the page writes the save', async () => {
-      await settledSave(page);
-      const started = await page.evaluate(() => fyPage.syncs.started);
-      // Another tab in front hides this one, as switching apps on a phone does.
+    await t.test('hiding the page flushes the save', async () => {
+      // The page asks the game to commit and persist whatever it has; a hidden page draws no
+      // frames, so these waits poll on a timer.
+      await page.evaluate(() => {
+        window.fyCalls = [];
+        const real = Module.ccall;
+        Module.ccall = (name, ...rest) => (window.fyCalls.push(name), real(name, ...rest));
+      });
       const other = await context.newPage();
-      await other.bringToFront();
-      await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 10000 });
-      await page.waitForFunction((n) => fyPage.syncs.started > n, { timeout: 10000 }, started);
-      await other.close();
-      await page.bringToFront();
+      try {
+        await other.bringToFront();
+        await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 10000, polling: 50 });
+        await page.waitForFunction(() => window.fyCalls.includes('fy_web_flush'), { timeout: 10000, polling: 50 });
+      } finally {
+        await other.close();
+        await page.bringToFront();
+      }
+      await page.waitForFunction(() => document.visibilityState === 'visible', { timeout: 10000, polling: 50 });
+      await page.evaluate(() => {
+        window.fyCalls = [];
+        window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+      });
+      assert.deepEqual(await page.evaluate(() => window.fyCalls), ['fy_web_flush'], 'pagehide did not flush');
       await settledSave(page);
       assert.equal(await page.evaluate(() => fyPage.syncs.failed), 0);
     });
@@ -238,7 +251,7 @@ test('touches play the first steps of the tutorial, and a reload continues the s
       await page.reload({ waitUntil: 'load' });
       assert.equal((await g.firstFrame(page)).state, 'running');
       const again = await g.state(page);
-      assert.deepEqual(again.levels, saved.levels);
+      assert.deepEqual(g.levels(again), g.levels(saved));
       assert.equal(again.scene, saved.scene);
       assert.ok(again.coins >= saved.coins - 1e-6, `coins went back from ${saved.coins} to ${again.coins}`);
       assert.deepEqual(tab.problems, [], 'the page logged problems');
@@ -360,7 +373,7 @@ test('touches play the first steps of the tutorial, and a reload continues the s
         assert.ok(response.fromServiceWorker(), 'the page did not come from the service worker');
         assert.equal((await g.firstFrame(page)).state, 'running');
         const again = await g.state(page);
-        assert.deepEqual(again.levels, saved.levels);
+        assert.deepEqual(g.levels(again), g.levels(saved));
         assert.equal(server.stats.refused, 0, 'the offline start asked the network for something');
       } finally {
         await page.setOfflineMode(false);
@@ -435,7 +448,7 @@ test('a new build takes over only after the old one has no tab, its old cache go
       { timeout: 20000, polling: 200 }
     );
     const again = await g.state(tab.page);
-    assert.deepEqual(again.levels, saved.levels, 'the update lost the save');
+    assert.deepEqual(g.levels(again), g.levels(saved), 'the update lost the save');
     assert.equal(
       await tab.page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name).join()),
       waiting.databases.join(),

@@ -18,10 +18,10 @@ if (!url || !out) {
   process.exit(2);
 }
 const port = 9300 + Math.floor(Math.random() * 500);
-const profile = mkdtempSync(join(tmpdir(), 'fy-look-'));
+const profile = process.env.FY_LOOK_PROFILE ?? mkdtempSync(join(tmpdir(), 'fy-look-'));
 const browser = spawn('chromium', ['--headless=new', '--no-sandbox', '--use-angle=swiftshader',
   '--enable-unsafe-swiftshader', `--remote-debugging-port=${port}`, `--user-data-dir=${profile}`,
-  '--no-first-run', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  '--no-first-run', ...(process.env.FY_LOOK_FLAGS ?? '').split(' ').filter(Boolean), 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function target() {
@@ -56,7 +56,7 @@ const send = (method, params = {}) => new Promise((resolve) => {
   waiting.set(id, resolve);
   ws.send(JSON.stringify({ id, method, params }));
 });
-const evaluate = async (expression) => (await send('Runtime.evaluate', { expression, returnByValue: true })).result?.result?.value;
+const evaluate = async (expression) => (await send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true })).result?.result?.value;
 
 await send('Runtime.enable');
 await send('Page.enable');
@@ -67,24 +67,42 @@ await send('Page.navigate', { url });
 let first = null;
 for (let i = 0; i < 300 && first === null; ++i) {
   await sleep(100);
-  first = await evaluate('window.fyFirstFrameAt ?? null');
+  // The dev shell sets fyFirstFrameAt; the page keeps the time in its loading state.
+  first = await evaluate('window.fyFirstFrameAt ?? (document.getElementById("fy-loading")?.hidden === true ? performance.now() : null)');
 }
 console.log(first === null ? 'no first frame within 30 s' : `first frame ${first.toFixed(0)} ms after navigation start (${Date.now() - started} ms here)`);
+// FY_LOOK_EVAL: a script run in the page once the game draws (say, fake safe-area insets).
+if (process.env.FY_LOOK_EVAL) console.log(`eval: ${await evaluate(process.env.FY_LOOK_EVAL)}`);
 // Taps from FY_LOOK_TAPS="x,y x,y ..." (CSS pixels), one a second after the first frame.
 for (const tap of (process.env.FY_LOOK_TAPS ?? '').split(' ').filter(Boolean)) {
   const [x, y] = tap.split(',').map(Number);
   await sleep(1000);
   await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
-  await sleep(80);
+  await sleep(+(process.env.FY_LOOK_HOLD ?? 80));
   await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   console.log(`tapped ${x},${y}; coins ${await evaluate("Module.ccall('fy_web_coins', 'number', [], [])")}`);
 }
+// FY_LOOK_DRAG="x1,y1,x2,y2": one finger drawn across in 20 steps (a pan); with a second
+// pair of points after a semicolon, two fingers at once (a pinch).
+if (process.env.FY_LOOK_DRAG) {
+  const paths = process.env.FY_LOOK_DRAG.split(';').map((p) => p.split(',').map(Number));
+  const at = (k) => paths.map(([x1, y1, x2, y2], id) => ({ x: x1 + ((x2 - x1) * k) / 20, y: y1 + ((y2 - y1) * k) / 20, id }));
+  await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+  for (let k = 1; k <= 20; ++k) {
+    await sleep(30);
+    await send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(k) });
+  }
+  await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  console.log(`dragged ${process.env.FY_LOOK_DRAG}`);
+}
+if (process.env.FY_LOOK_AFTER) console.log(`after taps: ${await evaluate(process.env.FY_LOOK_AFTER)}`);
 // Animation frames counted from here: the game draws one per animation frame.
 await evaluate('window.fyLookFrames = 0; (function count() { ++window.fyLookFrames; requestAnimationFrame(count); })()');
 const fpsAt = await evaluate('performance.now()');
 await sleep(+seconds * 1000);
 const info = await evaluate(`JSON.stringify({coins: Module.ccall ? Module.ccall('fy_web_coins', 'number', [], []) : null,
   canvas: [Module.canvas.width, Module.canvas.height],
+  audio: Module.SDL2?.audioContext?.state ?? null, activated: navigator.userActivation?.hasBeenActive,
   fps: window.fyLookFrames * 1000 / (performance.now() - ${fpsAt}),
   state: Module.ccall ? Module.ccall('fy_web_state_json', 'string', [], []) : null})`);
 console.log(info);

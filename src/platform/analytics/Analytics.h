@@ -58,8 +58,6 @@ class Analytics {
   void RequestTrackingAuthorization(const std::function<void(bool authorized)>& listener);
 
   AnalyticsSink& sink() { return *sink_; }
-  /// The current world's service.
-  static Analytics& current();
 
  private:
   std::unique_ptr<AnalyticsSink> sink_;

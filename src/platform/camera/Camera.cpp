@@ -7,22 +7,25 @@
 
 namespace fy {
 
+namespace {
+/// The main camera found last, per world (a world's run state dies with it).
+struct MainCameraCache {
+  Ref<Camera> camera;
+};
+}  // namespace
+
 Camera* Camera::main() {
   World* w = World::currentOrNull();
   if (!w) return nullptr;
   // Asked for many times a frame (picking, effects, visibility): a tagged main camera found
   // before stays the answer while it is alive, enabled and still tagged, without a scene walk.
-  static Ref<Camera> cached;
-  static const World* cachedWorld = nullptr;
-  if (Camera* c = cached.get();
-      c && cachedWorld == w && c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera"))
-    return c;
+  Ref<Camera>& cached = w->runState<MainCameraCache>().camera;
+  if (Camera* c = cached.get(); c && c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;
   Camera* fallback = nullptr;
   for (Camera* c : w->FindObjectsOfType<Camera>()) {
     if (!c->isActiveAndEnabled()) continue;
     if (c->gameObject().CompareTag("MainCamera")) {
       cached = c;
-      cachedWorld = w;
       return c;
     }
     if (!fallback) fallback = c;

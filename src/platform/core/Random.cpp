@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/core/World.h"
-
 namespace fy {
 
 namespace {
@@ -60,7 +58,5 @@ Vec3 Random::insideUnitSphere() {
     if (glm::dot(p, p) <= 1.0f) return p;
   }
 }
-
-Random& Random::current() { return World::current().random(); }
 
 }  // namespace fy

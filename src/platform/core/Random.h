@@ -22,9 +22,6 @@ class Random {
   Vec3 insideUnitSphere();
   uint64_t Next();
 
-  /// The current world's generator.
-  static Random& current();
-
  private:
   uint64_t s_[4];
 };

@@ -709,10 +709,4 @@ uint64_t Time::frameCount() { return World::current().time().frameCount; }
 int Time::targetFrameRate() { return World::current().time().targetFrameRate; }
 void Time::SetTargetFrameRate(int fps) { World::current().time().targetFrameRate = fps; }
 
-// The modules' own accessors: defined here, so that no module includes the world that owns it.
-
-Analytics& Analytics::current() { return World::current().analytics(); }
-SceneManager& SceneManager::current() { return World::current().scenes(); }
-KeyValueStore& KeyValueStore::current() { return World::current().store(); }
-
 }  // namespace fy

@@ -26,9 +26,6 @@ class SceneManager {
   /// Index of the pending load, or -1.
   int pendingIndex() const { return pending_; }
 
-  /// The current world's scene manager.
-  static SceneManager& current();
-
  private:
   friend class World;
   struct Entry {

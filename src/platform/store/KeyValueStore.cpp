@@ -31,6 +31,11 @@ namespace fy {
 
 using namespace kv;
 
+namespace {
+// Seconds of real time between two attempts at a save that could not be reached at open.
+constexpr double kReopenInterval = 2.0;
+}  // namespace
+
 KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 KeyValueStore::~KeyValueStore() { impl_->Commit(); }
@@ -50,24 +55,29 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);  // a failure shows at open
 
   const std::string head = "save file " + Quoted(path);
+  // The lock is by name: a second name of the same file would let two games write it.
+  if (std::string why = SecondNameProblem(path); !why.empty()) {
+    report(head + " " + why + "; it was left alone and no save was opened");
+    return nullptr;
+  }
   SaveLock lock;
-  if (std::string holder; !SaveLock::Take(path, &lock, &holder)) {
-    report(head + " is in use by " + holder + "; it was left alone and no save was opened");
+  if (std::string refusal; !SaveLock::Take(path, &lock, &refusal)) {
+    report(head + " " + refusal + "; it was left alone and no save was opened");
     return nullptr;
   }
   const auto made = [&lock](std::unique_ptr<Impl> impl) {
     impl->lock = std::move(lock);
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(std::move(impl)));
-    if (!store->impl_->readOnly) store->KeepSessionBackups();
+    if (!store->impl_->readOnly && !store->impl_->notOnDisk) store->KeepSessionBackups();
     return store;
   };
 
   const bool existed = Exists(path);
   std::string reason;
-  bool inUse = false;
+  OpenFailure failure = OpenFailure::none;
   // A save we may not write is read as it is: never moved aside, whatever it holds.
   if (existed && !Writable(path)) {
-    auto impl = Impl::Create(ReadOnlyUri(path), path, &reason, &inUse, /*readOnly=*/true);
+    auto impl = Impl::Create(ReadOnlyUri(path), path, &reason, &failure, /*readOnly=*/true);
     if (!impl) {
       report(head + " could not be used (" + reason +
              "); it or its folder is read-only, so it was left alone and no save was opened");
@@ -77,16 +87,29 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
     report(head + " cannot be written (" + impl->problem + "); it was read, and progress is kept in memory only");
     return made(std::move(impl));
   }
-  if (auto impl = Impl::Create(SqliteFileName(path), path, &reason, &inUse)) return made(std::move(impl));
+  auto impl = Impl::Create(SqliteFileName(path), path, &reason, &failure);
+  // An empty file is no game: a kill before the first commit leaves one, and so does a copy
+  // cut short. With a backup beside it, that backup is the player's progress.
+  if (impl && existed && impl->wasEmpty) {
+    if (HasBackup(path, /*nonEmpty=*/true)) {
+      impl.reset();
+      failure = OpenFailure::damaged;
+      reason = "it is empty, but backups of it exist";
+    } else {
+      Log::Warning(head + " is empty and has no backup; a new save was started in it");
+    }
+  }
+  if (impl) return made(std::move(impl));
 
+  // Only a bad save goes aside: not one that could not be reached (no space, no permission,
+  // an I/O error), not one that another running game holds, and not a folder or device that
+  // was named by mistake.
   if (!existed) {
     report(head + " could not be created (" + reason +
            (ec ? "; its folder could not be made: " + ec.message() : std::string()) + ")");
     return nullptr;
   }
-  // Only a bad save goes aside: not a save that another running game holds, and not a
-  // folder or device that was named by mistake.
-  if (inUse) {
+  if (failure == OpenFailure::inUse) {
     report(head + " could not be used (" + reason + "); it was left alone and no save was opened");
     return nullptr;
   }
@@ -95,6 +118,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
            "); it is not a regular file, so it was left alone and no save was opened");
     return nullptr;
   }
+  if (failure == OpenFailure::unreachable) return made(InMemoryUntilReachable(path, reason, problem));
   std::string aside, why;
   if (!MoveAside(path, &aside, &why)) {
     report(head + " could not be used (" + reason + ") and could not be moved aside (" + why + "); no save was opened");
@@ -108,23 +132,59 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std:
     return made(std::move(restored));
   }
   std::string freshReason;
-  auto impl = Impl::Create(SqliteFileName(path), path, &freshReason, &inUse);
-  if (!impl) {
+  auto fresh = Impl::Create(SqliteFileName(path), path, &freshReason, &failure);
+  if (!fresh) {
     report(head + " could not be used (" + reason + "); it was moved to " + Quoted(aside) +
            " but a new save could not be started (" + freshReason + ")");
     return nullptr;
   }
+  // Backups that were there but held nothing usable must not pass unsaid.
+  const bool hadBackups = HasBackup(path, /*nonEmpty=*/false);
+  if (hadBackups) fresh->notice = "The save was damaged and none of its backups could be used; a new game was started";
   report(head + " could not be used (" + reason + "); it was moved to " + Quoted(aside) +
-         " and a new save was started");
-  return made(std::move(impl));
+         (hadBackups ? ", none of its backups could be used," : "") + " and a new save was started");
+  return made(std::move(fresh));
+}
+
+std::unique_ptr<KeyValueStore::Impl> KeyValueStore::InMemoryUntilReachable(const std::string& path,
+                                                                           const std::string& reason,
+                                                                           std::string* problem) {
+  std::string ignored;
+  OpenFailure failure = OpenFailure::none;
+  auto impl = Impl::Create(":memory:", std::string(), &ignored, &failure);
+  FY_ASSERT(impl, "an in-memory SQLite store must always open: check the SQLite build");
+  // What the file holds is played from memory when it can be read at all (a full disk
+  // still lets a cleanly closed save be read without its -shm index).
+  bool read = false;
+  {
+    if (auto snapshot = Impl::Create(ReadOnlyUri(path), path, &ignored, &failure, /*readOnly=*/true)) {
+      impl->cache = std::move(snapshot->cache);
+      impl->checksum = snapshot->checksum;
+      read = true;
+    }
+  }
+  impl->path = path;
+  impl->notOnDisk = true;
+  impl->retryPath = path;
+  impl->retryChecksum = impl->checksum;
+  impl->retryHolds = read;
+  impl->problem = "it could not be opened: " + reason;
+  const std::string line = "save file " + Quoted(path) + " could not be used (" + reason + "); it was left as it is" +
+                           (read ? ", its progress was read" : ", its progress could not be read either") +
+                           ", and changes are kept in memory and written to it as soon as it can be opened";
+  Log::Error(line);
+  if (problem) *problem = line;
+  impl->notice = !read ? "The save could not be read; this session starts without it and is not saved"
+                       : "The save cannot be written at the moment; progress is kept in memory";
+  return impl;
 }
 
 const std::string& KeyValueStore::notice() const { return impl_->notice; }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenToRead(const std::string& path, std::string* problem) {
   std::string reason;
-  bool inUse = false;
-  auto impl = Impl::Create(ReadOnlyUri(path, /*mayBeImmutable=*/false), path, &reason, &inUse, /*readOnly=*/true);
+  OpenFailure failure = OpenFailure::none;
+  auto impl = Impl::Create(ReadOnlyUri(path, /*mayBeImmutable=*/false), path, &reason, &failure, /*readOnly=*/true);
   if (!impl) {
     if (problem) *problem = "save file " + Quoted(path) + " could not be read (" + reason + ")";
     return nullptr;
@@ -161,8 +221,8 @@ std::string KeyValueStore::UnsavedReport() const {
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
   std::string reason;
-  bool inUse = false;
-  auto impl = Impl::Create(":memory:", std::string(), &reason, &inUse);
+  OpenFailure failure = OpenFailure::none;
+  auto impl = Impl::Create(":memory:", std::string(), &reason, &failure);
   if (!impl) {
     Log::Error("a save in memory could not be made (" + reason + ")");
     return nullptr;
@@ -268,6 +328,11 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 void KeyValueStore::EndFrame(double realTime) {
+  if (impl_->retryPath.size() && (realTime >= impl_->nextRetryRealTime || realTime < impl_->lastRealTime)) {
+    impl_->nextRetryRealTime = realTime + kReopenInterval;
+    impl_->lastRealTime = realTime;
+    TryReachable();
+  }
   Impl& s = *impl_;
   s.lastRealTime = realTime;
   if (s.dirty.empty()) return;
@@ -281,7 +346,42 @@ void KeyValueStore::EndFrame(double realTime) {
   s.Commit();
 }
 
-void KeyValueStore::Flush() { impl_->Commit(); }
+void KeyValueStore::Flush() {
+  TryReachable();
+  impl_->Commit();
+}
+
+void KeyValueStore::TryReachable() {
+  Impl& s = *impl_;
+  if (s.retryPath.empty()) return;
+  std::string reason;
+  OpenFailure failure = OpenFailure::none;
+  auto file = Impl::Create(SqliteFileName(s.retryPath), s.retryPath, &reason, &failure);
+  if (!file && failure == OpenFailure::unreachable) return;  // not yet
+  const std::string head = "save file " + Quoted(s.retryPath);
+  // Written over a save that changed meanwhile (or that could not be read at all), this
+  // session's changes would mix two games: they stay in memory, and the file as it is.
+  if (!file || !s.retryHolds || file->checksum != s.retryChecksum) {
+    s.problem = file ? "it no longer holds what this session started from" : "it could not be used: " + reason;
+    Log::Error(head + " can be reached again, but " + s.problem + "; it was left as it is and this session's " +
+               "changes are kept in memory only");
+    s.retryPath.clear();
+    return;
+  }
+  file->cache = std::move(s.cache);
+  file->dirty = std::move(s.dirty);
+  file->checksum = s.checksum;
+  file->lock = std::move(s.lock);
+  file->commits = s.commits;
+  file->unsavedSince = s.unsavedSince;
+  file->lastRealTime = s.lastRealTime;
+  file->endFrameCommitted = s.endFrameCommitted;
+  file->lastCommitRealTime = s.lastCommitRealTime;
+  impl_ = std::move(file);
+  KeepSessionBackups();  // the save as it was, before this session's changes go in
+  Log::Info(head + " can be written again; the changes kept in memory go to it now");
+  impl_->Commit();
+}
 
 size_t KeyValueStore::size() const { return impl_->cache.size(); }
 

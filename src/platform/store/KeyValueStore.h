@@ -102,9 +102,6 @@ class KeyValueStore {
   /// its newest good backup), for an on-screen notice; empty when nothing happened.
   const std::string& notice() const;
 
-  /// The current world's store.
-  static KeyValueStore& current();
-
  private:
   struct Impl;
   explicit KeyValueStore(std::unique_ptr<Impl> impl);
@@ -113,6 +110,15 @@ class KeyValueStore {
   static std::unique_ptr<Impl> RestoreNewestBackup(const std::string& path, std::string* backup, std::string* when);
   /// Backs the save up as this session opened it and prunes old backups.
   void KeepSessionBackups();
+  /// True when `<path>.backups/` holds a backup (one that is not empty, with `nonEmpty`).
+  static bool HasBackup(const std::string& path, bool nonEmpty);
+  /// A memory store standing in for the save at `path`, which could not be reached for
+  /// `reason`: it holds what could be read of the file and takes the file on once it can.
+  static std::unique_ptr<Impl> InMemoryUntilReachable(const std::string& path, const std::string& reason,
+                                                      std::string* problem);
+  /// Takes on the save this memory store stands in for when it can be opened again and still
+  /// holds what was read of it; gives up (saying so) when it changed meanwhile.
+  void TryReachable();
   std::unique_ptr<Impl> impl_;
 };
 

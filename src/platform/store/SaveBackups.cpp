@@ -27,6 +27,12 @@ using namespace kv;
 
 namespace {
 
+/// The size of the file at `path` in bytes, or -1 when it cannot be told.
+long long FileSize(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
 constexpr size_t kBackupsKept = 3;
 
 /// The file's modification time as "2026-12-25 14:03 UTC".
@@ -64,6 +70,11 @@ std::vector<std::string> BackupsIn(const std::string& folder, std::initializer_l
 std::unique_ptr<KeyValueStore::Impl> KeyValueStore::RestoreNewestBackup(const std::string& path, std::string* backup,
                                                                         std::string* when) {
   for (const std::string& candidate : BackupsIn(BackupFolderFor(path), {"session-", "day-"})) {
+    // An empty backup (a copy cut short) would "restore" a new game: never one of ours.
+    if (FileSize(candidate) <= 0) {
+      Log::Warning("backup " + Quoted(candidate) + " is empty; an older one is tried");
+      continue;
+    }
     // A copy is opened, never the backup itself: opening converts and checkpoints.
     std::error_code ec;
     const std::string copy = path + ".restoring";
@@ -73,16 +84,25 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::RestoreNewestBackup(const st
       continue;
     }
     std::string reason;
-    bool inUse = false;
-    if (auto impl = Impl::Create(SqliteFileName(path), path, &reason, &inUse)) {
+    OpenFailure failure = OpenFailure::none;
+    auto impl = Impl::Create(SqliteFileName(path), path, &reason, &failure);
+    if (impl && !impl->cache.empty()) {
       *backup = candidate;
       *when = WhenWritten(candidate);
       return impl;
     }
+    if (impl) reason = "it holds no progress";
+    impl.reset();
     Log::Warning("backup " + Quoted(candidate) + " could not be used either (" + reason + "); an older one is tried");
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
   }
   return nullptr;
+}
+
+bool KeyValueStore::HasBackup(const std::string& path, bool nonEmpty) {
+  for (const std::string& candidate : BackupsIn(BackupFolderFor(path), {"session-", "day-"}))
+    if (!nonEmpty || FileSize(candidate) > 0) return true;
+  return false;
 }
 
 std::string KeyValueStore::BackupFolderFor(const std::string& savePath) { return savePath + ".backups"; }
@@ -120,6 +140,13 @@ void KeyValueStore::KeepSessionBackups() {
   const std::string folder = BackupFolderFor(impl_->path);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  // A backup cut short by a kill leaves its temporary file; this game holds the save, so no
+  // other is writing one now.
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.ends_with(".db.tmp") && (name.starts_with("session-") || name.starts_with("day-")))
+      std::filesystem::remove(e.path(), ec);
+  }
   const std::time_t now = std::time(nullptr);
   struct tm t;
   ::gmtime_r(&now, &t);

@@ -69,12 +69,31 @@ std::string ReadOnlyUri(const std::string& path, bool mayBeImmutable) {
       uri += hex;
     }
   }
-  return uri + (mayBeImmutable && !Exists(path + "-wal") ? "?immutable=1" : "?mode=ro");
+  // An empty -wal holds nothing beyond the file itself (an open that could go no further
+  // leaves one), so the file is all there is to read.
+  struct stat wal;
+  const bool walHoldsNothing = ::lstat((path + "-wal").c_str(), &wal) != 0 || wal.st_size == 0;
+  return uri + (mayBeImmutable && walHoldsNothing ? "?immutable=1" : "?mode=ro");
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) { return "'" + Excerpt(s, 1000) + "'"; }
 
 std::string QuotedExcerpt(std::string_view s) { return "'" + Excerpt(s) + "'"; }
+
+std::string SecondNameProblem(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  if (S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    const std::string target = std::filesystem::weakly_canonical(path, ec).string();
+    return "is a symbolic link" + (ec ? std::string() : " to " + QuotedExcerpt(target)) +
+           ": another game could hold the same file under its other name, so pass the file itself";
+  }
+  if (S_ISREG(st.st_mode) && st.st_nlink > 1)
+    return "has " + std::to_string(st.st_nlink) +
+           " names (hard links): another game could hold the same file under another name, so pass a file with one";
+  return {};
+}
 
 bool Writable(const std::string& path) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();

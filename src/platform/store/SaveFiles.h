@@ -16,13 +16,17 @@ bool RenameNoReplace(const std::string& from, const std::string& to);
 bool MoveAside(const std::string& path, std::string* aside, std::string* why);
 /// Relative names gain "./" so SQLite never reads them as ":memory:" or a "file:" URI.
 std::string SqliteFileName(const std::string& path);
-/// A read-only "file:" URI of `path`. Immutable when no -wal lies beside it: a save in a
+/// A read-only "file:" URI of `path`. Immutable when no -wal (or an empty one) lies beside it: a save in a
 /// read-only folder is then read without the -shm index SQLite could not create there.
 std::string ReadOnlyUri(const std::string& path, bool mayBeImmutable = true);
-/// `s` in single quotes.
+/// `s` (a path) in single quotes, fit for a log line: bytes outside printable ASCII (a
+/// newline, an ESC) written as \xNN.
 std::string Quoted(std::string_view s);
 /// `s` quoted for a log line: a short excerpt, unprintable bytes escaped.
 std::string QuotedExcerpt(std::string_view s);
+/// Why the save at `path` must not be opened under this name ("is a symbolic link ...", "has
+/// 2 names ..."), or empty: one game per save is kept by a lock beside its one name.
+std::string SecondNameProblem(const std::string& path);
 /// False when the save at `path` (which exists) or its folder cannot be written by us: then
 /// it is read as it is, never moved aside, and changes stay in memory.
 bool Writable(const std::string& path);

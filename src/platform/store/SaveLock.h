@@ -15,10 +15,11 @@ class SaveLock {
   SaveLock(const SaveLock&) = delete;
   SaveLock& operator=(const SaveLock&) = delete;
 
-  /// Takes the lock of the save at `path` into `*lock` (left empty when none can be kept
-  /// there: a read-only folder, where no other game can write the save either); false with
-  /// `*holder` when another program holds it.
-  static bool Take(const std::string& path, SaveLock* lock, std::string* holder);
+  /// Takes the lock of the save at `path` into `*lock` (left empty when none can be made
+  /// there: a read-only folder, where no other game can write the save either). False with
+  /// `*refusal` ("is in use by ...", "cannot be locked: ...") when another program holds it
+  /// or the lock cannot be taken; the save must then be left alone.
+  static bool Take(const std::string& path, SaveLock* lock, std::string* refusal);
   /// The program holding the save at `path` (what its lock names), or empty when none does.
   static std::string HolderOf(const std::string& path);
 

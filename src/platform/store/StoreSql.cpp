@@ -83,7 +83,7 @@ void KeyValueStore::Impl::ReportFailure(const char* step) {
 }
 
 bool KeyValueStore::Impl::Commit() {
-  if (dirty.empty()) return true;
+  if (dirty.empty() && !dropBadRows) return true;
   if (readOnly || notOnDisk) return false;  // said once at open; `problem` says why
   if (begin.Run() != SQLITE_DONE) {
     ReportFailure("begin");
@@ -106,6 +106,13 @@ bool KeyValueStore::Impl::Commit() {
     }
     return st.Run() == SQLITE_DONE;
   };
+  if (dropBadRows && sqlite3_exec(db,
+                                  "DELETE FROM kv WHERE typeof(k) != 'text' OR NOT (typeof(v) = 'text' OR "
+                                  "(typeof(v) = 'integer' AND v BETWEEN -2147483648 AND 2147483647))",
+                                  nullptr, nullptr, nullptr) != SQLITE_OK) {
+    ReportFailure("delete");
+    return false;
+  }
   for (const std::string& key : dirty) {
     const auto it = cache.find(key);
     if (it == cache.end()) {
@@ -136,6 +143,7 @@ bool KeyValueStore::Impl::Commit() {
     return false;
   }
   dirty.clear();
+  dropBadRows = false;
   ++commits;
   unsavedSince = -1;
   problem.clear();
@@ -185,8 +193,9 @@ std::string WhyNotOurs(sqlite3* db, int64_t appId, int64_t userVersion, int64_t 
 }  // namespace
 
 std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::string& fileName, const std::string& path,
-                                                                 std::string* reason, bool* inUse, bool readOnly) {
-  *inUse = false;
+                                                                 std::string* reason, OpenFailure* failure,
+                                                                 bool readOnly) {
+  *failure = OpenFailure::none;
   // SQLite's complaints may quote the file's own bytes (a damaged schema): made printable.
   struct PrintableReason {
     std::string* reason;
@@ -200,6 +209,7 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
       SQLITE_OPEN_NOMUTEX;
   const int openRc = sqlite3_open_v2(fileName.c_str(), &impl->db, openFlags, nullptr);
   if (openRc != SQLITE_OK) {
+    *failure = OpenFailure::unreachable;
     *reason = "it could not be opened: " + ErrorText(impl->db);
     return nullptr;
   }
@@ -210,11 +220,15 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
 
   // Names what SQLite refused; `what` fits "could not be used (...)" for other errors.
   const auto fail = [&](const char* what) {
+    // Only SQLite's own verdict on the bytes makes a file damaged: a full disk, a missing
+    // permission or an I/O error (say no room for the -shm index) says nothing about them.
     const int code = sqlite3_errcode(db);
-    *inUse = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    const bool inUse = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    const bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+    *failure = damaged ? OpenFailure::damaged : inUse ? OpenFailure::inUse : OpenFailure::unreachable;
     *reason = code == SQLITE_NOTADB    ? std::string("it is not a SQLite database")
               : code == SQLITE_CORRUPT ? "it is damaged: " + ErrorText(db)
-              : *inUse                 ? "it is in use by another program: " + ErrorText(db)
+              : inUse                  ? "it is in use by another program: " + ErrorText(db)
                                        : std::string(what) + ": " + ErrorText(db);
     return nullptr;
   };
@@ -225,11 +239,13 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
     return fail("it could not be read");
 
   const bool fresh = appId == 0 && tables == 0;
+  impl->wasEmpty = fresh;
   if (!fresh) {
     bool checkFailed = false;
     const std::string why = WhyNotOurs(db, appId, userVersion, kvTables, &checkFailed);
     if (checkFailed) return fail("it could not be checked");
     if (!why.empty()) {
+      *failure = OpenFailure::damaged;
       *reason = why;
       return nullptr;
     }
@@ -242,6 +258,7 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
   const auto readAll = [&]() -> std::unique_ptr<Impl> {
     if (impl->ReadAll(&mismatch)) return std::move(impl);
     if (!mismatch) return fail("its kv table could not be read");
+    *failure = OpenFailure::damaged;
     *reason = "it is damaged: its contents do not match their checksum";
     return nullptr;
   };
@@ -298,21 +315,25 @@ bool KeyValueStore::Impl::ReadAll(bool* mismatch) {
   std::string firstIgnored;
   while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
     sqlite3_stmt* s = all.get();
-    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-    // Read each value only as its own type: a conversion may move the bytes it points to.
+    // Read each column only as its own type: a conversion may move the bytes it points to.
+    // A key that is not text (a tool wrote a BLOB) never matches the game's own key for it:
+    // read as it is, a set of that key would add a second row beside it.
+    const bool textKey = sqlite3_column_type(s, 0) == SQLITE_TEXT;
+    const auto* k = textKey ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : nullptr;
+    std::string key(k ? k : "", k ? static_cast<size_t>(sqlite3_column_bytes(s, 0)) : 0);
     const int type = sqlite3_column_type(s, 1);
     const int64_t i = type == SQLITE_INTEGER ? sqlite3_column_int64(s, 1) : 0;
-    if (type == SQLITE_INTEGER && i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
+    if (textKey && type == SQLITE_INTEGER && i >= std::numeric_limits<int>::min() &&
+        i <= std::numeric_limits<int>::max()) {
       const auto at = cache.emplace(std::move(key), static_cast<int>(i)).first;
       checksum += EntryHash(at->first, at->second);
-    } else if (type == SQLITE_TEXT) {
+    } else if (textKey && type == SQLITE_TEXT) {
       const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
       const auto at =
           cache.emplace(std::move(key), std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(s, 1)))).first;
       checksum += EntryHash(at->first, at->second);
     } else {
-      if (ignored++ == 0) firstIgnored = std::move(key);
+      if (ignored++ == 0) firstIgnored = textKey ? key : std::string("(not text)");
     }
   }
   if (rc != SQLITE_DONE) return false;
@@ -323,11 +344,14 @@ bool KeyValueStore::Impl::ReadAll(bool* mismatch) {
     *mismatch = true;
     return false;
   }
-  // Such a key reads as missing; only a set of that key by the game replaces it in the file.
-  if (ignored > 0)
-    Log::Error("save file " + Quoted(path) + " has " + std::to_string(ignored) +
-               " value(s) that are neither a 32-bit integer nor text (first under key " + QuotedExcerpt(firstIgnored) +
-               "); they read as missing and stay in the file until the game stores that key again");
+  // Such a row reads as missing; the game stores the key again with the right type when it
+  // sets it, and the row itself goes at the next commit, so this is said once.
+  if (ignored > 0) {
+    Log::Warning("save file " + Quoted(path) + " has " + std::to_string(ignored) +
+                 " value(s) that are not a 32-bit integer or text under a text key (first under key " +
+                 QuotedExcerpt(firstIgnored) + "); they read as missing and are removed from the file");
+    dropBadRows = !readOnly;
+  }
   return true;
 }
 

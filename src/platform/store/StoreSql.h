@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/SaveFiles.h"
 #include "platform/store/SaveLock.h"
 
 namespace fy {
@@ -134,6 +135,11 @@ bool QueryInt(sqlite3* db, const char* sql, int64_t* out);
 /// Runs a constant query and returns the text of its first row (empty when there is none).
 bool QueryText(sqlite3* db, const char* sql, std::string* out);
 
+/// Why a file could not be made a working store: its contents are bad (it may go aside),
+/// another program holds it, or it could not be reached at all (no space, no permission, an
+/// I/O error: the file may well be fine, so it is never moved aside or replaced).
+enum class OpenFailure { none, damaged, inUse, unreachable };
+
 }  // namespace kv
 
 struct KeyValueStore::Impl {
@@ -155,20 +161,28 @@ struct KeyValueStore::Impl {
   SaveLock lock;                   // one game per save, held while the store lives
   uint64_t checksum = 0;           // of the cache: see EntryHash
   std::string notice;              // what the player should hear about the open (a restore)
+  bool wasEmpty = false;           // the file held no save when it was opened (no schema yet)
+  bool dropBadRows = false;        // rows with a key that is not text go at the next commit
+  // A save that could not be reached at open: the store plays from memory and tries the file
+  // again now and then; the file is taken on only while it still holds what was read of it.
+  std::string retryPath;
+  bool retryHolds = false;       // it was read at open: the memory holds what it held
+  uint64_t retryChecksum = 0;    // of what was read of it at open
+  double nextRetryRealTime = 0;  // real time of the next attempt
 
   ~Impl() {
     for (kv::Statement* st : {&begin, &commit, &rollback, &remove, &writeChecksum}) st->Finalize();
     for (kv::Statement& st : upserts) st.Finalize();
     sqlite3_close_v2(db);
   }
-  std::string Where() const { return path.empty() ? std::string("memory") : "'" + path + "'"; }
+  std::string Where() const { return path.empty() ? std::string("memory") : kv::Quoted(path); }
 
   /// Opens `fileName` and makes it a working store: an empty database gets the schema, a
   /// Forgeyard save is checked and read into the cache. Null with `*reason` (a phrase that
-  /// fits "could not be used (...)") when the file is not usable as it is; `*inUse` tells
-  /// that another program holds a lock on it (so the file may well be fine).
+  /// fits "could not be used (...)") when the file is not usable as it is; `*failure` tells
+  /// whether its contents are at fault.
   static std::unique_ptr<Impl> Create(const std::string& fileName, const std::string& path, std::string* reason,
-                                      bool* inUse, bool readOnly = false);
+                                      kv::OpenFailure* failure, bool readOnly = false);
   /// Writes every dirty key in one transaction; on failure they stay dirty for a retry.
   bool Commit();
   void ReportFailure(const char* step);

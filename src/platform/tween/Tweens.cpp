@@ -557,8 +557,6 @@ struct Tweens::Impl {
 Tweens::Tweens(World& world) : impl_(std::make_unique<Impl>(*this, world)) {}
 Tweens::~Tweens() = default;
 
-Tweens& Tweens::current() { return World::current().module<Tweens>(); }
-
 void Tweens::AfterSequences() {
   const TimeState& t = impl_->world.time();
   Step(static_cast<float>(t.deltaTime), static_cast<float>(t.unscaledDeltaTime));

@@ -41,9 +41,6 @@ class Tweens final : public EngineModule {
   Tweens(const Tweens&) = delete;
   Tweens& operator=(const Tweens&) = delete;
 
-  /// The current world's tween engine.
-  static Tweens& current();
-
   /// Moves to `to` (world units) over `duration` seconds.
   Tween Move(Transform& target, Vec3 to, float duration, Space space = Space::World);
   /// Moves one axis only; the other axes stay free for other tweens or code.

@@ -1,5 +1,6 @@
 #include "platform/ui/WidgetTweens.h"
 
+#include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -11,19 +12,19 @@ namespace fy::WidgetTweens {
 // never used after the widget is gone.
 Tween AnchoredPosition(RectTransform& rect, Vec2 to, float duration) {
   RectTransform* r = &rect;
-  return Tweens::current().TweenVec2(
+  return rect.world().module<Tweens>().TweenVec2(
       Ref<Object>(r), [r] { return r->anchoredPosition(); }, [r](Vec2 v) { r->SetAnchoredPosition(v); }, to, duration);
 }
 
 Tween ColorOf(Graphic& graphic, Color to, float duration) {
   Graphic* g = &graphic;
-  return Tweens::current().TweenColor(
+  return graphic.world().module<Tweens>().TweenColor(
       Ref<Object>(g), [g] { return g->color(); }, [g](Color c) { g->SetColor(c); }, to, duration);
 }
 
 Tween Fade(Graphic& graphic, float alpha, float duration) {
   Graphic* g = &graphic;
-  return Tweens::current().TweenFloat(
+  return graphic.world().module<Tweens>().TweenFloat(
       Ref<Object>(g), [g] { return g->color().a; },
       [g](float a) {
         Color c = g->color();
@@ -35,7 +36,7 @@ Tween Fade(Graphic& graphic, float alpha, float duration) {
 
 Tween ColorOf(WorldText& text, Color to, float duration) {
   WorldText* t = &text;
-  return Tweens::current().TweenColor(
+  return text.world().module<Tweens>().TweenColor(
       Ref<Object>(t), [t] { return t->color(); }, [t](Color c) { t->SetColor(c); }, to, duration);
 }
 

@@ -2,16 +2,13 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
+#include "support/Near.h"
 #include "support/WorldTest.h"
 
 namespace fy {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps) << "x";
-  EXPECT_NEAR(a.y, b.y, eps) << "y";
-  EXPECT_NEAR(a.z, b.z, eps) << "z";
-}
+using testing::ExpectNear;
 
 std::shared_ptr<const AnimationClip> Lift(const char* name, float from, float to, bool loop = false) {
   auto clip = std::make_shared<AnimationClip>(name, 1.0f, loop);
@@ -46,27 +43,27 @@ TEST_F(AnimatorTest, ClipMovesAChildAndADisabledAnimatorLeavesItThere) {
   StepFrames(1);
   EXPECT_EQ(a.currentState(), "Idle");
   a.Play("Open");
-  ExpectNear(panel(a).localPosition(), Vec3(0, 0, 0));  // the start pose at once
+  ExpectNear(panel(a).localPosition(), Vec3(0, 0, 0), testing::kSteppedEps);  // the start pose at once
   StepFrames(30);
-  ExpectNear(panel(a).localPosition(), Vec3(0, 1, 0));
+  ExpectNear(panel(a).localPosition(), Vec3(0, 1, 0), testing::kSteppedEps);
   EXPECT_NEAR(handle(a).localEulerAngles().y, 45, 0.1f);
   EXPECT_NEAR(a.normalizedTime(), 0.5f, 1e-3f);
 
   a.SetEnabled(false);
   EXPECT_FALSE(a.IsPlaying());
   RunSeconds(2);
-  ExpectNear(panel(a).localPosition(), Vec3(0, 1, 0));
+  ExpectNear(panel(a).localPosition(), Vec3(0, 1, 0), testing::kSteppedEps);
   a.gameObject().SetActive(false);  // hidden with the object: frozen the same way
   RunSeconds(1);
   a.gameObject().SetActive(true);
-  ExpectNear(panel(a).localPosition(), Vec3(0, 1, 0));
+  ExpectNear(panel(a).localPosition(), Vec3(0, 1, 0), testing::kSteppedEps);
 
   a.SetEnabled(true);  // resumes where the clip left off
   StepFrames(15);
-  ExpectNear(panel(a).localPosition(), Vec3(0, 1.5f, 0));
+  ExpectNear(panel(a).localPosition(), Vec3(0, 1.5f, 0), testing::kSteppedEps);
   EXPECT_TRUE(a.IsPlaying());
   RunSeconds(1);  // a one-shot clip holds its last pose
-  ExpectNear(panel(a).localPosition(), Vec3(0, 2, 0));
+  ExpectNear(panel(a).localPosition(), Vec3(0, 2, 0), testing::kSteppedEps);
   EXPECT_NEAR(handle(a).localEulerAngles().y, 90, 0.1f);
   EXPECT_FALSE(a.IsPlaying());
   EXPECT_FLOAT_EQ(a.normalizedTime(), 1);
@@ -76,12 +73,12 @@ TEST_F(AnimatorTest, PlayStartsAStateFromItsStart) {
   Animator& a = MakeDoor();
   a.Play("Open");
   RunSeconds(0.75);
-  ExpectNear(panel(a).localPosition(), Vec3(0, 1.5f, 0));
+  ExpectNear(panel(a).localPosition(), Vec3(0, 1.5f, 0), testing::kSteppedEps);
   a.Play("Open");
-  ExpectNear(panel(a).localPosition(), Vec3(0, 0, 0));
+  ExpectNear(panel(a).localPosition(), Vec3(0, 0, 0), testing::kSteppedEps);
   EXPECT_FLOAT_EQ(a.normalizedTime(), 0);
   a.Play("Close", 0.25f);
-  ExpectNear(panel(a).localPosition(), Vec3(0, 1.5f, 0));
+  ExpectNear(panel(a).localPosition(), Vec3(0, 1.5f, 0), testing::kSteppedEps);
 
   a.Play("Ajar");  // a content mistake: logged, nothing changes
   EXPECT_EQ(log.CountContaining("has no state 'Ajar'"), 1);
@@ -117,7 +114,7 @@ TEST_F(AnimatorTest, ParametersPlayTheStatesContentMapsThemTo) {
   StepFrames(1);
   EXPECT_EQ(a.currentState(), "Slam");
   EXPECT_FALSE(a.IsTriggerSet("slam"));  // used up
-  ExpectNear(panel(a).localPosition(), Vec3(0, 5, 0));
+  ExpectNear(panel(a).localPosition(), Vec3(0, 5, 0), testing::kSteppedEps);
   RunSeconds(0.6);
   EXPECT_EQ(a.currentState(), "Idle");
 
@@ -132,15 +129,15 @@ TEST_F(AnimatorTest, LoopsWrapAndSpeedScalesTime) {
   a.AddState("Bob", Lift("Bob", 0, 1, true));
   a.Play("Bob");
   RunSeconds(1.5);
-  ExpectNear(panel(a).localPosition(), Vec3(0, 0.5f, 0));
+  ExpectNear(panel(a).localPosition(), Vec3(0, 0.5f, 0), testing::kSteppedEps);
   EXPECT_NEAR(a.normalizedTime(), 1.5f, 1e-3f);
   EXPECT_TRUE(a.IsPlaying());
   a.speed = 0.5f;
   RunSeconds(0.5);  // a quarter of the clip
-  ExpectNear(panel(a).localPosition(), Vec3(0, 0.75f, 0));
+  ExpectNear(panel(a).localPosition(), Vec3(0, 0.75f, 0), testing::kSteppedEps);
   world().time().timeScale = 2;  // animators run on game time
   StepFrames(6);                 // 0.1 s of real time: 0.2 s of game time, 0.1 s of clip at half speed
-  ExpectNear(panel(a).localPosition(), Vec3(0, 0.85f, 0));
+  ExpectNear(panel(a).localPosition(), Vec3(0, 0.85f, 0), testing::kSteppedEps);
 }
 
 TEST_F(AnimatorTest, RootMotionChoosesBetweenAbsolutePoseAndRelativeMotion) {
@@ -175,8 +172,8 @@ TEST_F(AnimatorTest, AnInstantiatedCopyAnimatesItsOwnChildren) {
   EXPECT_EQ(a.currentState(), "Idle");  // a copy starts afresh in its default state
   a.Play("Open");
   RunSeconds(0.5);
-  ExpectNear(panel(a).localPosition(), Vec3(0, 1, 0));
-  ExpectNear(panel(tmpl).localPosition(), Vec3(0, 0, 0));
+  ExpectNear(panel(a).localPosition(), Vec3(0, 1, 0), testing::kSteppedEps);
+  ExpectNear(panel(tmpl).localPosition(), Vec3(0, 0, 0), testing::kSteppedEps);
 }
 
 TEST_F(AnimatorTest, TracksOfMissingObjectsAreReportedOnceAndSkipped) {
@@ -189,7 +186,7 @@ TEST_F(AnimatorTest, TracksOfMissingObjectsAreReportedOnceAndSkipped) {
   a.Play("Wave");
   RunSeconds(0.5);
   EXPECT_EQ(log.CountContaining("animates 'Arm', which is not below it"), 1);
-  ExpectNear(panel(a).localPosition(), Vec3(0.5f));
+  ExpectNear(panel(a).localPosition(), Vec3(0.5f), testing::kSteppedEps);
 }
 
 }  // namespace

@@ -2,16 +2,13 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/World.h"
+#include "support/Near.h"
 #include "support/WorldTest.h"
 
 namespace fy {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps) {
-  EXPECT_NEAR(a.x, b.x, eps) << "x";
-  EXPECT_NEAR(a.y, b.y, eps) << "y";
-  EXPECT_NEAR(a.z, b.z, eps) << "z";
-}
+using testing::ExpectNear;
 
 struct ProjectionCase {
   const char* name;

@@ -2,16 +2,13 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "support/Near.h"
 #include "support/WorldTest.h"
 
 namespace fy {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing::ExpectNear;
 
 class TransformTest : public testing::WorldTest {};
 

@@ -17,7 +17,7 @@ class Saver : public Behaviour<Saver> {
   int frameToWrite = -1;
   void Update() override {
     if (static_cast<int>(world().time().frameCount) != frameToWrite) return;
-    auto& s = KeyValueStore::current();
+    auto& s = World::current().store();
     s.SetInt("Coin", 100);
     s.SetInt("CoinLevel", 2);
     commitsDuringFrame = s.commitCount();

@@ -1,15 +1,12 @@
 #include "platform/core/World.h"
 #include "platform/motion/PathFollower.h"
+#include "support/Near.h"
 #include "support/WorldTest.h"
 
 namespace fy {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps) << "x";
-  EXPECT_NEAR(a.y, b.y, eps) << "y";
-  EXPECT_NEAR(a.z, b.z, eps) << "z";
-}
+using testing::ExpectNear;
 
 // A 10 x 10 square on the ground, 40 units round, driven at 10 units a second: one lap is
 // 4 s = 240 frames, and each corner is 60 frames apart.
@@ -30,20 +27,20 @@ TEST_F(PathFollowerTest, LapsTheClosedPathFacingAlong) {
   PathFollower& f = MakeFollower();
   Transform& t = f.transform();
   StepFrames(30);  // halfway along the first side
-  ExpectNear(t.position(), Vec3(5, 0, 0));
-  ExpectNear(t.forward(), Vec3(1, 0, 0));
+  ExpectNear(t.position(), Vec3(5, 0, 0), testing::kSteppedEps);
+  ExpectNear(t.forward(), Vec3(1, 0, 0), testing::kSteppedEps);
   StepFrames(60);  // halfway along the second side
-  ExpectNear(t.position(), Vec3(10, 0, 5));
-  ExpectNear(t.forward(), Vec3(0, 0, 1));
+  ExpectNear(t.position(), Vec3(10, 0, 5), testing::kSteppedEps);
+  ExpectNear(t.forward(), Vec3(0, 0, 1), testing::kSteppedEps);
   StepFrames(120);  // the closing side runs back to point 0
-  ExpectNear(t.position(), Vec3(0, 0, 5));
-  ExpectNear(t.forward(), Vec3(0, 0, -1));
+  ExpectNear(t.position(), Vec3(0, 0, 5), testing::kSteppedEps);
+  ExpectNear(t.forward(), Vec3(0, 0, -1), testing::kSteppedEps);
   EXPECT_EQ(f.laps(), 0);
   StepFrames(33);  // past point 0 (a whole frame's margin) and on into the next round
-  ExpectNear(t.position(), Vec3(0.5f, 0, 0));
+  ExpectNear(t.position(), Vec3(0.5f, 0, 0), testing::kSteppedEps);
   EXPECT_EQ(f.laps(), 1);
   StepFrames(240 * 2);  // distance left over at each corner carries on round it
-  ExpectNear(t.position(), Vec3(0.5f, 0, 0));
+  ExpectNear(t.position(), Vec3(0.5f, 0, 0), testing::kSteppedEps);
   EXPECT_EQ(f.laps(), 3);
   EXPECT_FLOAT_EQ(f.pathLength(), 40);
 }
@@ -52,27 +49,27 @@ TEST_F(PathFollowerTest, HaltsWhileDisabledAndResumesFromWhereItStands) {
   PathFollower& f = MakeFollower();
   Transform& t = f.transform();
   StepFrames(90);
-  ExpectNear(t.position(), Vec3(10, 0, 5));
+  ExpectNear(t.position(), Vec3(10, 0, 5), testing::kSteppedEps);
   f.SetEnabled(false);
   RunSeconds(3);
-  ExpectNear(t.position(), Vec3(10, 0, 5));
+  ExpectNear(t.position(), Vec3(10, 0, 5), testing::kSteppedEps);
   EXPECT_EQ(f.targetIndex(), 2);
 
   f.SetEnabled(true);
   StepFrames(30);  // on toward point 2, not back to the start
-  ExpectNear(t.position(), Vec3(10, 0, 10));
+  ExpectNear(t.position(), Vec3(10, 0, 10), testing::kSteppedEps);
   StepFrames(30);
-  ExpectNear(t.position(), Vec3(5, 0, 10));
+  ExpectNear(t.position(), Vec3(5, 0, 10), testing::kSteppedEps);
 
   // Deactivated and moved aside (a truck parked by the game): it drives from the new spot
   // straight for the point it was heading to.
   f.gameObject().SetActive(false);
   t.SetPosition(Vec3(5, 0, 20));
   RunSeconds(1);
-  ExpectNear(t.position(), Vec3(5, 0, 20));
+  ExpectNear(t.position(), Vec3(5, 0, 20), testing::kSteppedEps);
   f.gameObject().SetActive(true);
   StepFrames(30);
-  ExpectNear(t.position(), Vec3(5 - 5 / std::sqrt(5.0f), 0, 20 - 10 / std::sqrt(5.0f)));
+  ExpectNear(t.position(), Vec3(5 - 5 / std::sqrt(5.0f), 0, 20 - 10 / std::sqrt(5.0f)), testing::kSteppedEps);
   EXPECT_EQ(f.targetIndex(), 3);
 }
 
@@ -96,8 +93,9 @@ TEST_F(PathFollowerTest, WaypointRouteTravelsWithAnInstantiatedCopy) {
   copy.SetActive(true);
   Transform& truck = *copy.transform().Find("truck");
   StepFrames(90);
-  ExpectNear(truck.position(), Vec3(110, 0, 5));
-  ExpectNear(route->transform().Find("truck")->position(), Vec3(0, 0, 0));  // the template stays put
+  ExpectNear(truck.position(), Vec3(110, 0, 5), testing::kSteppedEps);
+  ExpectNear(route->transform().Find("truck")->position(), Vec3(0, 0, 0),
+             testing::kSteppedEps);  // the template stays put
 }
 
 TEST_F(PathFollowerTest, DegeneratePathsDoNotMoveOrHang) {
@@ -105,11 +103,11 @@ TEST_F(PathFollowerTest, DegeneratePathsDoNotMoveOrHang) {
   f.transform().SetPosition(Vec3(3, 0, 3));
   f.points = {Vec3(1, 1, 1), Vec3(1, 1, 1)};
   StepFrames(30);  // 5 units of drive for a 3-unit approach, then nowhere to go
-  ExpectNear(f.transform().position(), Vec3(1, 1, 1));
+  ExpectNear(f.transform().position(), Vec3(1, 1, 1), testing::kSteppedEps);
   EXPECT_EQ(f.laps(), 0);
   f.points.clear();
   StepFrames(5);
-  ExpectNear(f.transform().position(), Vec3(1, 1, 1));
+  ExpectNear(f.transform().position(), Vec3(1, 1, 1), testing::kSteppedEps);
 }
 
 }  // namespace

@@ -3,16 +3,13 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/Near.h"
 #include "support/WorldTest.h"
 
 namespace fy {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps) << "x";
-  EXPECT_NEAR(a.y, b.y, eps) << "y";
-  EXPECT_NEAR(a.z, b.z, eps) << "z";
-}
+using testing::ExpectNear;
 
 const Color kRed{1, 0, 0, 1};
 const Color kBlue{0, 0, 1, 1};

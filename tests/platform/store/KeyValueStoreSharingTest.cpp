@@ -23,10 +23,25 @@ using testing::TempDir;
 
 using testing::RunResult;
 
+const std::string kAsNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+
 /// Runs the game with `args`; as root, as the user nobody, so that file modes hold.
 [[maybe_unused]] RunResult Forgeyard(const std::string& args) {
-  const std::string asOther = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string asOther = ::geteuid() == 0 ? kAsNobody : "";
   return testing::RunCommand(asOther + FY_APP_PATH + " " + args + " 2>&1");
+}
+
+/// Why the game cannot run as the user nobody here (a checkout in a folder only its owner
+/// may enter, say a clone under /root), or empty when it can (or need not: not root).
+std::string WhyTheGameCannotRunAsNobody() {
+  if (::geteuid() != 0) return "";
+  static const std::string why = [] {
+    const RunResult r = testing::RunCommand(kAsNobody + FY_APP_PATH + " sim --scene fries --seconds 0.1 2>&1");
+    return r.status == 0 ? std::string()
+                         : "the user nobody (65534) cannot run " + std::string(FY_APP_PATH) +
+                               " from this checkout (its folder is closed to other users): " + r.out;
+  }();
+  return why;
 }
 
 TEST(StoreSharing, ASecondOpenOfTheSameSaveIsRefused) {
@@ -98,6 +113,7 @@ TEST(StoreSharing, ABusySaveDoesNotHoldFramesUpAndTheChangesLandOnceItIsFree) {
 
 #if !FY_ENGINE_ONLY
 TEST(StoreSharing, ASecondGameOnTheSameSaveRefusesToStart) {
+  if (std::string why = WhyTheGameCannotRunAsNobody(); !why.empty()) GTEST_SKIP() << why;
   TempDir dir;
   const std::string path = dir.File("save.db");
   ::chmod(dir.path().c_str(), 0777);  // the game may run as another user (see Forgeyard)
@@ -112,6 +128,7 @@ TEST(StoreSharing, ASecondGameOnTheSameSaveRefusesToStart) {
 }
 
 TEST(StoreSharing, AReadOnlySaveIsReadNotMovedAsideAndTheSimSaysWhatIsNotOnDisk) {
+  if (std::string why = WhyTheGameCannotRunAsNobody(); !why.empty()) GTEST_SKIP() << why;
   TempDir dir;
   const std::string path = dir.File("save.db");
   {

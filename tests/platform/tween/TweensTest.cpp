@@ -672,7 +672,5 @@ TEST_F(TweensTest, SceneLoadKillsEveryTweenWithoutCallbacks) {
   EXPECT_EQ(fired, 0);
 }
 
-TEST_F(TweensTest, CurrentIsTheCurrentWorldsModule) { EXPECT_EQ(&Tweens::current(), &tw()); }
-
 }  // namespace
 }  // namespace fy

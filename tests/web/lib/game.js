@@ -53,6 +53,11 @@ function frames(page, n) {
 }
 
 const coins = (page) => page.evaluate(() => Module.ccall('fy_web_coins', 'number', [], []));
+/// The stored integers of a state (levels, unlocks) without the coins, which keep changing.
+function levels(s) {
+  const { Coin, ...rest } = s.levels;
+  return rest;
+}
 const state = (page) => page.evaluate(() => JSON.parse(Module.ccall('fy_web_state_json', 'string', [], [])));
 
 /// Where the object or widget at `path` is on the page, in CSS pixels; null while it is not
@@ -84,11 +89,13 @@ async function settledPointOf(page, path, timeout = 20000) {
   throw new Error(`${path} did not come to rest on the screen (last at ${JSON.stringify(last)})`);
 }
 
-/// A one-finger tap: down in one frame, up a few frames later, as a thumb does.
+/// A one-finger tap: down in one frame, up in the next. A frame of SwiftShader at a phone's
+/// size can take a tenth of a second, and the game counts a touch held past half a second
+/// of game time as a hold, not a tap.
 async function tap(tab, point) {
   const touchPoints = [{ x: point.x, y: point.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
   await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
-  await frames(tab.page, 3);
+  await frames(tab.page, 1);
   await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await frames(tab.page, 3);
 }
@@ -100,4 +107,4 @@ async function tapPath(tab, path) {
   return p;
 }
 
-module.exports = { watch, openTab, firstFrame, frames, coins, state, pointOf, settledPointOf, tap, tapPath };
+module.exports = { watch, openTab, firstFrame, frames, coins, state, levels, pointOf, settledPointOf, tap, tapPath };

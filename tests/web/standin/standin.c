@@ -23,7 +23,7 @@ static void save(void) {
 
 EMSCRIPTEN_KEEPALIVE double fy_web_coins(void) { return coins; }
 EMSCRIPTEN_KEEPALIVE const char* fy_web_state_json(void) {
-  snprintf(json, sizeof json, "{\"coins\":%.0f,\"levels\":{\"crusher\":%d},\"scene\":\"main\"}", coins, level);
+  snprintf(json, sizeof json, "{\"coins\":%.0f,\"levels\":{\"Coin\":%.0f,\"CrusherLevel0\":%d},\"scene\":0}", coins, coins, level);
   return json;
 }
 EMSCRIPTEN_KEEPALIVE void fy_web_flush(void) { save(); }
