@@ -42,16 +42,24 @@ std::string ShortMoney(long long amount) {
 
 }  // namespace
 
-std::string UpgradeDescription::Describe(std::string_view levelText, std::string_view what, int valueOffset,
-                                         std::string_view valuePrefix, bool atTop) {
+std::optional<std::pair<int, int>> UpgradeDescription::LevelOf(std::string_view levelText) {
   size_t at = levelText.find_first_of("0123456789");
-  if (at == std::string_view::npos) return "";
+  if (at == std::string_view::npos) return std::nullopt;
   const long long level = NumberAt(levelText, at);
   while (at < levelText.size() && levelText[at] == ' ') ++at;
-  if (at >= levelText.size() || levelText[at] != '/') return "";
+  if (at >= levelText.size() || levelText[at] != '/') return std::nullopt;
   ++at;
   const long long top = NumberAt(levelText, at);
-  if (level < 0 || top < 0) return "";
+  constexpr long long kMost = 1'000'000'000;
+  if (level < 0 || top < 0 || level > kMost || top > kMost) return std::nullopt;
+  return std::pair<int, int>(static_cast<int>(level), static_cast<int>(top));
+}
+
+std::string UpgradeDescription::Describe(std::string_view levelText, std::string_view what, int valueOffset,
+                                         std::string_view valuePrefix, bool atTop) {
+  const std::optional<std::pair<int, int>> pair = LevelOf(levelText);
+  if (!pair) return "";
+  const long long level = pair->first, top = pair->second;
   const auto value = [&](long long l) { return std::string(valuePrefix) + std::to_string(l + valueOffset); };
   std::string line(what);
   line += ' ';
@@ -80,7 +88,15 @@ long long UpgradeDescription::Missing() const {
 
 void UpgradeDescription::LateUpdate() {
   const bool atTop = priceText && !PriceOf(priceText->text);
-  if (description && levelText) description->text = Describe(levelText->text, what, valueOffset, valuePrefix, atTop);
+  if (description && levelText) {
+    if (!effect) {
+      description->text = Describe(levelText->text, what, valueOffset, valuePrefix, atTop);
+    } else if (const std::optional<std::pair<int, int>> pair = LevelOf(levelText->text)) {
+      description->text = effect(pair->first, atTop ? pair->first : pair->second);
+    } else {
+      description->text.clear();
+    }
+  }
   if (shortfall) {
     const long long missing = Missing();
     const bool show = missing > 0 && !atTop && button && !button->interactable;

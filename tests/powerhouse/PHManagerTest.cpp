@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cycles, PowerHouseCycleTest,
 // The cycle that burns the last unit ends in a frame's sequence phase; a truck unloading in
 // the next frame's physics step must still get its fuel burnt.
 TEST_F(PHManagerTest, FuelDeliveredRightAfterTheLastUnitBurnsStartsANewCycle) {
+  world().store().SetInt("PowerHouseArea", 1);
   BuildScene();
   Deliver(3);
   RunUntil([&] { return ph().numberOfResources == 0; }, 7);
@@ -121,6 +122,7 @@ TEST_F(PHManagerTest, FuelDeliveredRightAfterTheLastUnitBurnsStartsANewCycle) {
 }
 
 TEST_F(PHManagerTest, DollarSignsPopOverTheSignsOneEveryThirtyFiveHundredths) {
+  world().store().SetInt("PowerHouseArea", 1);
   BuildScene();
   Transform& holder = scene.gameManager->dollarSign->transform().parent()->gameObject().transform();
   const double t0 = Deliver(3);

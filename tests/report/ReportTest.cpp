@@ -66,7 +66,7 @@ TEST_F(ReportTest, ADoubledPriceMovesItsMilestoneLaterAndThePageIsValid) {
   std::ofstream(dir / "doubled.json") << balance.dump(2);
   const fs::path out = dir / "out";
   const RunResult r =
-      Forgeyard("report --seeds 2 --player cheapest --seconds 240 --jobs 2 --balance " + std::string(FY_DATA_DIR) +
+      Forgeyard("report --seeds 2 --player cheapest --seconds 420 --jobs 2 --balance " + std::string(FY_DATA_DIR) +
                 "/balance.json --balance " + (dir / "doubled.json").string() + " --out " + out.string());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("4/4 runs"), std::string::npos) << r.out;
