@@ -79,8 +79,11 @@ TEST_F(SimRecordsTest, EveryDeliveryUnloadsWhatWasLoadedOnThatTruck) {
       ++deliveries[truck];
     }
   }
-  EXPECT_EQ(deliveries.size(), 4u) << "every truck delivered in 20 minutes";
-  for (const auto& [truck, n] : deliveries) EXPECT_GE(n, 3) << "truck " << truck;
+  // The tutorial buys no area, so only the car factory's truck unloads: the others drive
+  // past their locked areas with their load.
+  ASSERT_EQ(deliveries.size(), 1u) << "only the truck of the one bought line delivers";
+  EXPECT_GE(deliveries.begin()->second, 3) << "the factory's truck delivers again and again";
+  for (const Json& e : Records("delivery")) EXPECT_EQ(e["truck"], "Truck_vehicleDeliever") << e.dump();
 }
 
 TEST_F(SimRecordsTest, EveryHaltEndsInADriveAfterItsSeconds) {
@@ -142,7 +145,9 @@ TEST_F(SimRecordsTest, AnAreaBooksItsBlocksOverItsScrapToCountAndKeepsTheRest) {
     EXPECT_EQ(resources[area], blocks[area] / perResource.at(area))
         << "resources booked by " << area << " after " << blocks[area] << " blocks: " << e.dump();
   }
-  EXPECT_EQ(blocks.size(), 4u);
+  // The tutorial buys no area: the car factory is the one line that books blocks.
+  EXPECT_EQ(blocks.size(), 1u);
+  EXPECT_GT(blocks["factory"], perResource.at("factory"));
 }
 
 /// What the balance file charges for raising store key `key` to `level`.

@@ -9,6 +9,7 @@
 
 #include "content/MainScene.h"
 #include "platform/core/World.h"
+#include "platform/store/KeyValueStore.h"
 #include "sim/SimRecorder.h"
 #include "sim/SimScript.h"
 #include "support/MainSceneLoad.h"
@@ -21,6 +22,8 @@ namespace {
 
 TEST(LiveObjectsTest, StayBoundedOverManyDeliveries) {
   World world;
+  // Every area bought, so all four trucks deliver and every line makes and pays what it gets.
+  for (const char* area : {"PowerHouseArea", "ShipArea", "PlaneArea"}) world.store().SetInt(area, 1);
   std::optional<MainScene> scene;
   ASSERT_EQ(testing::LoadMainScene(world, scene), "");
   std::ifstream in(std::string(FY_DATA_DIR) + "/tutorial.sim");

@@ -294,7 +294,7 @@ TEST_F(SceneLookTest, DrawingShortcutsLeaveThePictureAsItWas) {
     renderer.Draw(*world_, pixels_);
     return view::ReadBackPixels(w, h);
   };
-  // Pixels that differ by more than rounding, and how many of them have a differing neighbour.
+  // Pixels that differ by more than rounding, and how many of them sit inside a patch.
   const auto compare = [&](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
     std::vector<char> differs(static_cast<size_t>(w * h), 0);
     for (size_t p = 0; p < differs.size(); ++p)
@@ -308,7 +308,9 @@ TEST_F(SceneLookTest, DrawingShortcutsLeaveThePictureAsItWas) {
           const int u = x + dx, v = y + dy;
           return u >= 0 && v >= 0 && u < w && v < h && differs[static_cast<size_t>(v * w + u)];
         };
-        clumped += at(1, 0) || at(-1, 0) || at(0, 1) || at(0, -1);
+        // Two edge pixels side by side happen where a thin part's faces meet on the slant; a
+        // changed patch has pixels with differing neighbours on two sides or more.
+        clumped += at(1, 0) + at(-1, 0) + at(0, 1) + at(0, -1) >= 2;
       }
     return std::pair<int, int>(n, clumped);
   };
@@ -330,7 +332,7 @@ TEST_F(SceneLookTest, DrawingShortcutsLeaveThePictureAsItWas) {
     const auto [shaded, unused] = compare(picture(true, true), picture(false, true));
     int sky = 0;
     for (size_t i = 0; i < full.size(); i += 3) sky += full[i + 2] > full[i] + 60;  // blue well over red
-    std::printf("%s: %d pixels differ unshadowed (%d next to another), %d shadowed, of %d; %d sky\n", pose.name, plain,
+    std::printf("%s: %d pixels differ unshadowed (%d inside a patch), %d shadowed, of %d; %d sky\n", pose.name, plain,
                 clumped, shaded, w * h, sky);
     EXPECT_LE(plain * 10000, w * h) << pose.name;
     EXPECT_EQ(clumped, 0) << pose.name << ": a patch changed, not an edge pixel";
