@@ -6,6 +6,7 @@
 #include "core/CoinsManager.h"
 #include "core/GameManager.h"
 #include "core/LinePayout.h"
+#include "core/VehicleRecord.h"
 #include "factory/ConveyorBelt.h"
 #include "factory/RoboticArmManager.h"
 #include "factory/SpotReferences.h"
@@ -157,7 +158,7 @@ Sequence CFGamePlay::InstantiateAndTransferVehicle() {
   intakeCarrying_.value = true;
   const Carrying carrying{self};
   EnableDisableConveyors(true, startConveyorBelts);
-  ReportVehicle("enter", vehicle->gameObject());
+  ReportVehicle(world(), "enter", "factory", vehicle->gameObject());
   const Ref<Animator> animator(vehicle->gameObject().GetComponent<Animator>());
   if (animator) {
     animator->SetEnabled(true);
@@ -204,7 +205,7 @@ Sequence CFGamePlay::MoveToEnd(Ref<GameObject> vehicle) {
     co_return;
   }
   const Vec3 end = gm->positions.back()->position();
-  ReportVehicle("finish", *vehicle);
+  ReportVehicle(world(), "finish", "factory", *vehicle);
   const bool fifthSpotEmpty = spotReferences.size() < 5 || !spotReferences[4] || spotReferences[4]->objectIndex == -1;
   const float duration = fifthSpotEmpty ? 2.0f : 0.5f;
   world().module<Tweens>().Move(vehicle->transform(), end, duration);
@@ -225,7 +226,7 @@ Sequence CFGamePlay::MoveToEnd(Ref<GameObject> vehicle) {
   StartSequence(DisplayDollarPopUp(), "DisplayDollarPopUp");
   co_await Wait(0.85);
   if (vehicle) {
-    ReportVehicle("leave", *vehicle);
+    ReportVehicle(world(), "leave", "factory", *vehicle);
     world().Destroy(*vehicle, 14);
   }
   EnableDisableConveyors(false, endConveyorBelts);
@@ -303,11 +304,6 @@ void CFGamePlay::PushOrPullVehicleAndReset(int index, int index2, int previousIn
   Invoke("DisableRobotsConveyors", 1, &CFGamePlay::DisableRobotsConveyors);
   if (RoboticArmManager* next = ArmOf(receiver))
     StartSequence(next->ResetPause(Ref<RoboticArmManager>(next)), "ResetPause");
-}
-
-void CFGamePlay::ReportVehicle(const char* kind, const GameObject& vehicle) {
-  if (RecordSink* r = world().records())
-    r->Report(kind, {{"line", "factory"}, {"vehicle", vehicle.name}, {"vehicleId", r->IdOf(vehicle)}});
 }
 
 void CFGamePlay::EnableDisableConveyors(bool valueToSet, const std::vector<Ref<ConveyorBelt>>& conveyorBelts) {

@@ -184,8 +184,6 @@ class CFGamePlay : public Behaviour<CFGamePlay> {
   bool HasStock() const { return !(currentScrapCount <= 0 && maxResources <= 0); }
   void LavaOffCheck();
   std::vector<Ref<Transform>>& QueueInUse();
-  /// Reports `kind` ("enter", "finish", "leave") of `vehicle` when a recorder listens.
-  void ReportVehicle(const char* kind, const GameObject& vehicle);
 
   NoCopy<Machine> machine_;
   /// An intake is carrying a vehicle onto the line (between its check and its end).

@@ -8,6 +8,7 @@
 #include "core/LinePayout.h"
 #include "core/LockedAreaPurchase.h"
 #include "core/MoneyManager.h"
+#include "core/VehicleRecord.h"
 #include "feedback/FXManager.h"
 #include "logistics/TransportTruck.h"
 #include "logistics/TruckUnloading.h"
@@ -15,7 +16,6 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "platform/core/RecordSink.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -188,7 +188,7 @@ Sequence DevelopmentLine::InstantiateAndTransferVehicle() {
   crane->shipShifted = false;
   Ref<Transform> vehicle = q.waiting[static_cast<size_t>(q.current)];
   vehicle->gameObject().SetActive(true);
-  ReportVehicle("enter", vehicle->gameObject());
+  ReportVehicle(world(), "enter", look().vehicle, vehicle->gameObject());
   if (Animator* anim = vehicle->gameObject().GetComponent<Animator>()) {
     anim->SetEnabled(true);
     anim->Play(look().inClip);
@@ -224,7 +224,7 @@ Sequence DevelopmentLine::AfterWayOut(Ref<Transform> /*vehicleHere*/) { co_retur
 
 Sequence DevelopmentLine::MoveToEnd(Ref<Transform> vehicleHere) {
   if (vehicleHere) {
-    ReportVehicle("finish", vehicleHere->gameObject());
+    ReportVehicle(world(), "finish", look().vehicle, vehicleHere->gameObject());
     if (Animator* anim = vehicleHere->gameObject().GetComponent<Animator>()) {
       anim->SetEnabled(true);
       anim->Play(look().outClip);
@@ -243,14 +243,9 @@ Sequence DevelopmentLine::MoveToEnd(Ref<Transform> vehicleHere) {
   }
   StartBringIn();
   if (vehicleHere) {
-    ReportVehicle("leave", vehicleHere->gameObject());
+    ReportVehicle(world(), "leave", look().vehicle, vehicleHere->gameObject());
     world().Destroy(vehicleHere->gameObject(), kVehicleLifeAfterPayout);
   }
-}
-
-void DevelopmentLine::ReportVehicle(const char* kind, const GameObject& vehicle) {
-  if (RecordSink* r = world().records())
-    r->Report(kind, {{"line", look().vehicle}, {"vehicle", vehicle.name}, {"vehicleId", r->IdOf(vehicle)}});
 }
 
 }  // namespace fy::ShipDevelopment

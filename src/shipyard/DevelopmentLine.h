@@ -146,8 +146,6 @@ class DevelopmentLine : public Component {
   void StartBringIn();
   void CheckMeltingStopped();
   void UnlockAfterPurchase();
-  /// Reports `kind` ("enter", "finish", "leave") of `vehicle` when a recorder listens.
-  void ReportVehicle(const char* kind, const GameObject& vehicle);
 };
 
 }  // namespace ShipDevelopment
