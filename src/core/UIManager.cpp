@@ -1,6 +1,7 @@
 #include "core/UIManager.h"
 
 #include "core/LevelManager.h"
+#include "core/SceneInstance.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -19,19 +20,17 @@ void UIManager::Update() {
 }
 
 void UIManager::LoadNextLevel() {
-  if (LevelManager::instance)
-    LevelManager::instance->IncreaseLevel();
-  else
-    Log::Error("UIManager: the scene has no LevelManager; reloading without advancing the level");
+  if (LevelManager* levels =
+          SceneInstance<LevelManager>("UIManager: ", "LevelManager", "; reloading without advancing the level"))
+    levels->IncreaseLevel();
   SceneManager& scenes = world().scenes();
   scenes.LoadScene(scenes.activeIndex());
 }
 
 void UIManager::RestartLevel() {
-  if (LevelManager::instance)
-    LevelManager::instance->SaveLevelProgress();
-  else
-    Log::Error("UIManager: the scene has no LevelManager; reloading without saving the level");
+  if (LevelManager* levels =
+          SceneInstance<LevelManager>("UIManager: ", "LevelManager", "; reloading without saving the level"))
+    levels->SaveLevelProgress();
   SceneManager& scenes = world().scenes();
   scenes.LoadScene(scenes.activeIndex());
 }

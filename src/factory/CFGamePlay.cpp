@@ -6,6 +6,7 @@
 #include "core/CoinsManager.h"
 #include "core/GameManager.h"
 #include "core/LinePayout.h"
+#include "core/SceneInstance.h"
 #include "core/VehicleRecord.h"
 #include "factory/ConveyorBelt.h"
 #include "factory/RoboticArmManager.h"
@@ -65,11 +66,9 @@ void CFGamePlay::Start() {
 }
 
 void CFGamePlay::GetDataFromGameManager() {
-  const GameManager* gm = GameManager::instance.get();
-  if (!gm) {
-    Log::Error("CFGamePlay: the scene has no GameManager; the line keeps its own speed settings");
-    return;
-  }
+  const GameManager* gm =
+      SceneInstance<GameManager>("CFGamePlay: ", "GameManager", "; the line keeps its own speed settings");
+  if (!gm) return;
   gameSpeedInc = gm->gameSpeedInc;
   maxSpeed = gm->maxSpeed;
   resetTime = gm->resetTime;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SceneInstance.h"
 #include "factory/CFGamePlay.h"
 #include "factory/References.h"
 #include "factory/RoboticArmManager.h"
@@ -25,10 +26,8 @@ constexpr int kTopKind = 3;
 }  // namespace
 
 void MergeManager::Start() {
-  if (CFGamePlay* line = CFGamePlay::instance.get())
+  if (CFGamePlay* line = SceneInstance<CFGamePlay>("MergeManager: ", "CFGamePlay", "; there is nothing to merge"))
     spotReferences = line->spotReferences;
-  else
-    Log::Error("MergeManager: the scene has no CFGamePlay; there is nothing to merge");
   if (mergeButton)
     mergeButton->onClick.AddListener(*this, &MergeManager::StartMerge);
   else

@@ -4,6 +4,7 @@
 
 #include "core/CoinsManager.h"
 #include "core/EnableDisableImage.h"
+#include "core/SceneInstance.h"
 #include "core/UpgradePurchase.h"
 #include "factory/CFGamePlay.h"
 #include "factory/RoboticArmManager.h"
@@ -83,11 +84,8 @@ void AddRobotUpgradeManager::BuyLevel() {
 }
 
 void AddRobotUpgradeManager::AddRobot() {
-  const CFGamePlay* line = CFGamePlay::instance.get();
-  if (!line) {
-    Log::Error("AddRobotUpgradeManager: the scene has no CFGamePlay to place a robot on");
-    return;
-  }
+  const CFGamePlay* line = SceneInstance<CFGamePlay>("AddRobotUpgradeManager: ", "CFGamePlay", " to place a robot on");
+  if (!line) return;
   const auto& spots = line->spotReferences;
   for (size_t k = 0; k < spots.size(); ++k) {
     SpotReferences* spot = spots[k].get();

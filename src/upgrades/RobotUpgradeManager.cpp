@@ -4,6 +4,7 @@
 
 #include "core/CoinsManager.h"
 #include "core/EnableDisableImage.h"
+#include "core/SceneInstance.h"
 #include "core/UpgradePurchase.h"
 #include "factory/CFGamePlay.h"
 #include "factory/RoboticArmManager.h"
@@ -58,10 +59,8 @@ void RobotUpgradeManager::LoadRobotLevel() {
     speedScale = 1;
   else if (speedScale > incrementFactor * static_cast<float>(maxLevel))
     speedScale = incrementFactor * static_cast<float>(maxLevel);
-  if (CFGamePlay* line = CFGamePlay::instance.get())
+  if (CFGamePlay* line = SceneInstance<CFGamePlay>("RobotUpgradeManager: ", "CFGamePlay", " to give its base speed"))
     line->startSpeed = speedScale;
-  else
-    Log::Error("RobotUpgradeManager: the scene has no CFGamePlay to give its base speed");
   if (Text* t = taskSpecificUI.TextAt(Panel::kSpeedButtonLevelText))
     t->text = "Lvl: " + std::to_string(robotLevel) + " / " + std::to_string(maxLevel - 1);
 }
