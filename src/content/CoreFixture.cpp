@@ -1,5 +1,7 @@
 #include "content/CoreFixture.h"
 
+#include <iterator>
+
 #include "core/CoinsManager.h"
 #include "core/GameManager.h"
 #include "core/InGameUIManager.h"
@@ -52,7 +54,12 @@ struct PanelLook {
   } upgrades[3];
 };
 
-/// In InGameUIManager order: crusher, car factory, power house, ship, plane; per button
+/// The order the panels are built in, which is InGameUIManager's (upgradePanels) and that of
+/// kPanelLooks: each entry is where the panel built at that position sits in UIRefs.
+constexpr UIRefs::PanelIndex kPanelBuildOrder[] = {UIRefs::kCrusherPanel, UIRefs::kCarFactoryPanel,
+                                                   UIRefs::kPowerHousePanel, UIRefs::kShipPanel, UIRefs::kPlanePanel};
+
+/// In kPanelBuildOrder: crusher, car factory, power house, ship, plane; per button
 /// (level, speed, multiplier) the line under it that says what it buys. The coin multiplier
 /// is the same on every panel; the add-robot level L stands for L + 1 robots (the line
 /// starts with two).
@@ -250,14 +257,18 @@ void AddPanels(World& w, const CoreFixtureOptions& options, CoreFixture& f, Game
   Transform& ct = canvas.transform();
   const char* panelNames[] = {"CrusherPanel", "FactoryPanel", "PowerHousePanel", "ShipPanel", "PlanePanel"};
   const char* taskNames[] = {"CrusherUI", "FactoryUI", "PowerHouseUI", "ShipUI", "PlaneUI"};
-  for (int k = 0; k < 5; ++k)
+  static_assert(std::size(kPanelBuildOrder) == size_t{UIRefs::kPanelCount} &&
+                    std::size(kPanelLooks) == size_t{UIRefs::kPanelCount},
+                "one look and one UIRefs place for every panel");
+  for (size_t k = 0; k < std::size(kPanelBuildOrder); ++k)
     f.panels.push_back(MakePanel(w, panelNames[k], taskNames[k], kPanelLooks[k], ct, options.panelsShown));
 
   UIRefs& refs = canvas.AddComponent<UIRefs>();
   refs.coinsText = f.coinsText;
   refs.levelText = f.levelText;
-  // UIRefs order: car factory, ship, crusher, power house, plane.
-  refs.taskSpecificUIs = {f.panels[1].ui, f.panels[3].ui, f.panels[0].ui, f.panels[2].ui, f.panels[4].ui};
+  refs.taskSpecificUIs.resize(size_t{UIRefs::kPanelCount});
+  for (size_t k = 0; k < std::size(kPanelBuildOrder); ++k)
+    refs.taskSpecificUIs[static_cast<size_t>(kPanelBuildOrder[k])] = f.panels[k].ui;
   f.uiRefs = &refs;
 }
 

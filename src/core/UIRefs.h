@@ -48,17 +48,23 @@ class UIRefs : public Behaviour<UIRefs> {
     Text* TextAt(int index) const;
   };
 
-  /// taskSpecificUIs index of the car factory panel (robot speed, add robot).
-  static constexpr int kCarFactoryPanel = 0;
-  /// taskSpecificUIs index of the ship development panel (crane, line speed).
-  static constexpr int kShipPanel = 1;
-  /// taskSpecificUIs index of the crusher panel (crusher level and speed).
-  static constexpr int kCrusherPanel = 2;
-  /// taskSpecificUIs index of the power house panel (chimney, power speed).
-  static constexpr int kPowerHousePanel = 3;
-  /// taskSpecificUIs index of the plane development panel (its crane and line speed take
-  /// the record from their own settings; the coin multiplier uses it like every other).
-  static constexpr int kPlanePanel = 4;
+  /// The taskSpecificUIs index of each upgrade panel, the one numbering of the five panels
+  /// (the scene builds them in another order; see InGameUIManager::upgradePanels).
+  enum PanelIndex : int {
+    /// The car factory panel (robot speed, add robot).
+    kCarFactoryPanel = 0,
+    /// The ship development panel (crane, line speed).
+    kShipPanel = 1,
+    /// The crusher panel (crusher level and speed).
+    kCrusherPanel = 2,
+    /// The power house panel (chimney, power speed).
+    kPowerHousePanel = 3,
+    /// The plane development panel (its crane and line speed take the record from their own
+    /// settings; the coin multiplier uses it like every other).
+    kPlanePanel = 4,
+    /// How many panels there are.
+    kPanelCount = 5,
+  };
 
   /// Shows "Level " + level number.
   Ref<Text> levelText;
