@@ -187,11 +187,13 @@ var Module = (function () {
   const pendingErrors = [];
 
   function storageError(text) {
+    // The same trouble repeats at every commit: keep a short record, warn once per message.
+    if (page.storageErrors[page.storageErrors.length - 1] !== text) console.warn('storage: ' + text);
     page.storageErrors.push(text);
-    console.warn('storage: ' + text);
+    if (page.storageErrors.length > 20) page.storageErrors.shift();
     showToast(text);
     if (!gameStarted) {
-      pendingErrors.push(text);
+      if (!pendingErrors.includes(text)) pendingErrors.push(text);
       return;
     }
     try {

@@ -49,6 +49,22 @@ std::vector<std::string> SaveFiles(const std::string& savePath) {
           savePath + ".lock", KeyValueStore::BackupFolderFor(savePath)};
 }
 
+std::string Printable(const std::string& line) {
+  std::string out;
+  out.reserve(line.size());
+  for (const char c : line) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) {
+      out += c;
+      continue;
+    }
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02X", u);
+    out += hex;
+  }
+  return out;
+}
+
 int CheckedStdout(int status) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
   const int error = errno;

@@ -12,6 +12,10 @@ std::string OutputClash(const std::string& output, const std::vector<std::string
 /// lock, and the folder of backups (anything inside it counts as it).
 std::vector<std::string> SaveFiles(const std::string& savePath);
 
+/// `line` with every control byte (a newline, an ESC) written as \xNN, so that a path
+/// holding one cannot break or recolour a message on a terminal. Other bytes are kept.
+std::string Printable(const std::string& line);
+
 /// Writes out what standard output still buffers. `status` when that worked, else a line
 /// on stderr and 1 (a full disk or a closed pipe must not pass for success).
 int CheckedStdout(int status);

@@ -96,8 +96,8 @@ std::unique_ptr<WorldRun> StartWorld(view::GameWindow& window, view::AudioMixer&
   return r;
 }
 
-// The coins on hand and the stored integers (levels, unlocked areas) of the running
-// world, for the browser page's tests.
+// The coins on hand and the stored levels and unlocks of the running world, for the
+// browser page's tests.
 void ProbeState(WorldRun* const* current) {
   const auto coins = [current]() -> double {
     const CoinsManager* wallet = *current ? CoinsManager::instance.get() : nullptr;
@@ -111,8 +111,12 @@ void ProbeState(WorldRun* const* current) {
     j["scene"] = w.scenes().activeIndex();
     nlohmann::json& levels = j["levels"] = nlohmann::json::object();
     constexpr int kText = std::numeric_limits<int>::min();  // GetInt's answer for a key holding text
-    for (const std::string& key : w.store().Keys())
-      if (const int v = w.store().GetInt(key, kText); v != kText) levels[key] = v;
+    for (const std::string& key : w.store().Keys()) {
+      // Levels and unlocks only: coins and earnings move by themselves as the game plays.
+      const bool upgrade = key.find("Level") != std::string::npos || key.find("level") != std::string::npos ||
+                           key.rfind("Unlocked", 0) == 0;
+      if (const int v = w.store().GetInt(key, kText); upgrade && v != kText) levels[key] = v;
+    }
     return j.dump();
   };
   view::SetStateProbes(coins, state);
@@ -124,13 +128,13 @@ void ProbeState(WorldRun* const* current) {
 class PlaySession {
  public:
   PlaySession(const Options& options, WindowFiles files, std::vector<ScriptAction> script,
-              std::unique_ptr<view::PlayLog> log, view::WindowSettings settings,
+              std::unique_ptr<view::PlayLog> log, const view::WindowSettings& settings,
               std::unique_ptr<view::GameWindow> window)
       : log_(std::move(log)),
         options_(options),
         files_(std::move(files)),
         script_(std::move(script)),
-        settings_(std::move(settings)),
+        settings_(settings),
         window_(std::move(window)) {
     if (!audio_.audible()) Log::Info("No audio device: the game plays silent");
     ProbeState(&probed_);
@@ -236,8 +240,8 @@ int RunPlay(const Options& options) {
   }
   // Shared, not unique: the frame loop's function must be copyable. On the desktop the
   // loop has ended when RunFrameLoop returns; in the browser it has just begun.
-  auto session = std::make_shared<PlaySession>(options, std::move(files), std::move(script), std::move(log),
-                                               std::move(settings), std::move(window));
+  auto session = std::make_shared<PlaySession>(options, std::move(files), std::move(script), std::move(log), settings,
+                                               std::move(window));
   view::RunFrameLoop([session] { return session->Frame(); });
   return session->exitCode();
 }

@@ -34,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int Bad(const std::string& why) {
-  std::fprintf(stderr, "forgeyard: %s\n", why.c_str());
+  std::fprintf(stderr, "forgeyard: %s\n", Printable(why).c_str());
   return 2;
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 int BadArguments(const std::string& why) {
-  std::fprintf(stderr, "forgeyard: %s (try --help)\n", why.c_str());
+  std::fprintf(stderr, "forgeyard: %s (try --help)\n", fy::app::Printable(why).c_str());
   return 2;
 }
 
@@ -54,7 +54,7 @@ int Run(int argc, char** argv) {
   // The main scene's numbers are read and checked before anything runs, also for a side
   // scene: its Back button leads to the main scene, which cannot be built without them.
   if (!fy::app::LoadGameData(options.balancePath, &error)) {
-    std::fprintf(stderr, "forgeyard: %s\n", error.c_str());
+    std::fprintf(stderr, "forgeyard: %s\n", fy::app::Printable(error).c_str());
     return 2;
   }
   return options.command == "play" ? fy::app::RunPlay(options) : fy::app::RunSim(options);

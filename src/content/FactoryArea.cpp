@@ -617,6 +617,9 @@ void ShareLineSettings(Hall& h) {
   gm->maxSpeed = h.b.maxSpeed;
   gm->resetTime = h.b.resetTime;
   gm->vehicleColors = h.b.vehicleColors;
+  // The scene is authored as playing: the hall's waypoint movers (the forklift's rounds) move
+  // only while the game state is not `start`.
+  gm->gameState = GameManager::GameState::playing;
   if (gm->dollarSign) return;
   GameObject& dollar = Node(h.w, "DollarSign", &h.rt, Vec3(0, 2, kExitZ - 4));
   SpriteRenderer& d = dollar.AddComponent<SpriteRenderer>();

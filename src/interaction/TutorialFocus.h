@@ -39,8 +39,6 @@ class TutorialFocus : public Behaviour<TutorialFocus> {
   bool pointing() const { return pointing_; }
   /// Screen point the pointer's tip shows (pixels, origin bottom left).
   Vec2 pointerTip() const { return tip_; }
-  /// The target's rect on the screen, this frame.
-  Rect targetRect() const { return target_; }
 
   /// The screen rect and aim point of a target: a widget's rect and centre, or a world
   /// object's collider projected by the main camera. False when it is not on the screen.

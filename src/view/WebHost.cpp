@@ -33,7 +33,7 @@ void SetStateProbes(std::function<double()> coins, std::function<std::string()> 
 
 #ifndef __EMSCRIPTEN__
 
-void RunFrameLoop(std::function<bool()> frame) {
+void RunFrameLoop(const std::function<bool()>& frame) {
   while (frame()) {
   }
 }
@@ -124,8 +124,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 }  // namespace
 
-void RunFrameLoop(std::function<bool()> frame) {
-  host().frame = std::move(frame);
+void RunFrameLoop(const std::function<bool()>& frame) {
+  host().frame = frame;
   // 0 fps: on the browser's animation frames. Not simulating an endless loop: main
   // returns and the runtime stays, driven by the browser.
   emscripten_set_main_loop_arg(MainLoopFrame, nullptr, 0, 0);
@@ -194,9 +194,14 @@ extern "C" {
 /// The page is being hidden or closed: commit the save now and persist it.
 EMSCRIPTEN_KEEPALIVE void fy_web_flush() {
   fy::view::Host& h = fy::view::host();
-  if (!h.store) return;
-  h.store->Flush();
-  fy::view::PersistCommits();
+  if (h.store) {
+    h.store->Flush();
+    h.commitsSeen = h.store->commitCount();
+    h.store->Checkpoint();
+  }
+  // Always handed to the page, changes or not: it may be the page's last chance to write
+  // what an earlier persist left unwritten.
+  fy::view::Persist();
 }
 
 /// The page could not persist the save (`message` says why): shown in the save banner;

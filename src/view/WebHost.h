@@ -21,7 +21,7 @@ namespace fy::view {
 /// Runs `frame` until it returns false: a plain loop on the desktop; in the browser the
 /// browser calls it once per animation frame and this returns at once (so everything
 /// `frame` uses must outlive the call: keep it on the heap).
-void RunFrameLoop(std::function<bool()> frame);
+void RunFrameLoop(const std::function<bool()>& frame);
 /// The browser decides the pace of frames (requestAnimationFrame): no frame cap of ours.
 bool BrowserPacesFrames();
 /// Vsync on (1) or off (0) where the platform lets a program choose.

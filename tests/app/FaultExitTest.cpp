@@ -29,9 +29,15 @@ TEST(FaultExit, AHugeSparseBalanceFileIsRefusedBeforeItIsRead) {
   const std::string path = dir.File("b.json");
   WriteBytes(path, "");
   ASSERT_EQ(::truncate(path.c_str(), 3LL << 30), 0);
-  // Under a 4 GB address space, reading it whole would abort.
-  const RunResult r = testing::RunCommand(kBounded + "prlimit --as=4000000000 " + FY_APP_PATH +
-                                          " sim --seconds 1 --balance " + path + " 2>&1");
+  // Under a 4 GB address space, reading it whole would abort. (AddressSanitizer's shadow
+  // memory needs more address space than that: there the run is bounded in time only.)
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit;
+#else
+  const std::string limit = "prlimit --as=4000000000 ";
+#endif
+  const RunResult r =
+      testing::RunCommand(kBounded + limit + FY_APP_PATH + " sim --seconds 1 --balance " + path + " 2>&1");
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find(path + ": is 3221225472 bytes; a balance file is at most"), std::string::npos) << r.out;
 }
@@ -46,6 +52,18 @@ TEST(FaultExit, AFifoOrADeviceIsRefusedAtOnceAsBalanceOrScript) {
     EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     EXPECT_NE(r.out.find(": is not a regular file"), std::string::npos) << args << "\n" << r.out;
   }
+}
+
+TEST(FaultExit, APathWithANewlineOrEscReachesStderrEscaped) {
+  TempDir dir;
+  const std::string path = dir.File("a\nb\x1b[2Jc.db");
+  WriteBytes(path, "");
+  const RunResult r = testing::RunCommand(std::string(FY_APP_PATH) + " sim --scene fries --seconds 1 --save '" +
+                                          path + "' 2>&1");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("a\\x0Ab\\x1B[2Jc.db exists; pass --continue"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
 
 TEST(FaultExit, AnEventsFileThatCannotBeWrittenIsANonZeroExit) {

@@ -3,6 +3,7 @@
 
 #include "factory/ConveyorBelt.h"
 #include "factory/FactorySceneTest.h"
+#include "factory/WaypointController.h"
 #include "platform/animation/Animator.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/physics/BoxCollider.h"
@@ -122,6 +123,29 @@ TEST_F(FactoryAreaTest, ABalanceThatDoesNotFitIsReported) {
   b.vehicleWeldBonus = {200, 300};
   BuildFactory(b);
   EXPECT_EQ(log.CountContaining("Factory balance: vehicleWeldBonus needs 8 entries"), 1);
+}
+
+}  // namespace
+}  // namespace fy
+
+namespace fy {
+namespace {
+
+// The hall is authored as playing, so its forklift makes its rounds: up the hall, across,
+// back and across again, corner after corner, and round once more.
+TEST_F(FactoryAreaTest, TheForkliftDrivesItsRoundsCornerAfterCorner) {
+  BuildFactory();
+  GameObject* forklift = world().Find("Forklift");
+  ASSERT_NE(forklift, nullptr);
+  auto* rounds = forklift->GetComponent<WaypointController>();
+  ASSERT_NE(rounds, nullptr);
+  ASSERT_EQ(rounds->allWayPoints.size(), 4u);
+  const Vec3 start = forklift->transform().position();
+  for (int corner = 1; corner <= 4; ++corner) {
+    ASSERT_TRUE(RunUntil([&] { return rounds->currentPoint == corner % 4; }, 40)) << "corner " << corner;
+  }
+  EXPECT_LT(glm::length(forklift->transform().position() - start), 3.0f) << "back where it started";
+  EXPECT_EQ(log.errorCount(), 0);
 }
 
 }  // namespace

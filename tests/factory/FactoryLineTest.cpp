@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "content/AreaWiring.h"
 #include "core/CoinsManager.h"
 #include "core/GameManager.h"
 #include "factory/FactorySceneTest.h"
@@ -202,6 +203,39 @@ TEST_F(FactoryLineTest, SixRobotsKeepVehiclesFlowingAndEachIsPaidOnce) {
   }
   EXPECT_GE(deployed, 4) << "vehicles pass all three pairs one after another";
   EXPECT_EQ(core.coinsManager->coins, deployed * core.gameManager->vehicleWeldBonus[0]);
+}
+
+// With GameManager.legoVehicles set, the line works on the alternative set: it takes, welds
+// and pays the alternative vehicles, hides the normal ones and makes new vehicles from the
+// alternative templates.
+TEST_F(FactoryLineTest, TheAlternativeVehicleSetRunsTheLineWhenTheSceneAsksForIt) {
+  GameObject* decoy = nullptr;
+  world().Build([&](World& w) {
+    core = BuildCoreFixture(w);
+    factory = BuildFactoryArea(w, FactoryBalance{}, FactoryWiringFrom(core));
+    CFGamePlay& cf = *factory.line;
+    // The authored sets become the alternative ones; one decoy stands in for the normal set.
+    cf.legoVehicles = cf.vehicles;
+    cf.dummyLegoVehicles = cf.dummyVehicles;
+    for (const Ref<Transform>& t : cf.dummyLegoVehicles) t->gameObject().name = "Lego" + t->gameObject().name;
+    decoy = &w.CreateGameObject("NormalVehicle");
+    cf.vehicles = {&decoy->transform()};
+    cf.dummyVehicles = {};
+    core.gameManager->legoVehicles = true;
+  });
+  StepFrames(1);
+  EXPECT_FALSE(decoy->activeSelf()) << "the set not in use is hidden";
+  CFGamePlay& cf = line();
+  const size_t waiting = cf.legoVehicles.size();
+  ASSERT_GT(waiting, 0u);
+  EXPECT_TRUE(cf.legoVehicles.front()->gameObject().activeSelf());
+
+  ASSERT_TRUE(RunUntil([&] { return cf.vehiclesPaid == 1; }, 90)) << "an alternative vehicle is welded and paid";
+  EXPECT_EQ(core.coinsManager->coins, core.gameManager->vehicleWeldBonus[0]);
+  ASSERT_EQ(cf.vehicles.size(), 1u) << "the normal set is left alone";
+  ASSERT_EQ(cf.legoVehicles.size(), waiting) << "each vehicle taken in is replaced in the alternative set";
+  EXPECT_EQ(cf.legoVehicles.back()->gameObject().name.rfind("Lego", 0), 0u) << "made from an alternative template";
+  EXPECT_EQ(log.errorCount(), 0);
 }
 
 }  // namespace

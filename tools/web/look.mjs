@@ -77,7 +77,7 @@ if (process.env.FY_LOOK_EVAL) console.log(`eval: ${await evaluate(process.env.FY
 for (const tap of (process.env.FY_LOOK_TAPS ?? '').split(' ').filter(Boolean)) {
   const [x, y] = tap.split(',').map(Number);
   await sleep(1000);
-  await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
   await sleep(+(process.env.FY_LOOK_HOLD ?? 80));
   await send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   console.log(`tapped ${x},${y}; coins ${await evaluate("Module.ccall('fy_web_coins', 'number', [], [])")}`);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/camera/PointerPicking.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -13,6 +14,8 @@ struct MainCameraCache {
   Ref<Camera> camera;
 };
 }  // namespace
+
+void Camera::Awake() { world().module<PointerPicking>(); }
 
 Camera* Camera::main() {
   World* w = World::currentOrNull();

@@ -4,13 +4,6 @@
 
 namespace fy {
 
-/// A ray in world space; `direction` has unit length.
-struct Ray {
-  Vec3 origin{0, 0, 0};
-  Vec3 direction{0, 0, 1};
-  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
 /// A camera looking along its object's +Z. Screen points are pixels of the world's screen
 /// (World::screenSize, origin bottom left); screen z is the distance along the view axis.
 class Camera final : public Behaviour<Camera> {
@@ -21,6 +14,9 @@ class Camera final : public Behaviour<Camera> {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   Color backgroundColor{0.45f, 0.62f, 0.8f, 1};
+
+  /// Makes sure the world picks what the pointer presses (PointerPicking).
+  void Awake() override;
 
   /// The first enabled camera on an active object tagged "MainCamera", else the first
   /// enabled camera; null when there is none.

@@ -68,11 +68,4 @@ Color Lerp(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
-  const Vec3 d = target - current;
-  const float dist = glm::length(d);
-  if (dist <= maxDelta || dist < 1e-9f) return target;
-  return current + d / dist * maxDelta;
-}
-
 }  // namespace fy::math

@@ -19,6 +19,13 @@ struct Color {
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
+/// A ray in world space; `direction` has unit length.
+struct Ray {
+  Vec3 origin{0, 0, 0};
+  Vec3 direction{0, 0, 1};
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 namespace math {
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -43,8 +50,6 @@ Quat Slerp(const Quat& a, const Quat& b, float t);
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
 float Lerp(float a, float b, float t);
 Color Lerp(const Color& a, const Color& b, float t);
-/// Moves `current` toward `target` by at most `maxDelta`.
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 float Clamp01(float v);
 /// Wraps degrees into [0, 360).
 float WrapDegrees(float deg);

@@ -52,11 +52,4 @@ Quat Random::rotation() {
                              static_cast<float>(a * std::cos(u2)), static_cast<float>(b * std::sin(u3))));
 }
 
-Vec3 Random::insideUnitSphere() {
-  for (;;) {
-    Vec3 p(Range(-1.f, 1.f), Range(-1.f, 1.f), Range(-1.f, 1.f));
-    if (glm::dot(p, p) <= 1.0f) return p;
-  }
-}
-
 }  // namespace fy

@@ -18,8 +18,6 @@ class Random {
   float value();
   /// Uniformly distributed rotation.
   Quat rotation();
-  /// Uniform point inside the unit sphere.
-  Vec3 insideUnitSphere();
   uint64_t Next();
 
  private:

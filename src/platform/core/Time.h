@@ -28,8 +28,6 @@ class Time {
   static float unscaledDeltaTime();
   /// Scaled game seconds since start ("time since start").
   static double time();
-  /// Unscaled seconds since start.
-  static double realtimeSinceStartup();
   /// Fixed step length in game seconds (0.02).
   static float fixedDeltaTime();
   /// The global time scale (1 = normal, 0 = paused).

@@ -701,7 +701,6 @@ void World::RunSeconds(double seconds) { StepFrames(static_cast<int>(std::llroun
 float Time::deltaTime() { return static_cast<float>(World::current().time().deltaTime); }
 float Time::unscaledDeltaTime() { return static_cast<float>(World::current().time().unscaledDeltaTime); }
 double Time::time() { return World::current().time().gameTime; }
-double Time::realtimeSinceStartup() { return World::current().time().realTime; }
 float Time::fixedDeltaTime() { return static_cast<float>(World::current().time().fixedDeltaTime); }
 float Time::timeScale() { return static_cast<float>(World::current().time().timeScale); }
 void Time::SetTimeScale(float scale) { World::current().time().timeScale = std::max(0.0f, scale); }

@@ -25,11 +25,6 @@ float NavigationAgent::remainingDistance() const {
   return glm::length(Flat(destination_ - ownPosition()));
 }
 
-void NavigationAgent::Warp(const Vec3& position) {
-  transform().SetPosition(position);
-  velocity_ = Vec3(0);
-}
-
 void NavigationAgent::Update() {
   velocity_ = Vec3(0);
   if (!hasPath_ || isStopped) return;

@@ -34,8 +34,6 @@ class NavigationAgent final : public Behaviour<NavigationAgent> {
   void Stop() { isStopped = true; }
   /// Walks on toward the destination (isStopped = false).
   void Resume() { isStopped = false; }
-  /// Forgets the destination.
-  void ResetPath() { hasPath_ = false; }
   /// True while the agent has a destination.
   bool hasPath() const { return hasPath_; }
   /// Always false: the straight path is computed at once.
@@ -44,8 +42,6 @@ class NavigationAgent final : public Behaviour<NavigationAgent> {
   float remainingDistance() const;
   /// Movement of the last Update in units per second (zero while halted).
   Vec3 velocity() const { return velocity_; }
-  /// Moves the object to a point at once (keeping the destination).
-  void Warp(const Vec3& position);
 
  private:
   Vec3 ownPosition() const;

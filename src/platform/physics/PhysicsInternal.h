@@ -224,9 +224,6 @@ struct Impl {
   RaycastHit MakeHit(const btCollisionObject* obj, int part, const Vec3& origin, const Vec3& dir, float distance,
                      const btVector3& normal) const;
 
-  // Pointer picking.
-  void Pointer();
-
   double Now() const { return clock ? clock() : 0.0; }
 
   World& world;
@@ -249,7 +246,6 @@ struct Impl {
   uint32_t stepEpoch = 0, rayEpoch = 0;
   int untrackedColliders = 0;  // of a class the sync cannot read without its shape()
 
-  Ref<GameObject> pressed;
   PhysicsWorld::StepProfile profile;
   double (*clock)() = nullptr;
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "platform/camera/Camera.h"
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -958,51 +957,6 @@ std::vector<RaycastHit> Impl::RaycastAll(const Vec3& origin, const Vec3& directi
   return out;
 }
 
-// Pointer picking ---------------------------------------------------------------------------
-
-namespace {
-
-enum class PointerCall { Pressed, Dragged, Released };
-
-void SendPointer(const Ref<GameObject>& target, PointerCall call) {
-  if (!target || !target->activeInHierarchy()) return;
-  std::vector<Ref<Component>> comps;
-  for (auto& c : target->components()) comps.emplace_back(c.get());
-  for (auto& c : comps) {
-    if (!target || !target->activeInHierarchy()) return;
-    Component* comp = c.get();
-    if (!comp) continue;
-    switch (call) {
-      case PointerCall::Pressed: comp->OnPointerPressed(); break;
-      case PointerCall::Dragged: comp->OnPointerDragged(); break;
-      case PointerCall::Released: comp->OnPointerReleased(); break;
-    }
-  }
-}
-
-}  // namespace
-
-void Impl::Pointer() {
-  const Input& in = world.input();
-  if (in.pointerWentDown()) {
-    pressed = {};
-    if (Camera* cam = Camera::main()) {
-      const Ray ray = cam->ScreenPointToRay(in.pointerPosition());
-      if (auto hit = Raycast(ray.origin, ray.direction, cam->farClipPlane, true, kAllLayers)) {
-        pressed = hit->gameObject;
-        SendPointer(pressed, PointerCall::Pressed);
-      }
-    }
-  } else if (in.pointerHeld() && pressed) {
-    SendPointer(pressed, PointerCall::Dragged);
-  }
-  if (in.pointerWentUp() && pressed) {
-    const Ref<GameObject> target = pressed;
-    pressed = {};
-    SendPointer(target, PointerCall::Released);
-  }
-}
-
 }  // namespace physics_detail
 
 // PhysicsWorld --------------------------------------------------------------------------------
@@ -1036,7 +990,6 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 
 void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
 void PhysicsWorld::SetExactTriggerTests(bool on) { impl_->config->exactTriggerTests = on; }
-GameObject* PhysicsWorld::pressedObject() const { return impl_->pressed.get(); }
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 const PhysicsWorld::StepProfile& PhysicsWorld::lastStepProfile() const { return impl_->profile; }
@@ -1046,7 +999,5 @@ void PhysicsWorld::SetProfileClock(double (*clock)()) {
 }
 
 void PhysicsWorld::FixedStep(double dt) { impl_->Step(dt); }
-void PhysicsWorld::PointerPhase() { impl_->Pointer(); }
-void PhysicsWorld::SceneUnloading() { impl_->pressed = {}; }
 
 }  // namespace fy

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/camera/Camera.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -48,10 +47,7 @@ struct RaycastHit {
 /// moved); a solid pair needs a dynamic body. Triggers never pair with colliders of the same
 /// rigid body. Callbacks may freely enable, disable, create and destroy objects.
 ///
-/// After the fixed steps the pointer is picked: a press ray from Camera::main() through the
-/// pointer goes to the first collider hit (triggers included), OnPointerPressed on every
-/// component of its object; OnPointerDragged to that object each later frame while held;
-/// OnPointerReleased to it on release, wherever the pointer is then.
+/// What the pointer presses is picked by PointerPicking (platform/camera) through Raycast.
 class PhysicsWorld final : public EngineModule {
  public:
   /// Made by World::module; an empty world with gravity (0, -9.81, 0).
@@ -91,8 +87,6 @@ class PhysicsWorld final : public EngineModule {
   /// overlapping after the call; for comparing the two.
   void SetExactTriggerTests(bool on);
 
-  /// The object that got the current pointer press, or null.
-  GameObject* pressedObject() const;
   /// Colliders and bodies in the world now (rigid bodies and stand-alone colliders).
   size_t colliderCount() const;
   size_t bodyCount() const;
@@ -115,11 +109,7 @@ class PhysicsWorld final : public EngineModule {
 
   /// One simulation step of `dt` seconds and its callbacks (the World calls it).
   void FixedStep(double dt) override;
-  /// Pointer picking for this frame (the World calls it).
-  void PointerPhase() override;
-  /// Forgets the pressed object; the scene's colliders leave as their objects are destroyed.
-  void SceneUnloading() override;
-  /// Late in each phase: motion modules of a step come first; UI picks the pointer first.
+  /// Late in each phase: motion modules of a step come first.
   int order() const override { return 100; }
 
   /// Module-internal state, for the physics components.

@@ -51,13 +51,6 @@ Vec3 Rigidbody::angularVelocity() const {
   return b ? ToFy(b->rigid()->getAngularVelocity()) : Vec3(0);
 }
 
-void Rigidbody::SetAngularVelocity(const Vec3& w) {
-  BodyRecord* b = Fresh(record_.value);
-  if (!b || b->motion != Motion::Dynamic) return;
-  b->rigid()->setAngularVelocity(ToBt(w));
-  b->rigid()->activate(true);
-}
-
 Vec3 Rigidbody::position() const {
   BodyRecord* b = Fresh(record_.value);
   return b ? ToFy(b->rigid()->getWorldTransform().getOrigin()) : transform().position();
@@ -126,27 +119,9 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 
 void Rigidbody::AddRelativeForce(const Vec3& localForce, ForceMode mode) { AddForce(rotation() * localForce, mode); }
 
-void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
-  BodyRecord* b = Fresh(record_.value);
-  if (!b || b->motion != Motion::Dynamic) return;
-  btRigidBody& rb = *b->rigid();
-  const btVector3 t = ToBt(torque);
-  switch (mode) {
-    case ForceMode::Force: rb.applyTorque(t); break;
-    case ForceMode::Acceleration: rb.applyTorque(rb.getInvInertiaTensorWorld().inverse() * t); break;
-    case ForceMode::Impulse: rb.applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: rb.setAngularVelocity(rb.getAngularVelocity() + t); break;
-  }
-  rb.activate(true);
-}
-
 bool Rigidbody::IsSleeping() const {
   const BodyRecord* b = record_.value;
   return b && b->rigid()->getActivationState() == ISLAND_SLEEPING;
-}
-
-void Rigidbody::WakeUp() {
-  if (BodyRecord* b = record_.value) b->rigid()->activate(true);
 }
 
 }  // namespace fy

@@ -52,7 +52,6 @@ class Rigidbody final : public Behaviour<Rigidbody> {
   void SetVelocity(const Vec3& v);
   /// World-space angular velocity (radians per second about each axis).
   Vec3 angularVelocity() const;
-  void SetAngularVelocity(const Vec3& w);
 
   /// The body's world position and rotation.
   Vec3 position() const;
@@ -69,12 +68,9 @@ class Rigidbody final : public Behaviour<Rigidbody> {
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
   /// Pushes a dynamic body with a vector in the body's own axes.
   void AddRelativeForce(const Vec3& localForce, ForceMode mode = ForceMode::Force);
-  /// Turns a dynamic body with a world-space torque (N·m, or its impulse / velocity forms).
-  void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
 
-  /// True when the physics world has put the body to sleep (it moves again when touched or woken).
+  /// True when the physics world has put the body to sleep (it moves again when touched).
   bool IsSleeping() const;
-  void WakeUp();
   /// True while the body is in the physics world (enabled, on an active object).
   bool inPhysicsWorld() const { return record_.value != nullptr; }
 

@@ -44,8 +44,6 @@ class Material {
   bool HasProperty(std::string_view key) const;
 
   const std::unordered_map<std::string, float>& floats() const { return floats_; }
-  const std::unordered_map<std::string, int>& ints() const { return ints_; }
-  const std::unordered_map<std::string, Vec4>& vectors() const { return vectors_; }
   const std::unordered_map<std::string, Color>& colors() const { return colors_; }
 
  private:

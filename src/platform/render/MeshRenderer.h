@@ -31,8 +31,6 @@ class MeshRenderer final : public Behaviour<MeshRenderer, Renderer> {
   Bounds localBounds() const override;
   /// Overrides the local bounds (named meshes whose size content knows).
   void SetLocalBounds(const Bounds& b) { customBounds_ = b; }
-  /// Goes back to the shape's bounds.
-  void ResetBounds() { customBounds_.reset(); }
   /// Local bounds of a primitive at its unit size.
   static Bounds ShapeBounds(PrimitiveShape shape);
 

@@ -17,14 +17,18 @@ namespace fy {
 class KeyValueStore {
  public:
   /// Opens (or creates) the save at `path` and holds it (`<path>.lock`) while the store
-  /// lives. A file that cannot be opened, is not a Forgeyard save, fails `PRAGMA quick_check`
-  /// or its checksum is renamed aside (never overwritten or deleted) and the newest backup
-  /// that opens cleanly takes its place, else a fresh save is started at `path`; a one-line
-  /// error naming the file, the reason and what was done is logged and returned in
-  /// `*problem`. A save we may not write is read as it is and its changes stay in memory
-  /// (`writeProblem()`). Returns null only when no save can be made at all, or when `path` is
-  /// held by another game, locked by another program or is not a regular file (then it is
-  /// left alone; the error line is logged and returned in `*problem` just the same).
+  /// lives. A file that is not a Forgeyard save, fails `PRAGMA quick_check` or its checksum,
+  /// or is empty while backups of it exist is renamed aside (never overwritten or deleted)
+  /// and the newest non-empty backup that opens cleanly takes its place, else a fresh save
+  /// is started at `path`; a one-line error naming the file, the reason and what was done is
+  /// logged and returned in `*problem`. A save that cannot be reached (no space, no
+  /// permission, an I/O error) is never moved aside: what can be read of it is played from
+  /// memory and the file is taken on once it opens again. A save we may not write is read
+  /// as it is and its changes stay in memory (`writeProblem()`). Returns null only when no
+  /// save can be made at all, or when `path` is held by another game, locked by another
+  /// program, cannot be locked, has a second name (a symbolic or hard link) or is not a
+  /// regular file (then it is left alone; the error line is logged and returned in
+  /// `*problem` just the same).
   static std::unique_ptr<KeyValueStore> Open(const std::string& path, std::string* problem = nullptr);
   /// The save at `path` as it is on disk, without taking it (also while a game holds it):
   /// read-only, never moved aside, nothing is ever written. Null with the reason in

@@ -251,18 +251,22 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
     }
   }
 
-  // From here on the file is ours (or empty) and may be written.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, readOnly ? 1 : 0, nullptr);
-  std::string mode;
+  // The contents are checked before anything is written: a save that fails its checksum
+  // goes aside byte for byte as it was found (switching it to WAL rewrites its header).
   bool mismatch = false;
-  const auto readAll = [&]() -> std::unique_ptr<Impl> {
-    if (impl->ReadAll(&mismatch)) return std::move(impl);
-    if (!mismatch) return fail("its kv table could not be read");
-    *failure = OpenFailure::damaged;
-    *reason = "it is damaged: its contents do not match their checksum";
-    return nullptr;
-  };
-  if (readOnly) return readAll();
+  if (!fresh || readOnly) {
+    if (!impl->ReadAll(&mismatch)) {
+      if (!mismatch) return fail("its kv table could not be read");
+      *failure = OpenFailure::damaged;
+      *reason = "it is damaged: its contents do not match their checksum";
+      return nullptr;
+    }
+  }
+  if (readOnly) return impl;
+
+  // From here on the file is ours (or empty) and may be written.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  std::string mode;
   if (!QueryText(db, "PRAGMA journal_mode = WAL", &mode))
     return fail("it could not be switched to write-ahead logging");
   if (mode != "wal" && mode != "memory")  // a file system without shared memory: still safe, only slower
@@ -296,8 +300,7 @@ std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::stri
       !impl->remove.Prepare(db, "DELETE FROM kv WHERE k = ?1"))
     return fail("its kv table could not be used");
   sqlite3_busy_timeout(db, 0);  // from here on a busy file never holds a frame up
-
-  return readAll();
+  return impl;
 }
 
 bool KeyValueStore::Impl::ReadAll(bool* mismatch) {

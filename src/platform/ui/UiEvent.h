@@ -26,7 +26,6 @@ class UiEvent {
     static_assert(std::is_base_of_v<Component, T>, "member handlers must belong to a component");
     listeners_.push_back(Listener{Ref<Component>(&target), true, [fn](Component* c) { (static_cast<T*>(c)->*fn)(); }});
   }
-  void RemoveAllListeners() { listeners_.clear(); }
   int listenerCount() const { return static_cast<int>(listeners_.size()); }
 
   /// Calls every handler. Handlers may add or remove handlers or destroy the widget: the

@@ -36,7 +36,8 @@ const std::string kAsNobody = "setpriv --reuid=65534 --regid=65534 --clear-group
 std::string WhyTheGameCannotRunAsNobody() {
   if (::geteuid() != 0) return "";
   static const std::string why = [] {
-    const RunResult r = testing::RunCommand(kAsNobody + FY_APP_PATH + " sim --scene fries --seconds 0.1 2>&1");
+    // The main scene: it reads the shipped balance file and models from the checkout too.
+    const RunResult r = testing::RunCommand(kAsNobody + FY_APP_PATH + " sim --seconds 0.1 2>&1");
     return r.status == 0 ? std::string()
                          : "the user nobody (65534) cannot run " + std::string(FY_APP_PATH) +
                                " from this checkout (its folder is closed to other users): " + r.out;

@@ -1,8 +1,9 @@
 #include <string>
 
-#include "PhysicsTestKit.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/PointerPicking.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsTestKit.h"
 
 namespace fy {
 namespace {
@@ -25,6 +26,7 @@ class PointerPickingTest : public testing::PhysicsTest {
     });
     box = &Box("Crate", Vec3(0), Vec3(1));
   }
+  PointerPicking& picking() { return world().module<PointerPicking>(); }
   Vec2 OnBox() { return world().screenSize() * 0.5f; }
   Vec2 OffBox() const { return Vec2(100, 200); }
   GameObject* box = nullptr;
@@ -38,21 +40,21 @@ TEST_F(PointerPickingTest, PressAndReleaseOnABoxReachItsComponents) {
   EXPECT_EQ(r.Count("dragged"), 0);
   ASSERT_EQ(r.calls.size(), 2u);
   EXPECT_EQ(r.calls[0].what, "pressed");
-  EXPECT_EQ(physics().pressedObject(), nullptr);
+  EXPECT_EQ(picking().pressedObject(), nullptr);
 }
 
 TEST_F(PointerPickingTest, PressOnEmptyGroundReachesNothing) {
   Tap(OffBox());
   EXPECT_TRUE(Rec(*box).calls.empty());
   EXPECT_TRUE(Rec(*world().Find("Ground")).calls.empty());
-  EXPECT_EQ(physics().pressedObject(), nullptr);
+  EXPECT_EQ(picking().pressedObject(), nullptr);
 }
 
 TEST_F(PointerPickingTest, HeldPointerDragsEveryFrameAndReleaseGoesToThePressedObject) {
   world().input().FeedPointerMove(OnBox());
   world().input().FeedPointerDown(OnBox());
   StepFrames(1);
-  EXPECT_EQ(physics().pressedObject(), box);
+  EXPECT_EQ(picking().pressedObject(), box);
   // Drag off the box: the drags and the release still belong to it.
   world().input().FeedPointerMove(OffBox());
   StepFrames(10);
@@ -97,7 +99,7 @@ TEST_F(PointerPickingTest, ReleaseAfterThePressedObjectIsGoneIsDropped) {
   box->AddComponent<SelfDestruct>();
   Tap(OnBox());
   EXPECT_EQ(world().Find("Crate"), nullptr);
-  EXPECT_EQ(physics().pressedObject(), nullptr);
+  EXPECT_EQ(picking().pressedObject(), nullptr);
   Tap(OnBox());  // nothing left to pick
 }
 
