@@ -59,6 +59,17 @@ std::string UpgradeDescription::Describe(std::string_view levelText, std::string
   return line + value(level) + " -> " + value(level + 1);
 }
 
+bool UpgradeDescription::LevelAtTop(std::string_view levelText) {
+  size_t at = levelText.find_first_of("0123456789");
+  if (at == std::string_view::npos) return false;
+  const long long level = NumberAt(levelText, at);
+  while (at < levelText.size() && levelText[at] == ' ') ++at;
+  if (at >= levelText.size() || levelText[at] != '/') return false;
+  ++at;
+  const long long top = NumberAt(levelText, at);
+  return level >= 0 && top >= 0 && level >= top;
+}
+
 std::optional<long long> UpgradeDescription::PriceOf(std::string_view priceText) {
   size_t at = 0;
   const long long v = NumberAt(priceText, at);
@@ -79,6 +90,9 @@ long long UpgradeDescription::Missing() const {
 }
 
 void UpgradeDescription::LateUpdate() {
+  // Nothing is left to pay for at the top: no price on the button. Only the window's
+  // words change; the headless game keeps its texts as its managers wrote them.
+  if (world().shownInWindow() && priceText && levelText && LevelAtTop(levelText->text)) priceText->text = "MAX";
   const bool atTop = priceText && !PriceOf(priceText->text);
   if (description && levelText) description->text = Describe(levelText->text, what, valueOffset, valuePrefix, atTop);
   if (shortfall) {

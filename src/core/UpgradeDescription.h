@@ -35,7 +35,8 @@ class UpgradeDescription : public Behaviour<UpgradeDescription> {
 
   /// Listens for refused presses of `button`.
   void Awake() override;
-  /// Rewrites both labels from this frame's level text, price and balance.
+  /// Rewrites both labels from this frame's level text, price and balance; in a window, a
+  /// button at its top level shows "MAX" where its price was.
   void LateUpdate() override;
   /// A refused press: the button shakes; short of coins, the message shows beside it.
   void Refused();
@@ -44,6 +45,8 @@ class UpgradeDescription : public Behaviour<UpgradeDescription> {
   /// Empty when `levelText` holds no "L / M" pair.
   static std::string Describe(std::string_view levelText, std::string_view what, int valueOffset,
                               std::string_view valuePrefix, bool atTop);
+  /// The level text shows its maximum ("Lvl: 5 / 5").
+  static bool LevelAtTop(std::string_view levelText);
   /// The price in a price text ("250", "25000$"), or nothing when it holds no number.
   static std::optional<long long> PriceOf(std::string_view priceText);
 
