@@ -1,20 +1,26 @@
 // Frames per second of the game window, offscreen at 1080 x 1920 (a phone's portrait
 // screen) with every area bought, shadows and models on: the whole frame (step, scene,
 // widgets, swap), waited for until drawn. Under Mesa's llvmpipe the driver's threads are
-// pinned to LP_NUM_THREADS=2 unless the caller says otherwise. Goal: >= 60 fps. Skips
-// without GL. Counters: fps, the CPU the whole process spent per frame (every thread, the
-// driver's too: steadier than fps on a shared machine) and the multisampling granted.
+// pinned to LP_NUM_THREADS=2 unless the caller says otherwise. Goal: >= 60 fps with shadows
+// (high quality: 2048 texel maps, full scale) and within 1.5 x of BM_RenderFloor's shadowed
+// plain ground; >= 100 fps without. Skips without GL. Counters: fps, the CPU the whole
+// process spent per frame (every thread, the driver's too: steadier than fps on a shared
+// machine), the multisampling granted, the draws and triangles a frame (every pass, the
+// mean of the timed frames) and of those draws the ones into the sun's maps, and how often
+// the still casters' map was drawn again over the timed frames.
 // An offscreen surface's swap draws nothing by itself, so without the wait a software
 // driver drops frames it never rasterized and the figure means nothing.
-// Where a frame goes on llvmpipe (Mesa 22.3, two threads, each step waited for): the
-// shadow pass about 10 ms, the solid things about 28 ms with shadows (10 of them the
-// shadow tap) and 18 ms without, the clear 3 to 5 ms, the sky nothing (no view ray rises
-// in this view), the widgets and the game's step about 2 ms. BM_RenderFloor gives the
-// floor under it: the clear, swap and wait alone 5 to 8 ms (120 to 200 fps); one
-// screen-filling pass of the cheapest shader 4 to 6 ms more (60 to 95 fps); a plain lit
-// ground over the whole screen 10 to 15 ms without shadows (67 to 98 fps) and 29 to 36 ms
-// with them (28 to 34 fps, its shadow map empty): on this driver a shadow tap on every
-// pixel alone takes more than a 60 fps frame has.
+// Where a frame goes on llvmpipe (Mesa 22.3, two threads, a loaded machine): the shadow
+// pass draws only the casters that move (about 90 of some 330 draws a frame; the still map
+// is drawn again a few times a minute), so with shadows the frame is the main pass plus the
+// shadow tap on every lit pixel. The tap is the cost: BM_RenderFloor's plain ground, whose
+// map holds nothing and is never drawn again, takes 16 to 22 ms with the tap against 6 to
+// 10 ms without, and about 9 ms with the tap's code taken out of the shader while the rest
+// of the shadowed program stays (llvmpipe runs the tap under a mask even where the branch
+// around it is never taken). The map's size counts through the cache: the same ground with
+// a 256 or 1024 texel map 13 to 14 ms, 2048 17 ms, 4096 30 ms. A depth format of 16 bits,
+// a 32-bit float one, nearest filtering and four texelFetch taps with the compare in the
+// shader were each tried: none was clearly cheaper than the one filtered hardware tap.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -88,10 +94,19 @@ void BM_RenderEverythingUnlocked(benchmark::State& state) {
   w.LoadSceneNow(fy::kMainSceneIndex);
   w.StepFrames(600);  // lines working, trucks on their way
 
-  const fy::view::RunOptions run = SixtyFrames();
+  fy::view::RunOptions run = SixtyFrames();
   window->Run(w, run, &problem);  // warm: models uploaded, shaders compiled
+  // Each frame's hook runs before its drawing: it reads the frame before's counts.
+  double draws = 0, triangles = 0, shadowDraws = 0;
+  int counted = 0;
+  run.afterFrame = [&](fy::World&, bool) {
+    const fy::view::RenderStats& drawn = window->lastRenderStats();
+    draws += drawn.draws, triangles += static_cast<double>(drawn.triangles), shadowDraws += drawn.shadowDraws;
+    ++counted;
+  };
   double seconds = 0, cpu = 0;
   int frames = 0;
+  const int redrawsBefore = window->lastRenderStats().stillRedraws;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const double cpu0 = ProcessCpuSeconds();
@@ -103,6 +118,11 @@ void BM_RenderEverythingUnlocked(benchmark::State& state) {
   state.counters["fps"] = seconds > 0 ? frames / seconds : 0;
   state.counters["cpu_ms_per_frame"] = frames > 0 ? cpu * 1e3 / frames : 0;
   state.counters["samples"] = window->samples();
+  const double perFrame = counted > 0 ? 1.0 / counted : 0;
+  state.counters["draws"] = draws * perFrame;
+  state.counters["triangles"] = triangles * perFrame;
+  state.counters["shadow_draws"] = shadowDraws * perFrame;
+  state.counters["still_map_redraws"] = window->lastRenderStats().stillRedraws - redrawsBefore;
 }
 BENCHMARK(BM_RenderEverythingUnlocked)
     ->ArgName("shadows")

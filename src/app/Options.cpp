@@ -39,6 +39,8 @@ constexpr const char* kUsage =
     "                     taps, presses and swipes; the run ends when everything is bought\n"
     "  --list-targets     sim: print the path of every tappable object and button, then exit\n"
     "  --json             sim: print the summary as one JSON object\n"
+    "  --lean             sim: with --json, only the summary, the store and the player's figures\n"
+    "                     (no timeline, texts or action list): what a balancing report reads\n"
     "  --events FILE      sim: also write every record as it happens, one JSON object a line\n"
     "  --frames N         play: run N frames, then exit\n"
     "  --screenshot PATH  play: write the last frame as a PNG (after --frames, default 60)\n"
@@ -182,11 +184,12 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
       out.verbose = true;
       continue;
     }
-    if (a == "--continue" || a == "--list-targets" || a == "--json") {
+    if (a == "--continue" || a == "--list-targets" || a == "--json" || a == "--lean") {
       if (play) return bad(a + " is for sim");
       if (a == "--continue") out.continueSave = true;
       if (a == "--list-targets") out.listTargets = true;
       if (a == "--json") out.json = true;
+      if (a == "--lean") out.lean = true;
       continue;
     }
     const bool takesValue = a == "--save" || a == "--seed" || a == "--scene" || a == "--seconds" || a == "--frames" ||
@@ -203,6 +206,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
   if (out.sceneIndex != kMainSceneIndex && (out.listTargets || !out.scriptPath.empty()))
     return bad(std::string(out.listTargets ? "--list-targets" : "--script") + " is for the main scene");
   if (out.sceneIndex != kMainSceneIndex && !out.player.empty()) return bad("--player is for the main scene");
+  if (out.lean && !out.json) return bad("--lean shortens the --json output: give --json too");
+  if (out.lean && out.sceneIndex != kMainSceneIndex) return bad("--lean is for the main scene");
   return ParseResult::Run;
 }
 

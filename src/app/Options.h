@@ -26,6 +26,8 @@ struct Options {
   bool listTargets = false;
   /// sim: print the summary as one JSON object.
   bool json = false;
+  /// sim: the JSON without the timeline, the texts and the action list (a report's run).
+  bool lean = false;
   /// sim: JSON-lines file of every record as it happens; empty: none.
   std::string eventsPath;
   /// play: frames to run before exiting; 0 runs until the window is closed.

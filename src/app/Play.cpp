@@ -1,10 +1,10 @@
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/AreaJumps.h"
 #include "app/AreaRow.h"
@@ -227,7 +227,10 @@ int RunPlay(const Options& options) {
   problem.clear();
 
   view::WindowOptions wo;
-  wo.multisampling = settings.multisampling;
+  // Auto quality chooses after the window is open, too late for multisampling: it has none.
+  wo.multisampling = settings.quality == view::Quality::Auto
+                         ? 0
+                         : std::min(settings.multisampling, view::LookOf(settings.quality).multisampling);
   if (!settings.shadows) wo.look.shadowMapSize = 0;
   if (options.windowWidth > 0) {
     wo.width = options.windowWidth;

@@ -19,6 +19,8 @@
 
 #include "app/Runs.h"
 #include "autoplay/PlayerSettings.h"
+#include "content/GameBalance.h"
+#include "report/BalanceSweep.h"
 #include "report/ReportData.h"
 #include "report/ReportPage.h"
 #include "report/RunResult.h"
@@ -48,6 +50,12 @@ constexpr const char* kReportUsage =
     "                     stdout) instead of running them, e.g. for GNU parallel:\n"
     "                       parallel --results DIR/runs < FILE\n"
     "                       parallel --sshloginfile HOSTS --results DIR/runs < FILE\n"
+    "  --vary PATH=LOx..HIx[:STEPS]\n"
+    "                     a sweep: the balance file (the first --balance, else the shipped one)\n"
+    "                     with the number(s) at PATH scaled by STEPS factors from LO to HI\n"
+    "                     (default 5, evenly on a log scale), written to DIR/balances/ and run\n"
+    "                     beside it; repeat for more keys (the page draws each key's response\n"
+    "                     and a tornado chart of them all)\n"
     "  --merge DIR        build the report from the run results found under DIR (any *.json\n"
     "                     or `stdout` file below it); the page goes to DIR unless --out is given\n";
 
@@ -63,6 +71,7 @@ struct ReportOptions {
   std::string emitJobs;
   std::string merge;
   std::string command;
+  std::vector<SweepSpec> sweeps;
 };
 
 struct Job {
@@ -125,13 +134,20 @@ std::string ParseReportOptions(int argc, char** argv, ReportOptions& o) {
       o.players.push_back(v);
     } else if (a == "--balance") {
       if (!fs::is_regular_file(v)) return "--balance " + v + ": no such file";
-      o.balances.push_back(fs::absolute(v).lexically_normal().string());
+      std::error_code ec;
+      // The shipped file by another name is the shipped file: its runs say "shipped".
+      const bool shipped = fs::equivalent(v, DefaultBalancePath(), ec);
+      o.balances.push_back(shipped ? std::string() : fs::absolute(v).lexically_normal().string());
     } else if (a == "--out") {
       if (v.empty()) return "--out wants a folder";
       o.out = v;
     } else if (a == "--emit-jobs") {
       if (v.empty()) return "--emit-jobs wants a file path";
       o.emitJobs = v;
+    } else if (a == "--vary") {
+      SweepSpec spec;
+      if (std::string why = ParseSweepSpec(v, spec); !why.empty()) return why;
+      o.sweeps.push_back(spec);
     } else if (a == "--merge") {
       if (!fs::is_directory(v)) return "--merge " + v + ": no such folder";
       o.merge = v;
@@ -140,9 +156,18 @@ std::string ParseReportOptions(int argc, char** argv, ReportOptions& o) {
     }
   }
   if (!o.merge.empty() && !o.emitJobs.empty()) return "--merge and --emit-jobs do not go together";
+  if (!o.merge.empty() && !o.sweeps.empty()) return "--vary makes runs; --merge only reads them";
   if (o.replace && o.add) return "--replace and --add do not go together";
   if (o.players.empty()) o.players = {"tutorial", "cheapest", "payback", "saver"};
   if (o.balances.empty()) o.balances.push_back("");
+  if (o.out.empty()) o.out = o.merge.empty() ? "report" : o.merge;
+  if (!o.sweeps.empty()) {
+    const std::string base = o.balances[0].empty() ? DefaultBalancePath() : o.balances[0];
+    for (const SweepSpec& spec : o.sweeps)
+      if (std::string why = WriteSweepVariants(base, spec, (fs::path(o.out) / "balances").string(), o.balances);
+          !why.empty())
+        return why;
+  }
   if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (o.out.empty()) o.out = o.merge.empty() ? "report" : o.merge;
   return "";
@@ -183,7 +208,7 @@ std::vector<Job> MakeJobs(const ReportOptions& o) {
         std::snprintf(seconds, sizeof seconds, "%g", o.seconds);
         j.args = {exe, "sim", "--seed", std::to_string(seed), "--seconds", seconds, "--player", player};
         if (!balance.empty()) j.args.insert(j.args.end(), {"--balance", balance});
-        j.args.push_back("--json");
+        j.args.insert(j.args.end(), {"--json", "--lean"});
         j.seconds = o.seconds;
         jobs.push_back(std::move(j));
       }
@@ -315,7 +340,7 @@ int EmitJobs(const ReportOptions& o) {
 }
 
 /// Reads every run result under `dir`: *.json files and GNU parallel's `stdout` files.
-std::vector<RunResult> GatherRuns(const fs::path& dir, int& unreadable) {
+std::vector<RunResult> GatherRuns(const fs::path& dir, int& unreadable, bool& conflicting) {
   std::vector<RunResult> runs;
   std::set<std::string> seen;
   std::vector<fs::path> files;
@@ -335,7 +360,19 @@ std::vector<RunResult> GatherRuns(const fs::path& dir, int& unreadable) {
     }
     // A result gathered twice (copied from several hosts) counts once.
     const std::string key = r.balance + "\n" + r.settings + "\n" + std::to_string(r.seed);
-    if (!seen.insert(key).second) continue;
+    if (!seen.insert(key).second) {
+      const auto same = std::find_if(runs.begin(), runs.end(), [&](const RunResult& o) {
+        return o.balance + "\n" + o.settings + "\n" + std::to_string(o.seed) == key;
+      });
+      // A copy is the same run; two different runs of one seed would hide one of them.
+      if (same != runs.end() && (same->gameSeconds != r.gameSeconds || same->coins != r.coins)) {
+        std::fprintf(stderr, "forgeyard report: cannot merge two different results of one run: %s and %s\n",
+                     same->path.c_str(), r.path.c_str());
+        conflicting = true;
+        return runs;
+      }
+      continue;
+    }
     // GNU parallel names its folders after the command line: name the run after what it is.
     if (r.file == "stdout")
       r.file =
@@ -351,10 +388,36 @@ bool WriteFile(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
+/// Why `runs` cannot be compared with each other, in one line; "" when they can. Runs of
+/// one report share a build and a length, and a balance file name means one set of numbers.
+std::string MixedRuns(const std::vector<RunResult>& runs) {
+  const RunResult& first = runs.front();
+  const auto describe = [](const RunResult& r) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g s", r.secondsAsked);
+    return r.file + " (" + seconds + ", build " + (r.build.empty() ? "unknown" : r.build) + ", balance " +
+           (r.balance.empty() ? "shipped" : r.balance) + " " + (r.balanceDigest.empty() ? "?" : r.balanceDigest) + ")";
+  };
+  const auto mixed = [&](const char* what, const RunResult& a, const RunResult& b) {
+    return std::string("results of different ") + what + ": " + describe(a) + " and " + describe(b);
+  };
+  std::map<std::string, const RunResult*> byBalance;
+  for (const RunResult& r : runs) {
+    if (r.secondsAsked != first.secondsAsked) return mixed("lengths", first, r);
+    if (r.build != first.build) return mixed("builds", first, r);
+    const auto [it, fresh] = byBalance.try_emplace(r.balance, &r);
+    if (!fresh && it->second->balanceDigest != r.balanceDigest) return mixed("balance numbers", *it->second, r);
+  }
+  return "";
+}
+
 int Merge(const fs::path& from, const fs::path& to, const std::string& command) {
   int unreadable = 0;
-  std::vector<RunResult> runs = GatherRuns(from, unreadable);
+  bool conflicting = false;
+  std::vector<RunResult> runs = GatherRuns(from, unreadable, conflicting);
+  if (conflicting) return 2;
   if (runs.empty()) return Bad("no run results under " + from.string());
+  if (std::string why = MixedRuns(runs); !why.empty()) return Bad("cannot merge " + why);
   // Every run's own JSON goes beside the page, wherever it was made.
   std::error_code ec;
   fs::create_directories(to / "runs", ec);

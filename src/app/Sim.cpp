@@ -23,6 +23,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
+#include "report/RunResult.h"
 #include "sim/SideSceneRecorder.h"
 #include "sim/SimRecorder.h"
 #include "sim/SimScript.h"
@@ -66,8 +67,12 @@ void PrintJson(const Options& options, const World& world, int errors, int warni
   const nlohmann::ordered_json fields = nlohmann::ordered_json::parse(report);
   for (const auto& [k, v] : fields.items()) j[k] = v;
   if (!player.empty()) {
-    j["player"] = nlohmann::ordered_json::parse(player);
-    j["player"]["balance"] = options.balancePath;  // the report groups its runs by it
+    nlohmann::ordered_json& p = j["player"] = nlohmann::ordered_json::parse(player);
+    p["balance"] = options.balancePath;  // the report groups its runs by it
+    // What a merge checks before it compares runs: the same numbers, build and length.
+    p["balanceDigest"] = FileDigest(options.balancePath.empty() ? DefaultBalancePath() : options.balancePath);
+    p["build"] = std::string(FY_VERSION) + "-" + FileDigest("/proc/self/exe");
+    p["secondsAsked"] = options.seconds;
   }
   std::printf("%s\n", j.dump(2).c_str());
 }
@@ -114,6 +119,12 @@ class CountingLogSink {
 /// status of a refusal, or nothing when the run may go on.
 std::optional<int> ChooseSave(const Options& options, TemporarySave& temporary, std::string& savePath) {
   savePath = options.savePath;
+  // A report's run leaves nothing on disk, and a player that values its purchases forks the
+  // game, which a save file cannot follow: both play on a save in memory.
+  PlayerSettings player;
+  const bool forks = !options.player.empty() && ParsePlayerSettings(options.player, player).empty() && player.fork > 0;
+  if (forks && !savePath.empty()) return Bad("--player with fork= plays on a save in memory; leave out --save");
+  if (savePath.empty() && (options.lean || forks)) return std::nullopt;
   if (savePath.empty()) {
     // A fresh save of its own: a sim never touches the player's save.
     savePath = (fs::temp_directory_path() / ("forgeyard-sim-" + std::to_string(::getpid()) + ".db")).string();
@@ -154,6 +165,9 @@ int RunMainScene(const Options& options, World& world, const MainScene& scene, M
     return Bad(problem);
 
   SimRecorder recorder(world, scene, analytics);
+  // Only a full JSON prints the timeline: any other run keeps what its summary needs, so
+  // that its memory stays flat however long it plays (the events file still gets it all).
+  if (!options.json || options.lean) recorder.KeepOnlyPurchases();
   if (std::string problem; !options.eventsPath.empty() && !recorder.StreamEventsTo(options.eventsPath, &problem))
     return Bad(problem);
   ScriptPlayer player(script, world.time().gameTime);
@@ -184,8 +198,8 @@ int RunMainScene(const Options& options, World& world, const MainScene& scene, M
   const int events = EventsLanded(recorder.FinishEvents());
 
   if (options.json) {
-    PrintJson(options, world, log.errors, log.warnings, recorder.Json(),
-              autoplayer ? autoplayer->Json() : std::string());
+    PrintJson(options, world, log.errors, log.warnings, recorder.Json(options.lean),
+              autoplayer ? autoplayer->Json(options.lean) : std::string());
   } else {
     PrintSummaryHeader(options, world);
     std::fputs(recorder.Summary().c_str(), stdout);
@@ -198,6 +212,7 @@ int RunMainScene(const Options& options, World& world, const MainScene& scene, M
 /// A side scene, in game time like the main one (the fries line runs its clock at 1.5).
 int RunSideScene(const Options& options, World& world, const CountingLogSink& log) {
   SideSceneRecorder recorder(world);
+  if (!options.json) recorder.KeepNone();
   if (std::string problem; !options.eventsPath.empty() && !recorder.StreamEventsTo(options.eventsPath, &problem))
     return Bad(problem);
   const double start = world.time().gameTime;

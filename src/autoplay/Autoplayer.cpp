@@ -44,15 +44,19 @@ Autoplayer::Autoplayer(World& world, const MainScene& scene, const PlayerSetting
       sampler_(world, scene),
       strategy_(MakeStrategy(settings.strategy)),
       random_(seed ^ (NameHash(settings.strategy) * 0x9E3779B97F4A7C15ull)),
-      start_(world.time().gameTime) {
+      start_(world.time().gameTime),
+      realStart_(world.time().realTime) {
   // A bad name is refused when the command line is read; this is the program's own mistake.
   if (!strategy_) strategy_ = MakeStrategy("tutorial");
+  if (settings_.fork > 0) valuer_ = std::make_unique<PurchaseValuer>(world, settings_.fork);
   nextLook_ = Jittered(settings_.reaction);
 }
 
 Autoplayer::~Autoplayer() = default;
 
 double Autoplayer::Now() const { return world_.time().gameTime - start_; }
+
+double Autoplayer::RealNow() const { return world_.time().realTime - realStart_; }
 
 double Autoplayer::Jittered(double seconds) {
   const double j = settings_.jitter;
@@ -66,8 +70,8 @@ void Autoplayer::BeforeFrame() {
     hands_.BeforeFrame();
     return;
   }
-  const double now = Now();
-  if (finished() || now + 1e-9 < nextLook_) return;
+  const double now = Now(), real = RealNow();
+  if (finished() || real + 1e-9 < nextLook_) return;
   book_.Update(view_);
   NoticeUnlocks(now);
   strategy_->Observe(now, view_.Coins());
@@ -76,10 +80,41 @@ void Autoplayer::BeforeFrame() {
     finishedAt_ = now;
     return;
   }
+  wanted_ = false;
   const bool acted = Act(now);
+  Account(acted, now, real);
   // An action takes the hands at least 60/apm seconds; a look that finds nothing to do is
-  // repeated after a reaction time.
-  nextLook_ = now + Jittered(acted ? std::max(60.0 / settings_.apm, settings_.reaction) : settings_.reaction);
+  // repeated after a reaction time. Both in player seconds: a sped-up game clock does not
+  // make hands faster.
+  nextLook_ = real + Jittered(acted ? std::max(60.0 / settings_.apm, settings_.reaction) : settings_.reaction);
+}
+
+void Autoplayer::Account(bool acted, double now, double real) {
+  if (tutorialOverAt_ >= 0 && !CheapestAffordable({book_, view_.Coins(), now})) idleSeconds_ += real - lastLook_;
+  lastLook_ = real;
+  if (acted) {
+    longestGap_ = std::max(longestGap_, real - lastAction_);
+    lastAction_ = real;
+    wantSince_ = -1;
+    return;
+  }
+  if (!wanted_) {
+    wantSince_ = -1;
+    return;
+  }
+  if (wantSince_ < 0) wantSince_ = real, wantSinceGame_ = now;
+  if (stuckAt_ < 0 && real - wantSince_ >= kStuckSeconds) stuckAt_ = wantSinceGame_;
+}
+
+bool Autoplayer::WantsMerge() const {
+  switch (settings_.merge) {
+    case PlayerSettings::Merge::Never: return false;
+    case PlayerSettings::Merge::Always: return true;
+    case PlayerSettings::Merge::Full: break;
+  }
+  // Every robot spot taken: the factory sells no more robots, and a merge frees a spot.
+  const Offer* robots = book_.Find("factory.level");
+  return robots && robots->done;
 }
 
 void Autoplayer::NoticeUnlocks(double now) {
@@ -95,10 +130,13 @@ bool Autoplayer::Act(double now) {
   const int tutorial = FollowTutorial(now);
   if (tutorial == 1) return true;
   if (const PanelBuilding* open = book_.OpenPanel(view_, lastTapped_)) return WorkPanel(*open, now);
-  if (tutorial == 0) return false;
+  if (tutorial == 0) {
+    wanted_ = true;  // a hint waits for its step
+    return false;
+  }
 
   if (strategy_->buys()) {
-    if (view_.Pressable(kMergeButton)) {  // free: two robots of a kind side by side
+    if (view_.Pressable(kMergeButton) && WantsMerge()) {  // free: two robots of a kind side by side
       hands_.Press(kMergeButton);
       return true;
     }
@@ -106,7 +144,9 @@ bool Autoplayer::Act(double now) {
     for (const PanelBuilding& b : book_.buildings())
       if (b.unlocked && !b.looked && !Resting(b.tap, now)) return GoTap(b.tap, b.id, now);
   }
-  return CarryOut(strategy_->Choose({book_, view_.Coins(), now}), now);
+  const Choice c = strategy_->Choose({book_, view_.Coins(), now});
+  wanted_ = c.kind != Choice::Kind::Wait;
+  return CarryOut(c, now);
 }
 
 int Autoplayer::FollowTutorial(double now) {
@@ -145,7 +185,15 @@ bool Autoplayer::WorkPanel(const PanelBuilding& open, double now) {
       if (view_.Pressable(button)) {
         const long long price = o->price;
         const std::string id = o->id;
-        if (hands_.Press(button)) strategy_->Bought(id, price, now);
+        const bool valuing = valuer_ && valuer_->Before();
+        if (hands_.Press(button)) {
+          strategy_->Bought(id, price, now);
+          if (valuing) {
+            valuer_->After(now, id, price);
+            if (!valuer_->values().empty() && valuer_->values().back().offer == id)
+              strategy_->Measured(id, valuer_->values().back().gainPerMinute / 60, now);
+          }
+        }
         return true;
       }
     }
@@ -194,7 +242,11 @@ bool Autoplayer::GoTap(const std::string& target, const std::string& building, d
     swipes_ = 0;
     return false;
   }
-  // Drag the ground so that the target comes toward the middle of the playable screen.
+  ++swipes_;
+  return SwipeToward(target);
+}
+
+bool Autoplayer::SwipeToward(const std::string& target) {
   const Vec2 size = view_.size();
   const Vec2 middle(size.x * 0.5f, size.y * 0.45f);
   Vec2 seen;
@@ -202,7 +254,6 @@ bool Autoplayer::GoTap(const std::string& target, const std::string& building, d
   if (glm::length(drag) < 80)
     drag = Vec2(120.0f * static_cast<float>(swipes_ % 2 ? 1 : -1), 100);  // hidden by something
   if (const float len = glm::length(drag); len > kMaxDrag) drag *= kMaxDrag / len;
-  ++swipes_;
   // Start where the finger meets only the ground, or the swipe would tap what lies there.
   constexpr float kSteps[] = {0, 120, -120, 240, -240, 360, -360};
   for (float dy : kSteps) {
@@ -228,7 +279,10 @@ bool Autoplayer::SpeedTap(double now) {
         return true;
       }
     }
-    return false;
+    // Everything around the line is covered (a panel, a building in front): move the view
+    // rather than stand still for good.
+    ++swipes_;
+    return SwipeToward(tap);
   }
   // Outside the playable screen, so GoTap only swipes it nearer: never a tap on the factory.
   return GoTap(tap, "factory", now);
@@ -252,7 +306,7 @@ std::string Autoplayer::Summary() const {
   return buf;
 }
 
-std::string Autoplayer::Json() const {
+std::string Autoplayer::Json(bool lean) const {
   nlohmann::ordered_json j;
   j["name"] = settings_.Name();
   j["settings"] = settings_.ToString();
@@ -264,16 +318,40 @@ std::string Autoplayer::Json() const {
   j["endedAt"] = finished() ? finishedAt_ : Now();
   j["tutorialEndedAt"] = tutorialOverAt_ >= 0 ? nlohmann::ordered_json(tutorialOverAt_) : nlohmann::ordered_json();
   j["allAreasAt"] = allAreasAt_ >= 0 ? nlohmann::ordered_json(allAreasAt_) : nlohmann::ordered_json();
+  j["playerPerGame"] = Now() > 0 ? RealNow() / Now() : 1.0;
+  j["stuckAt"] = stuckAt_ >= 0 ? nlohmann::ordered_json(stuckAt_) : nlohmann::ordered_json();
+  j["idleSeconds"] = idleSeconds_;
+  j["longestGap"] = std::max(longestGap_, RealNow() - lastAction_);
   nlohmann::ordered_json areas = nlohmann::ordered_json::array();
   for (const char* a : RunSampler::kAreas) areas.push_back(a);
   j["areas"] = areas;
   nlohmann::ordered_json samples = nlohmann::ordered_json::array();
   for (const RunSampler::Sample& s : sampler_.samples())
-    samples.push_back({{"t", s.t}, {"coins", s.coins}, {"earned", s.earned}});
+    samples.push_back({{"t", s.t}, {"real", s.real}, {"coins", s.coins}, {"earned", s.earned}});
   j["samples"] = samples;
+  if (valuer_) {
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    for (const PurchaseValue& v : valuer_->values())
+      values.push_back({{"t", v.t},
+                        {"offer", v.offer},
+                        {"price", v.price},
+                        {"gainPerMinute", v.gainPerMinute},
+                        {"paybackSeconds",
+                         v.paybackSeconds >= 0 ? nlohmann::ordered_json(v.paybackSeconds) : nlohmann::ordered_json()}});
+    j["valueHorizon"] = valuer_->horizon();
+    j["values"] = values;
+  }
+  if (lean) {
+    int bad = 0;
+    for (const PlayerAction& a : actions()) bad += !a.allowed;
+    j["actionCount"] = actions().size();
+    j["badActions"] = bad;
+    return j.dump();
+  }
   nlohmann::ordered_json acts = nlohmann::ordered_json::array();
   for (const PlayerAction& a : actions()) {
-    nlohmann::ordered_json r{{"t", a.t}, {"kind", a.kind}, {"target", a.target}, {"x", a.from.x}, {"y", a.from.y}};
+    nlohmann::ordered_json r{{"t", a.t},           {"real", a.real}, {"kind", a.kind},
+                             {"target", a.target}, {"x", a.from.x},  {"y", a.from.y}};
     if (a.kind == "swipe") r["to"] = {a.to.x, a.to.y};
     r["allowed"] = a.allowed;
     r["outcome"] = a.outcome;

@@ -7,6 +7,7 @@
 #include "autoplay/OfferBook.h"
 #include "autoplay/PlayerHands.h"
 #include "autoplay/PlayerSettings.h"
+#include "autoplay/PurchaseValuer.h"
 #include "autoplay/RunSampler.h"
 #include "autoplay/ScreenView.h"
 #include "autoplay/Strategy.h"
@@ -38,16 +39,35 @@ class Autoplayer {
   bool finished() const { return finishedAt_ >= 0; }
   const std::vector<PlayerAction>& actions() const { return hands_.actions(); }
   const RunSampler& sampler() const { return sampler_; }
+  /// The purchases valued on forked copies (with the `fork` setting).
+  const std::vector<PurchaseValue>& values() const {
+    static const std::vector<PurchaseValue> none;
+    return valuer_ ? valuer_->values() : none;
+  }
   /// Game seconds at which every area was bought; -1 while some is not.
   double allAreasAt() const { return allAreasAt_; }
+  /// Game seconds from which the player wanted to act (a tutorial step, or its strategy's
+  /// choice) but found no way to for kStuckSeconds of player time; -1 while it never did.
+  double stuckAt() const { return stuckAt_; }
+  /// Player seconds without an action while wanting one, after which the player counts as stuck.
+  static constexpr double kStuckSeconds = 180;
 
   /// Lines for the sim summary.
   std::string Summary() const;
-  /// The "player" object of the sim's JSON: settings, end, actions and samples.
-  std::string Json() const;
+  /// The "player" object of the sim's JSON: settings, end, actions and samples; `lean`
+  /// counts the actions in place of listing them.
+  std::string Json(bool lean = false) const;
 
  private:
   double Now() const;
+  /// Player (wall-clock) seconds since the start: what apm and reaction are counted in.
+  double RealNow() const;
+  /// After a look: the player's idle, stuck and gap figures.
+  void Account(bool acted, double now, double real);
+  /// Whether Merge is worth a press now, by the merge policy.
+  bool WantsMerge() const;
+  /// Drags the ground so that `target` comes toward the middle of the playable screen.
+  bool SwipeToward(const std::string& target);
   /// One look at the screen; true when it led to an action.
   bool Act(double now);
   /// The tutorial's next step from its hints: 1 acted, 0 waits for it, -1 it is over.
@@ -73,6 +93,8 @@ class Autoplayer {
   PlayerHands hands_;
   RunSampler sampler_;
   std::unique_ptr<Strategy> strategy_;
+  /// Values each panel purchase when the settings ask for it.
+  std::unique_ptr<PurchaseValuer> valuer_;
   Random random_;
   double start_ = 0;
   double nextLook_ = 0;
@@ -88,6 +110,16 @@ class Autoplayer {
   std::map<std::string, bool> lockDone_;
   double finishedAt_ = -1;
   double allAreasAt_ = -1;
+  double realStart_ = 0;
+  /// The last look wanted an action (it may not have found one).
+  bool wanted_ = false;
+  /// Player seconds since wanting without acting began (-1: not wanting), and its game time.
+  double wantSince_ = -1, wantSinceGame_ = 0;
+  double stuckAt_ = -1;
+  /// Player seconds of the last look and of the last action.
+  double lastLook_ = 0, lastAction_ = 0;
+  /// Player seconds with nothing affordable, after the tutorial; the longest gap between actions.
+  double idleSeconds_ = 0, longestGap_ = 0;
 };
 
 }  // namespace fy

@@ -28,10 +28,11 @@ struct Lock {
   const char* tap;
   const char* sign;
 };
+// A locked area is tapped on its lot: the tap volume of its locked look.
 constexpr Lock kAreas[] = {
-    {"area.power", "PowerHouse", "PowerHouse/PowerHousePriceSign/Price"},
-    {"area.ship", "ShipLine", "ShipLine/ShipPriceSign/Price"},
-    {"area.plane", "PlaneLine", "PlaneLine/PlanePriceSign/Price"},
+    {"area.power", "PowerHouse/PowerHousePriceSign", "PowerHouse/PowerHousePriceSign/Price"},
+    {"area.ship", "ShipLine/ShipPriceSign", "ShipLine/ShipPriceSign/Price"},
+    {"area.plane", "PlaneLine/PlanePriceSign", "PlaneLine/PlanePriceSign/Price"},
 };
 
 /// "Lvl : 2 / 20" or "Lvl: 2 / 8" -> 2, 20.

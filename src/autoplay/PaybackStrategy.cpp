@@ -21,6 +21,8 @@ constexpr double kLeastGain = 0.5;
 /// An affordable offer is bought instead of waiting when it pays back within this factor
 /// of the best offer's time.
 constexpr double kGoodEnough = 1.25;
+/// Game seconds after which a kind measured as poor is guessed at afresh (and so re-tested).
+constexpr double kRetestAfter = 600;
 
 }  // namespace
 
@@ -41,6 +43,10 @@ void PaybackStrategy::Observe(double now, long long coins) {
   for (auto it = pending_.begin(); it != pending_.end();) {
     if (now < it->at + kWindow) {
       ++it;
+      continue;
+    }
+    if (measuredAt_.count(it->kind)) {  // a forked measure knows better than a window
+      it = pending_.erase(it);
       continue;
     }
     const double added = std::max(RateBetween(it->at, now) - it->rateBefore, 0.0);
@@ -68,13 +74,25 @@ void PaybackStrategy::Bought(const std::string& offer, long long /*price*/, doub
   pending_.push_back({KindOf(offer), now, IncomeRate(now)});
 }
 
+void PaybackStrategy::Measured(const std::string& offer, double gainPerSecond, double now) {
+  const std::string kind = KindOf(offer);
+  gain_[kind] = gainPerSecond;
+  measuredAt_[kind] = now;
+}
+
 double PaybackStrategy::Gain(const std::string& offerId, bool lock, double rate) const {
-  const auto it = gain_.find(KindOf(offerId));
-  const double g = it != gain_.end() ? it->second : rate * (lock ? kLockGuess : kUpgradeGuess);
+  const std::string kind = KindOf(offerId);
+  const auto it = gain_.find(kind);
+  const double guess = rate * (lock ? kLockGuess : kUpgradeGuess);
+  double g = it != gain_.end() ? it->second : guess;
+  // A poor verdict of long ago is not final: the factory has changed since.
+  if (const auto m = measuredAt_.find(kind); m != measuredAt_.end() && g < guess && now_ - m->second > kRetestAfter)
+    g = guess;
   return std::max(g, kLeastGain);
 }
 
 Choice PaybackStrategy::Choose(const Situation& s) {
+  now_ = s.now;
   const double rate = IncomeRate(s.now);
   const Offer* best = nullptr;
   const Offer* bestAffordable = nullptr;

@@ -19,6 +19,7 @@ class PaybackStrategy final : public Strategy {
   Choice Choose(const Situation& s) override;
   void Observe(double now, long long coins) override;
   void Bought(const std::string& offer, long long price, double now) override;
+  void Measured(const std::string& offer, double gainPerSecond, double now) override;
 
   /// Coins a second earned over the last window (0 before the first samples).
   double IncomeRate(double now) const;
@@ -45,6 +46,10 @@ class PaybackStrategy final : public Strategy {
   long long lastCoins_ = -1;
   std::vector<Pending> pending_;
   std::map<std::string, double> gain_;
+  /// Kinds valued on forked copies, and when: their gain is not guessed from windows, and
+  /// one that proved poor is tried again once its verdict is old.
+  std::map<std::string, double> measuredAt_;
+  double now_ = 0;
 };
 
 }  // namespace fy

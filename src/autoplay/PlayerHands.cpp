@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 
 namespace fy {
 
@@ -16,11 +16,12 @@ constexpr int kSwipeDragFrames = 20;
 }  // namespace
 
 PlayerHands::PlayerHands(World& world, const ScreenView& view, double startTime)
-    : world_(world), view_(view), startTime_(startTime) {}
+    : world_(world), view_(view), startTime_(startTime), realStart_(world.time().realTime) {}
 
 PlayerAction& PlayerHands::Record(const char* kind, std::string target) {
   PlayerAction& a = actions_.emplace_back();
   a.t = world_.time().gameTime - startTime_;
+  a.real = world_.time().realTime - realStart_;
   a.kind = kind;
   a.target = std::move(target);
   return a;
@@ -51,11 +52,12 @@ void PlayerHands::Tap(const std::string& target, Vec2 screen) {
 
 bool PlayerHands::Press(const std::string& path) {
   PlayerAction& a = Record("press", path);
-  a.allowed = view_.Pressable(path);
-  GameObject* obj = world_.FindByPath(path);
-  Button* button = obj ? obj->GetComponent<Button>() : nullptr;
-  const bool accepted = button && button->Press();
-  a.outcome = accepted ? "accepted" : "refused";
+  // Through the screen point, as the window presses: a covered button is out of reach.
+  Vec2 at;
+  a.allowed = view_.PressPoint(path, at);
+  a.from = a.to = at;
+  const bool accepted = a.allowed && world_.module<UiSystem>().PressAt(at);
+  a.outcome = accepted ? "accepted" : a.allowed ? "refused" : "covered";
   return accepted;
 }
 

@@ -1,18 +1,29 @@
 #include "autoplay/PlayerSettings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 #include "autoplay/Strategy.h"
 
 namespace fy {
 
+namespace {
+
+constexpr const char* kMergeNames[] = {"never", "full", "always"};
+
+const char* MergeName(PlayerSettings::Merge m) { return kMergeNames[static_cast<int>(m)]; }
+
+}  // namespace
+
 std::string PlayerSettings::ToString() const {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%s:apm=%g,reaction=%g,jitter=%g", strategy.c_str(), apm, reaction, jitter);
+  char buf[224];
+  std::snprintf(buf, sizeof buf, "%s:apm=%g,reaction=%g,jitter=%g,merge=%s,fork=%g", strategy.c_str(), apm, reaction,
+                jitter, MergeName(merge), fork);
   return buf;
 }
 
@@ -28,6 +39,8 @@ std::string PlayerSettings::Name() const {
   add("apm", apm, defaults.apm);
   add("reaction", reaction, defaults.reaction);
   add("jitter", jitter, defaults.jitter);
+  if (merge != defaults.merge) settings += std::string(settings.empty() ? "" : ",") + "merge=" + MergeName(merge);
+  add("fork", fork, defaults.fork);
   return settings.empty() ? strategy : strategy + ":" + settings;
 }
 
@@ -54,8 +67,15 @@ std::string ParsePlayerSettings(const std::string& text, PlayerSettings& out) {
     } else if (key == "jitter") {
       if (!number || v < 0 || v > 0.9) return "player jitter wants a share from 0 to 0.9, got '" + value + "'";
       out.jitter = v;
+    } else if (key == "fork") {
+      if (!number || v < 0 || v > 3600) return "player fork wants game seconds from 0 to 3600, got '" + value + "'";
+      out.fork = v;
+    } else if (key == "merge") {
+      const auto* at = std::find(std::begin(kMergeNames), std::end(kMergeNames), value);
+      if (at == std::end(kMergeNames)) return "player merge wants never, full or always, got '" + value + "'";
+      out.merge = static_cast<PlayerSettings::Merge>(at - std::begin(kMergeNames));
     } else {
-      return "unknown player setting '" + key + "' (apm, reaction or jitter)";
+      return "unknown player setting '" + key + "' (apm, reaction, jitter, merge or fork)";
     }
   }
   return "";

@@ -28,9 +28,10 @@ void RunSampler::AfterFrame() {
   const double t = world_.time().gameTime;
   if (start_ < 0) {
     start_ = t - world_.time().deltaTime;
+    realStart_ = world_.time().realTime - world_.time().unscaledDeltaTime;
     coins_ = coins;
     counters_ = counters;
-    samples_.push_back({0, coins, {}});
+    samples_.push_back({0, 0, coins, {}});
     next_ = kEvery;
     return;
   }
@@ -47,6 +48,7 @@ void RunSampler::AfterFrame() {
   coins_ = coins;
   counters_ = counters;
   now_.t = t - start_;
+  now_.real = world_.time().realTime - realStart_;
   now_.coins = coins;
   if (now_.t + 1e-9 >= next_) {
     samples_.push_back(now_);

@@ -21,6 +21,8 @@ class RunSampler {
 
   struct Sample {
     double t = 0;
+    /// Player (wall-clock) seconds since the run began.
+    double real = 0;
     long long coins = 0;
     /// Coins earned since the run began, by area.
     std::array<long long, kAreaCount> earned{};
@@ -38,6 +40,7 @@ class RunSampler {
   World& world_;
   const MainScene& scene_;
   double start_ = -1;
+  double realStart_ = 0;
   double next_ = 0;
   long long coins_ = 0;
   std::array<int, 4> counters_{};

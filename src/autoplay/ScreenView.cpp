@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/WorldText.h"
@@ -48,7 +49,40 @@ bool ScreenView::Shown(const std::string& path) const {
 bool ScreenView::Pressable(const std::string& path) const {
   GameObject* obj = world_.FindByPath(path);
   const Button* button = obj ? obj->GetComponent<Button>() : nullptr;
-  return button && obj->activeInHierarchy() && button->isActiveAndEnabled() && button->interactable;
+  if (!button || !obj->activeInHierarchy() || !button->isActiveAndEnabled() || !button->interactable) return false;
+  // A look asks about the same buttons many times in one frame, and each answer costs hit
+  // tests over every widget: the screen of this frame is read once.
+  if (answersFrame_ != world_.time().frameCount) {
+    answers_.clear();
+    answersFrame_ = world_.time().frameCount;
+  }
+  auto [it, fresh] = answers_.try_emplace(path);
+  if (fresh) it->second.found = FindPressPoint(*obj, *button, it->second.at);
+  return it->second.found;
+}
+
+bool ScreenView::PressPoint(const std::string& path, Vec2& screen) const {
+  // Asked afresh: a press goes where the screen is now, not where it was at the look.
+  GameObject* obj = world_.FindByPath(path);
+  const Button* button = obj ? obj->GetComponent<Button>() : nullptr;
+  if (!button || !obj->activeInHierarchy() || !button->isActiveAndEnabled() || !button->interactable) return false;
+  return FindPressPoint(*obj, *button, screen);
+}
+
+bool ScreenView::FindPressPoint(const GameObject& obj, const Button& button, Vec2& screen) const {
+  const UiSystem& ui = world_.module<UiSystem>();
+  const Rect r = RectTransform::ScreenRectOf(obj);
+  // The centre first, then a grid across the button, as a finger goes for the part in view.
+  screen = r.center();
+  if (ui.ButtonAt(screen) == &button) return true;
+  constexpr int kSteps = 4;
+  for (int j = 0; j < kSteps; ++j)
+    for (int i = 0; i < kSteps; ++i) {
+      const Vec2 f((static_cast<float>(i) + 0.5f) / kSteps, (static_cast<float>(j) + 0.5f) / kSteps);
+      screen = r.min + f * r.size();
+      if (ui.ButtonAt(screen) == &button) return true;
+    }
+  return false;
 }
 
 long long ScreenView::Coins() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -8,6 +10,7 @@
 
 namespace fy {
 
+class Button;
 class GameObject;
 class World;
 struct MainScene;
@@ -24,8 +27,13 @@ class ScreenView {
   std::optional<std::string> Label(const std::string& path) const;
   /// The object at `path` exists and is shown.
   bool Shown(const std::string& path) const;
-  /// The button at `path` is shown and pressable.
+  /// The button at `path` is shown and pressable, and some point of it is not covered by
+  /// another widget (a press there reaches it), as the screen stood when this frame was
+  /// first asked about it.
   bool Pressable(const std::string& path) const;
+  /// A point on the screen where a press reaches the pressable button at `path`: its centre
+  /// when that is clear, else a clear point across it. False when there is none.
+  bool PressPoint(const std::string& path, Vec2& screen) const;
   /// Coins as the counter shows them (rounded as it rounds: "3.38K$" is 3380).
   long long Coins() const;
 
@@ -52,6 +60,15 @@ class ScreenView {
 
  private:
   GameObject* HitAt(Vec2 screen) const;
+  bool FindPressPoint(const GameObject& obj, const Button& button, Vec2& screen) const;
+
+  /// Pressable's answers of the current frame.
+  struct PressAnswer {
+    bool found = false;
+    Vec2 at{0, 0};
+  };
+  mutable uint64_t answersFrame_ = ~0ull;
+  mutable std::map<std::string, PressAnswer, std::less<>> answers_;
 
   World& world_;
   /// Paths of every tappable object and button of the scene (fixed once it is built).

@@ -43,6 +43,9 @@ class Strategy {
   virtual void Observe(double /*now*/, long long /*coins*/) {}
   /// Called when a purchase of `offer` for `price` has been seen to go through.
   virtual void Bought(const std::string& /*offer*/, long long /*price*/, double /*now*/) {}
+  /// Called when a purchase of `offer` has been valued on forked copies of the game: the
+  /// coins a second it added, free of the player's other doings.
+  virtual void Measured(const std::string& /*offer*/, double /*gainPerSecond*/, double /*now*/) {}
   /// Buys upgrades: looks at every panel once to learn its prices, presses Merge when it
   /// shows, and stops the run once everything is bought.
   virtual bool buys() const { return true; }

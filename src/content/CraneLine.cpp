@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "content/SideSceneKit.h"
+#include "core/LockedLot.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -146,14 +147,22 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
   gamePlay.SetActive(false);
   out.gamePlay = &gamePlay;
 
-  out.priceText = &PriceSign(w, p + "PriceSign", &rt, Vec3(-11, 0, -6));
+  // The lot runs from the delivery side (-x, where the trucks stop) over the berth.
+  LockedLotPlace lot;
+  lot.center = Vec3(-4, 0, 0);
+  lot.size = Vec2(26, 18);
+  lot.board = Vec3(-11, 0, -6);
+  out.priceText = &LockedLook(w, p + "PriceSign", &rt, lot, wiring.tapLayer);
   out.sign = &out.priceText->transform().parent()->gameObject();
   const bool plane = look.itemType == References::ItemType::plane;
   out.stockText =
       StockLabel(w, p + "Stock", wiring.uiParent, plane ? 380.0f : 310.0f, plane ? "Hangar blocks" : "Dock blocks");
   out.loadingPosition = &Node(w, p + "ScrapDrop", &rt, Vec3(-11, 0.5f, 4)).transform();
-  out.furnace = &Furnace(w, p + "Furnace", &rt, look.furnace);
-  out.sparks = &Effect(w, p + "Sparks", &rt, Vec3(0), false, 0.6f, Color{1, 0.85f, 0.3f, 1}).gameObject();
+  // At work only once bought: the furnace glows while a resource is in hand, and the line
+  // holds its first resource from the start.
+  out.furnace = &Furnace(w, p + "Furnace", &gamePlay.transform(), look.furnace);
+  out.sparks =
+      &Effect(w, p + "Sparks", &gamePlay.transform(), Vec3(0), false, 0.6f, Color{1, 0.85f, 0.3f, 1}).gameObject();
 
   // The cranes rest either side of the berth, off the cargo trucks' road through it.
   GameObject& cranes = Node(w, p + "Cranes", &rt, Vec3(0));
@@ -219,6 +228,8 @@ void WireDevelopmentLine(ShipDevelopment::DevelopmentLine& line, const CraneLine
   line.coinsToUnlock = balance.coinsToUnlock;
   line.coinsToUnlockText = parts.priceText;
   line.meltingMetal = parts.furnace;
+  if (parts.sign)
+    if (LockedLot* lot = parts.sign->GetComponent<LockedLot>()) lot->purchase = &line;
 }
 
 }  // namespace fy::productionkit

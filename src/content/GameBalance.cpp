@@ -149,6 +149,7 @@ void Fields(V& v, PowerHouseBalance& b) {
   v.Field("maxSpeedLevel", b.maxSpeedLevel, kCount);
   v.Field("minScrapToCount", b.minScrapToCount, kCount);
   v.Field("consumptionTime", b.consumptionTime, kTime);
+  v.Field("startFuel", b.startFuel, kCount);
   v.Field("powerLineCount", b.powerLineCount, kCount);
   v.Field("orbsPerLine", b.orbsPerLine, kCount);
   v.Field("angrySignCount", b.angrySignCount, kCount);

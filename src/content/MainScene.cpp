@@ -3,6 +3,7 @@
 #include "content/AreaWiring.h"
 #include "content/ScreenLayout.h"
 #include "content/SideSceneKit.h"
+#include "content/UpgradeEffects.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/TimeScaleManager.h"
@@ -39,14 +40,18 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
 
     // Plane hangar before the ship dock: ships are paid by the crane upgrade registered last.
     // Each root is placed so that its intake trigger lies on its trucks' road.
-    scene.plane =
-        BuildPlaneHangar(w, balance.production.planeHangar,
-                         ProductionWiringFrom(core, UIRefs::kPlanePanel, balance.planeIntake - Vec3(0, 0, 14)));
-    scene.ship = BuildShipDock(w, balance.production.shipDock,
-                               ProductionWiringFrom(core, UIRefs::kShipPanel, balance.shipIntake + Vec3(14, 0, 0)));
-    scene.power = BuildPowerHouseArea(
-        w, balance.production.powerHouse,
-        ProductionWiringFrom(core, UIRefs::kPowerHousePanel, balance.powerHouseIntake + Vec3(0, 0, 6)));
+    // The locked lots' tap volumes go on the layer of every tap volume.
+    const auto wiring = [&](int panel, Vec3 at) {
+      ProductionAreaWiring made = ProductionWiringFrom(core, panel, at);
+      made.tapLayer = balance.interaction.taps.layer;
+      return made;
+    };
+    scene.plane = BuildPlaneHangar(w, balance.production.planeHangar,
+                                   wiring(UIRefs::kPlanePanel, balance.planeIntake - Vec3(0, 0, 14)));
+    scene.ship =
+        BuildShipDock(w, balance.production.shipDock, wiring(UIRefs::kShipPanel, balance.shipIntake + Vec3(14, 0, 0)));
+    scene.power = BuildPowerHouseArea(w, balance.production.powerHouse,
+                                      wiring(UIRefs::kPowerHousePanel, balance.powerHouseIntake + Vec3(0, 0, 6)));
     if (!core.gameManager->dollarSign)
       Log::Error("MainScene: GameManager has no dollarSign; power house pop-ups stay off");
 
@@ -86,6 +91,7 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
       if (hint && hint->transform().parent() == ui) hint->transform().SetAsLastSibling();
     if (core.notEnoughCashTxt) core.notEnoughCashTxt->transform().SetAsLastSibling();
     AddLandscapeLayout(scene);
+    AddUpgradeEffects(scene, balance);
 
     GameObject& managers = w.CreateGameObject("GameServices");
     scene.timeScale = &w.CreateGameObject("TimeScaleManager", &managers.transform()).AddComponent<TimeScaleManager>();

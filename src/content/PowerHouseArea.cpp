@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/SideSceneKit.h"
+#include "core/LockedLot.h"
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -98,8 +99,12 @@ PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balanc
     }
     area.SetActive(false);
 
-    // The locked look: a price sign in front of the plot.
-    out.priceText = &pk::PriceSign(w, "PowerHousePriceSign", &rt, Vec3(-4, 0, -6));
+    // The locked look: the plot with the delivery road in front of it, the price board by the road.
+    LockedLotPlace lot;
+    lot.center = Vec3(0, 0, -1);
+    lot.size = Vec2(16, 16);
+    lot.board = Vec3(-4, 0, -6);
+    out.priceText = &pk::LockedLook(w, "PowerHousePriceSign", &rt, lot, wiring.tapLayer);
     out.sign = &out.priceText->transform().parent()->gameObject();
 
     GameObject& drop = pk::Node(w, "PowerHouseScrapDrop", &rt, Vec3(5, 0.5f, -2));
@@ -129,6 +134,10 @@ PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balanc
     ph.powerLines = out.powerLines;
     ph.consumptionTime = balance.consumptionTime;
     ph.angrySigns = out.angrySigns;
+    // Fuel in hand, as each line holds its first resource: a bought power house runs at
+    // once instead of waiting for its truck to come round.
+    ph.numberOfResources = balance.startFuel;
+    if (LockedLot* tap = out.sign->GetComponent<LockedLot>()) tap->purchase = &ph;
     out.manager = &ph;
 
     if (Button* b = wiring.panel.ButtonAt(UIRefs::TaskSpecificUI::kLevelButton))

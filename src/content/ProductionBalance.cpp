@@ -26,6 +26,7 @@ std::string PowerHouseBalance::Problem() const {
   if (coinsToUpgradeSpeed.size() < speeds)
     return Count("coinsToUpgradeSpeed", coinsToUpgradeSpeed.size(), "maxSpeedLevel + 1", speeds);
   if (consumptionTime < 0) return "consumptionTime must not be negative";
+  if (startFuel < 0) return "startFuel must not be negative";
   if (powerLineCount < 0 || orbsPerLine < 1 || angrySignCount < 0)
     return "powerLineCount and angrySignCount must not be negative, orbsPerLine must be 1 or more";
   return "";

@@ -26,6 +26,8 @@ struct PowerHouseBalance {
   int minScrapToCount = 3;
   /// Base length of a fuel cycle; each speed level adds one second.
   float consumptionTime = 5;
+  /// Units of fuel in hand when the scene starts: burnt as soon as the power house is bought.
+  int startFuel = 0;
   /// Power lines leaving the power house.
   int powerLineCount = 2;
   /// Orbs streaming along each power line.

@@ -1,10 +1,12 @@
 #include "content/ProductionKit.h"
 
+#include "core/LockedLot.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -12,6 +14,13 @@
 #include "shipyard/CraneManager.h"
 
 namespace fy::productionkit {
+
+namespace {
+
+/// Height of a locked lot's tap volume: above the board and its lock.
+constexpr float kLotTapHeight = 7;
+
+}  // namespace
 
 ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 position, bool loop, float duration,
                        Color color, bool hidden) {
@@ -27,17 +36,59 @@ ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 posit
   return fx;
 }
 
-WorldText& PriceSign(World& w, const std::string& name, Transform* parent, Vec3 position) {
-  GameObject& sign = Node(w, name, parent, position);
-  Shape(w, name + "Post", &sign.transform(), PrimitiveShape::Cylinder, Vec3(0, 1.5f, 0), Vec3(0.2f, 1.5f, 0.2f),
+WorldText& LockedLook(World& w, const std::string& name, Transform* parent, const LockedLotPlace& place, int tapLayer) {
+  GameObject& sign = Node(w, name, parent, place.center);
+  Transform& st = sign.transform();
+  // A see-through grey sheet turned to face up, just above the land and the piers and below
+  // anything that stands on the lot (water and roads show through it, greyed): a flat face,
+  // not a thin box whose edges flicker at a grazing view.
+  Shape(w, name + "Ground", &st, PrimitiveShape::Quad, Vec3(0, 0.05f, 0), Vec3(place.size.x, place.size.y, 1),
+        MakeMaterial(name + "Ground", Color{0.3f, 0.3f, 0.32f, 0.55f}), Vec3(90, 0, 0));
+  const Vec2 half = place.size * 0.5f;
+  int corner = 0;
+  for (const float x : {-half.x, half.x})
+    for (const float z : {-half.y, half.y}) {
+      // A red post under a white cap: two shapes stacked, never one through the other.
+      const std::string post = name + "Corner" + std::to_string(corner++);
+      Shape(w, post, &st, PrimitiveShape::Cylinder, Vec3(x, 0.5f, z), Vec3(0.35f, 0.5f, 0.35f),
+            Color{0.85f, 0.2f, 0.15f, 1});
+      Shape(w, post + "Cap", &st, PrimitiveShape::Cylinder, Vec3(x, 1.1f, z), Vec3(0.35f, 0.1f, 0.35f), Color::White());
+    }
+
+  // The board, its post and its lock stand square to the world whatever the area's turn,
+  // so that the price faces the viewing points (all of them look along +z).
+  GameObject& stand = Node(w, name + "Stand", &st, place.board - place.center);
+  stand.transform().SetRotation(Quat(1, 0, 0, 0));
+  Transform& bt = stand.transform();
+  Shape(w, name + "Post", &bt, PrimitiveShape::Cylinder, Vec3(0, 1.5f, 0), Vec3(0.2f, 1.5f, 0.2f),
         Color{0.35f, 0.25f, 0.15f, 1});
-  kit::WithModel(Shape(w, name + "Board", &sign.transform(), PrimitiveShape::Cube, Vec3(0, 3.5f, 0),
-                       Vec3(3, 1.5f, 0.2f), Color{0.95f, 0.8f, 0.2f, 1}),
+  kit::WithModel(Shape(w, name + "Board", &bt, PrimitiveShape::Cube, Vec3(0, 3.5f, 0), Vec3(3, 1.5f, 0.2f),
+                       Color{0.95f, 0.8f, 0.2f, 1}),
                  "price_board");
-  GameObject& label = Node(w, "Price", &sign.transform(), Vec3(0, 3.5f, -0.15f));
+  // The padlock sits on the board: a body and a shackle of three bars. The bar is wider and
+  // deeper than the legs it joins, so no two faces share a plane.
+  const Color steel{0.3f, 0.3f, 0.33f, 1};
+  Shape(w, name + "LockBody", &bt, PrimitiveShape::Cube, Vec3(0, 4.75f, 0), Vec3(0.9f, 0.7f, 0.35f),
+        Color{0.8f, 0.6f, 0.15f, 1});
+  for (const float x : {-0.27f, 0.27f})
+    Shape(w, name + "LockShackle", &bt, PrimitiveShape::Cube, Vec3(x, 5.3f, 0), Vec3(0.14f, 0.5f, 0.14f), steel);
+  Shape(w, name + "LockTop", &bt, PrimitiveShape::Cube, Vec3(0, 5.55f, 0), Vec3(0.74f, 0.16f, 0.18f), steel);
+
+  // A direct child of the sign (what hides the sign hides it), placed on the board's face.
+  GameObject& label = Node(w, "Price", &st, Vec3(0));
+  label.transform().SetPosition(bt.TransformPoint(Vec3(0, 3.5f, -0.15f)));
+  label.transform().SetRotation(Quat(1, 0, 0, 0));
   WorldText& text = label.AddComponent<WorldText>();
   text.characterSize = 1.1f;  // >= 24 px high on a 1920 px tall screen from the viewing point
   text.SetColor(Color::Black());
+
+  BoxCollider& tap = sign.AddComponent<BoxCollider>();
+  tap.isTrigger = true;
+  tap.center = Vec3(0, kLotTapHeight * 0.5f, 0);
+  tap.size = Vec3(place.size.x, kLotTapHeight, place.size.y);
+  tap.layer = tapLayer;
+  tap.collisionMask = 0;  // meets nothing: only rays find it
+  sign.AddComponent<LockedLot>();
   return text;
 }
 

@@ -33,6 +33,17 @@ struct ProductionAreaWiring {
   Transform* uiParent = nullptr;
   /// World position of the area's root, whose box trigger must straddle the trucks' road.
   Vec3 position{0, 0, 0};
+  /// Physics layer of the locked lot's tap volume (the layer of every tap volume).
+  int tapLayer = 30;
+};
+
+/// Where a locked area's lot lies and where its price board stands, local to the area's root.
+struct LockedLotPlace {
+  /// Centre of the lot on the ground, and its size along x and z.
+  Vec3 center{0, 0, 0};
+  Vec2 size{16, 16};
+  /// Foot of the price board.
+  Vec3 board{0, 0, 0};
 };
 
 /// Small builders shared by the power house, ship dock and plane hangar content. Positions
@@ -47,8 +58,12 @@ using kit::Shape;
 /// inactive when `hidden`.
 ParticleEffect& Effect(World& w, std::string name, Transform* parent, Vec3 position, bool loop, float duration,
                        Color color, bool hidden = true);
-/// A locked-area sign (a board on a post) with its price label as a child; returns the label.
-WorldText& PriceSign(World& w, const std::string& name, Transform* parent, Vec3 position);
+/// The look of a locked area, all under one object `name` (the sign: hidden once the area is
+/// bought): greyed ground over the lot with a striped post at each corner, a price board
+/// on a post with a padlock on top, and a tap volume over the whole lot (a LockedLot whose
+/// purchase the caller sets; on layer `tapLayer`, meeting nothing). The price label
+/// "Price" is a direct child of the sign; returns it.
+WorldText& LockedLook(World& w, const std::string& name, Transform* parent, const LockedLotPlace& place, int tapLayer);
 /// A stock count at the screen's top right under `uiParent` (null when there is none), with
 /// `caption` drawn to its left; returns the count's text.
 Text* StockLabel(World& w, std::string name, Transform* uiParent, float fromTop, const std::string& caption);

@@ -15,7 +15,16 @@
 
 namespace fy {
 
-bool LockedAreaPurchase::TryBuy(World& world, const std::string& areaKey, int price, std::optional<Vec3> coinsTo) {
+namespace {
+
+/// The price's jolt on a refused tap: how much it swells, seconds, swings.
+constexpr float kRefusedPunch = 0.35f, kRefusedPunchSeconds = 0.4f;
+constexpr int kRefusedPunchSwings = 6;
+
+}  // namespace
+
+bool LockedAreaPurchase::TryBuy(World& world, const std::string& areaKey, int price, std::optional<Vec3> coinsTo,
+                                WorldText* priceText) {
   if (UpgradePurchase::Pay(world, &price, true)) {
     world.store().SetInt(areaKey, 1);
     if (FXManager* fx = FXManager::instance.get(); fx && fx->bank && coinsTo)
@@ -28,6 +37,14 @@ bool LockedAreaPurchase::TryBuy(World& world, const std::string& areaKey, int pr
                           {"price", price},
                           {"coins", CoinsManager::StoredBalance(world)}});
   if (InGameUIManager* ui = InGameUIManager::Instance()) ui->ShowNotEnoughText();
+  // A punch, not a shake: it draws nothing from the world's random numbers, so a refused
+  // tap leaves the rest of a seeded run as it was. A punch still running is completed first
+  // (back to its rest size), so that taps in a row never make the price grow.
+  if (priceText) {
+    Tweens& tweens = world.module<Tweens>();
+    tweens.KillTweensOf(priceText->transform(), true);
+    tweens.PunchScale(priceText->transform(), Vec3(kRefusedPunch), kRefusedPunchSeconds, kRefusedPunchSwings);
+  }
   return false;
 }
 

@@ -14,9 +14,11 @@ class WorldText;
 struct LockedAreaPurchase {
   /// With coins enough: takes `price`, stores `areaKey` as bought, flies coins from the bank
   /// to `coinsTo` (when given) and returns true. Otherwise records the refusal, shows the
-  /// not-enough message and returns false.
-  static bool TryBuy(World& world, const std::string& areaKey, int price, std::optional<Vec3> coinsTo);
-  /// Shakes the camera as a bought area appears.
+  /// not-enough message, gives `priceText` (when given) a shake and returns false.
+  static bool TryBuy(World& world, const std::string& areaKey, int price, std::optional<Vec3> coinsTo,
+                     WorldText* priceText = nullptr);
+  /// Shakes the camera as a bought area appears. Shakes that overlap (several areas bought
+  /// when the scene starts) all end where the camera stood before the first.
   static void ShakeCamera(World& world);
   /// Hides the sign that carries `priceText`; `who` starts the error line when it has none.
   static void HideSign(WorldText* priceText, const std::string& who);

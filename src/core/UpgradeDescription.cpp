@@ -42,32 +42,29 @@ std::string ShortMoney(long long amount) {
 
 }  // namespace
 
-std::string UpgradeDescription::Describe(std::string_view levelText, std::string_view what, int valueOffset,
-                                         std::string_view valuePrefix, bool atTop) {
+std::optional<std::pair<int, int>> UpgradeDescription::LevelOf(std::string_view levelText) {
   size_t at = levelText.find_first_of("0123456789");
-  if (at == std::string_view::npos) return "";
+  if (at == std::string_view::npos) return std::nullopt;
   const long long level = NumberAt(levelText, at);
   while (at < levelText.size() && levelText[at] == ' ') ++at;
-  if (at >= levelText.size() || levelText[at] != '/') return "";
+  if (at >= levelText.size() || levelText[at] != '/') return std::nullopt;
   ++at;
   const long long top = NumberAt(levelText, at);
-  if (level < 0 || top < 0) return "";
+  constexpr long long kMost = 1'000'000'000;
+  if (level < 0 || top < 0 || level > kMost || top > kMost) return std::nullopt;
+  return std::pair<int, int>(static_cast<int>(level), static_cast<int>(top));
+}
+
+std::string UpgradeDescription::Describe(std::string_view levelText, std::string_view what, int valueOffset,
+                                         std::string_view valuePrefix, bool atTop) {
+  const std::optional<std::pair<int, int>> pair = LevelOf(levelText);
+  if (!pair) return "";
+  const long long level = pair->first, top = pair->second;
   const auto value = [&](long long l) { return std::string(valuePrefix) + std::to_string(l + valueOffset); };
   std::string line(what);
   line += ' ';
   if (atTop || level >= top) return line + value(level) + " (max)";
   return line + value(level) + " -> " + value(level + 1);
-}
-
-bool UpgradeDescription::LevelAtTop(std::string_view levelText) {
-  size_t at = levelText.find_first_of("0123456789");
-  if (at == std::string_view::npos) return false;
-  const long long level = NumberAt(levelText, at);
-  while (at < levelText.size() && levelText[at] == ' ') ++at;
-  if (at >= levelText.size() || levelText[at] != '/') return false;
-  ++at;
-  const long long top = NumberAt(levelText, at);
-  return level >= 0 && top >= 0 && level >= top;
 }
 
 std::optional<long long> UpgradeDescription::PriceOf(std::string_view priceText) {
@@ -92,9 +89,21 @@ long long UpgradeDescription::Missing() const {
 void UpgradeDescription::LateUpdate() {
   // Nothing is left to pay for at the top: no price on the button. Only the window's
   // words change; the headless game keeps its texts as its managers wrote them.
-  if (world().shownInWindow() && priceText && levelText && LevelAtTop(levelText->text)) priceText->text = "MAX";
+  if (world().shownInWindow() && priceText && levelText) {
+    if (const std::optional<std::pair<int, int>> level = LevelOf(levelText->text);
+        level && level->first >= level->second)
+      priceText->text = "MAX";
+  }
   const bool atTop = priceText && !PriceOf(priceText->text);
-  if (description && levelText) description->text = Describe(levelText->text, what, valueOffset, valuePrefix, atTop);
+  if (description && levelText) {
+    if (!effect) {
+      description->text = Describe(levelText->text, what, valueOffset, valuePrefix, atTop);
+    } else if (const std::optional<std::pair<int, int>> pair = LevelOf(levelText->text)) {
+      description->text = effect(pair->first, atTop ? pair->first : pair->second);
+    } else {
+      description->text.clear();
+    }
+  }
   if (shortfall) {
     const long long missing = Missing();
     const bool show = missing > 0 && !atTop && button && !button->interactable;

@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -32,6 +34,9 @@ class UpgradeDescription : public Behaviour<UpgradeDescription> {
   std::string what;
   int valueOffset = 0;
   std::string valuePrefix;
+  /// When set, the line says what the purchase really changes: effect(L, M) for the level
+  /// text's "L / M" (L = M at the top), in place of the "what L -> L+1" line.
+  std::function<std::string(int level, int top)> effect;
 
   /// Listens for refused presses of `button`.
   void Awake() override;
@@ -45,8 +50,8 @@ class UpgradeDescription : public Behaviour<UpgradeDescription> {
   /// Empty when `levelText` holds no "L / M" pair.
   static std::string Describe(std::string_view levelText, std::string_view what, int valueOffset,
                               std::string_view valuePrefix, bool atTop);
-  /// The level text shows its maximum ("Lvl: 5 / 5").
-  static bool LevelAtTop(std::string_view levelText);
+  /// The "L / M" pair of a level text ("Lvl: 2 / 5" gives 2 and 5), or nothing.
+  static std::optional<std::pair<int, int>> LevelOf(std::string_view levelText);
   /// The price in a price text ("250", "25000$"), or nothing when it holds no number.
   static std::optional<long long> PriceOf(std::string_view priceText);
 

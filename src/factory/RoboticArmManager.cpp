@@ -378,8 +378,26 @@ void RoboticArmManager::DisableRobotPairWorking(RoboticArmManager& a) {
   a.StopAllSequences();
   a.EnableDisableSpray(false);
   DestroyUnnecceary(a);
+  ReleaseClaims(a);
   if (a.gameObject().activeInHierarchy() && gameObject().activeInHierarchy())
     StartSequence(a.ResetRobotArmParts(), "ResetRobotArmParts");
+}
+
+void RoboticArmManager::ReleaseClaims(RoboticArmManager& robot) {
+  // A robot skips the parts its partner claimed. Found through a spot that a merge or a
+  // close-up has just emptied, the "partner" can be a robot that was stopped half-way
+  // through a part and will never weld it: its claim would make every later run skip that
+  // part, and the vehicle would wait on the line for good.
+  if (!robot.vehicleUnderProgress) return;
+  const References* vr = robot.vehicleUnderProgress->gameObject().GetComponent<References>();
+  if (!vr) return;
+  for (const auto* side : {&vr->leftWeldAbleParts, &vr->rightWeldAbleParts})
+    for (const Ref<GameObject>& part : *side) {
+      WeldAblePartReferences* w = part ? part->GetComponent<WeldAblePartReferences>() : nullptr;
+      if (w && w->partState == WeldAblePartReferences::PartState::unWelded &&
+          w->robotArmDealing.get() == &robot.transform())
+        w->robotArmDealing = {};
+    }
 }
 
 void RoboticArmManager::DestroyUnnecceary(RoboticArmManager& a) {

@@ -106,7 +106,8 @@ class RoboticArmManager : public Behaviour<RoboticArmManager> {
   /// Index of this robot in CFGamePlay::allRoboticArms, or -1.
   int GetIndex() const;
   /// Interrupts `roboticArmManager`: stops its sequences, hides the spray, drops carried
-  /// copies and turns its arm back (the reset runs on this robot). Leaves vehicleShifted alone.
+  /// copies, lets go of the parts it claimed but never welded, and turns its arm back (the
+  /// reset runs on this robot). Leaves vehicleShifted alone.
   void DisableRobotPairWorking(RoboticArmManager& roboticArmManager);
   /// Destroys the robot's carried copies and stops its torch and its first particle effect.
   void DestroyUnnecceary(RoboticArmManager& roboticArmManager);
@@ -120,6 +121,8 @@ class RoboticArmManager : public Behaviour<RoboticArmManager> {
   void EnableDisableSpray(bool valueToSet);
 
  private:
+  /// Clears the claim of `robot` on every part of its vehicle that is still unwelded.
+  static void ReleaseClaims(RoboticArmManager& robot);
   /// The Start steps, run at most once: also from a trigger call that comes first (a robot
   /// shown during a frame meets vehicles in the next fixed step, before its Start).
   void FirstActivation();

@@ -49,7 +49,9 @@ Sequence TruckLoader::LoadTruck() {
   }
   EnableDisableTruck(true);
   state_->loading = false;
-  if (RecordSink* r = world().records(); r && truck)
+  // A truck that comes back still full (its area is locked, so it drove past) loads nothing:
+  // no record, so every load in the records moved blocks.
+  if (RecordSink* r = world().records(); r && truck && truck->currentStackVal > blocksBefore)
     r->Report("load", {{"truck", truck->name()},
                        {"truckId", r->IdOf(truck->gameObject())},
                        {"blocks", truck->currentStackVal - blocksBefore},

@@ -97,14 +97,14 @@ void PHManager::EnableDisableImage(Button& buttonHere, bool valueToSet) {
 void PHManager::OnPointerPressed() { clickTime += kTapWindow; }
 
 void PHManager::OnPointerReleased() {
-  if (world().store().HasKey(areaKey) || clickTime <= 0) return;
+  if (Bought() || clickTime <= 0) return;
   if (world().input().pointerReleaseCancelled()) return;  // dragged, or let go outside the window
   std::optional<Vec3> coinsTo;
   if (areaToUnlock) {
     const Vec3 area = areaToUnlock->transform().position();
     coinsTo = Vec3(area.x, kPurchaseCoinHeight, area.z);
   }
-  if (!LockedAreaPurchase::TryBuy(world(), areaKey, coinsToUnlockArea, coinsTo)) return;
+  if (!LockedAreaPurchase::TryBuy(world(), areaKey, coinsToUnlockArea, coinsTo, coinsToUnlockText.get())) return;
   clickTime = 0;
   Invoke("UnlockAfterPurchase", kUnlockDelay, &PHManager::UnlockAfterPurchase, Clock::Real);
 }
@@ -113,6 +113,8 @@ void PHManager::UnlockAfterPurchase() {
   AnalyticsManager::PowerHouseUnlockEvent();
   CheckAndUnlock();
 }
+
+bool PHManager::Bought() const { return world().store().HasKey(areaKey); }
 
 void PHManager::CheckAndUnlock() {
   if (!world().store().HasKey(areaKey)) return;
@@ -125,6 +127,8 @@ void PHManager::CheckAndUnlock() {
 // Delivery -------------------------------------------------------------------------------
 
 void PHManager::OnTriggerEnter(Collider& other) {
+  // A locked power house takes nothing in: its truck drives on loaded.
+  if (!Bought()) return;
   TransportTruck* truck = TruckUnloading::Accept(*this, gameObject().GetComponent<BoxCollider>(), other,
                                                  TransportTruck::TruckType::powerHouseDeliever);
   if (!truck) return;
@@ -247,6 +251,9 @@ void PHManager::HideSmokeIfStillEmpty() {
 }
 
 void PHManager::CheckAndStartPowerHouse() {
+  // Locked, it burns nothing: the fuel in hand waits for the purchase, and then for the
+  // bought look to stand (0.7 s later), so that nothing pays before it shows.
+  if (!Bought() || (areaToUnlock && !areaToUnlock->activeSelf())) return;
   if (numberOfResources > 0 && !dollarSignsShown) {
     dollarSignsShown = true;
     StartSequence(DisplayDollarPopUp(), "DisplayDollarPopUp");

@@ -21,8 +21,9 @@ class WorldText;
 /// blocks become fuel (minScrapToCount blocks a unit). While fuel is in stock it runs in
 /// cycles: each pays GameManager::powerGenerationBonus[chimneyLevel] at its start and burns
 /// consumptionTime + speedLevel seconds before one unit is used up. Its panel (UIRefs panel
-/// 3) sells chimneys and speed levels. Its object's box collider is both the delivery
-/// trigger on the truck route and the tap target.
+/// 3) sells chimneys and speed levels. While locked it takes no delivery and burns nothing.
+/// Its object's box collider is the delivery trigger on the truck route; the locked lot
+/// carries a tap volume of its own.
 class PHManager : public Behaviour<PHManager> {
  public:
   /// The power house area, shown once bought; coin effects start and end there.
@@ -114,6 +115,8 @@ class PHManager : public Behaviour<PHManager> {
 
   /// Applies the bought look when the store holds areaKey.
   void CheckAndUnlock();
+  /// The store holds areaKey.
+  bool Bought() const;
   /// Shows the stock.
   void UpdateRemaining();
   /// Loads the chimney level and shows the next chimney's price.

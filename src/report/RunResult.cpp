@@ -1,5 +1,7 @@
 #include "report/RunResult.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -30,13 +32,32 @@ std::string ParseRunResult(const std::string& text, RunResult& out) {
       out.milestones.push_back({m.at("key").get<std::string>() + " " + std::to_string(m.at("value").get<long long>()),
                                 m.at("t").get<double>()});
     out.areas = p.at("areas").get<std::vector<std::string>>();
-    for (const auto& s : p.at("samples"))
+    for (const auto& s : p.at("samples")) {
+      const double t = s.at("t").get<double>();
       out.samples.push_back(
-          {s.at("t").get<double>(), s.at("coins").get<long long>(), s.at("earned").get<std::vector<long long>>()});
-    for (const auto& a : p.at("actions")) {
-      ++out.actions;
-      if (!a.at("allowed").get<bool>()) ++out.badActions;
+          {t, s.value("real", t), s.at("coins").get<long long>(), s.at("earned").get<std::vector<long long>>()});
     }
+    if (p.contains("actions") && p["actions"].is_array()) {
+      for (const auto& a : p.at("actions")) {
+        ++out.actions;
+        if (!a.at("allowed").get<bool>()) ++out.badActions;
+      }
+    } else {  // a lean result counts them
+      out.actions = p.at("actionCount").get<int>();
+      out.badActions = p.at("badActions").get<int>();
+    }
+    out.balanceDigest = p.value("balanceDigest", std::string());
+    out.build = p.value("build", std::string());
+    out.secondsAsked = p.value("secondsAsked", 0.0);
+    out.playerPerGame = p.value("playerPerGame", 1.0);
+    out.stuckAt = p.contains("stuckAt") && p["stuckAt"].is_number() ? p["stuckAt"].get<double>() : -1;
+    out.idleSeconds = p.value("idleSeconds", 0.0);
+    out.longestGap = p.value("longestGap", 0.0);
+    out.valueHorizon = p.value("valueHorizon", 0.0);
+    if (p.contains("values"))
+      for (const auto& v : p.at("values"))
+        out.values.push_back({v.at("offer").get<std::string>(), v.at("t").get<double>(), v.at("price").get<long long>(),
+                              v.at("gainPerMinute").get<double>()});
   } catch (const nlohmann::json::exception& e) {
     return std::string("a field is missing or of the wrong type: ") + e.what();
   }
@@ -52,6 +73,26 @@ std::string LoadRunResult(const std::string& path, RunResult& out) {
   out.path = path;
   if (std::string why = ParseRunResult(text.str(), out); !why.empty()) return path + ": " + why;
   return "";
+}
+
+}  // namespace fy
+
+namespace fy {
+
+std::string FileDigest(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "";
+  // FNV-1a over 64-bit words: the same digest on every machine, fast enough for a binary.
+  uint64_t h = 0xcbf29ce484222325ull;
+  char buf[1 << 16];
+  while (in) {
+    in.read(buf, sizeof buf);
+    const std::streamsize n = in.gcount();
+    for (std::streamsize i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(buf[i])) * 0x100000001b3ull;
+  }
+  char out[17];
+  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
 }
 
 }  // namespace fy

@@ -14,6 +14,8 @@ struct RunResult {
   };
   struct Sample {
     double t = 0;
+    /// Player seconds (t when the run did not record them).
+    double real = 0;
     long long coins = 0;
     std::vector<long long> earned;
   };
@@ -44,7 +46,35 @@ struct RunResult {
   /// Actions that broke the player's rules (unpressable presses, off-screen taps).
   int badActions = 0;
   int actions = 0;
+  /// What makes runs comparable: the balance file's digest, the build that ran, the
+  /// --seconds asked for ("" and 0 in results made before they were recorded).
+  std::string balanceDigest;
+  std::string build;
+  double secondsAsked = 0;
+  /// Player minutes (real seconds / 60) per game minute: the game runs faster than the
+  /// clock on the wall once the first tap speeds it up. 1 when the run did not say.
+  double playerPerGame = 1;
+  /// Game seconds from which the player took no action for long while something was
+  /// affordable or the tutorial waited; -1 when it never stuck.
+  double stuckAt = -1;
+  /// Game seconds with nothing affordable, summed.
+  double idleSeconds = 0;
+  /// The longest gap between two actions, in player seconds.
+  double longestGap = 0;
+  /// Purchases valued on forked copies of the game (a player with fork=), in time order.
+  struct Value {
+    std::string offer;
+    double t = 0;
+    long long price = 0;
+    double gainPerMinute = 0;
+  };
+  std::vector<Value> values;
+  /// Game seconds each valuing copy played (0 without valuing).
+  double valueHorizon = 0;
 };
+
+/// A short fingerprint of a file's bytes (16 hex digits); "" when it cannot be read.
+std::string FileDigest(const std::string& path);
 
 /// Reads one run's JSON text. Returns "" or a one-line reason naming what is missing.
 std::string ParseRunResult(const std::string& text, RunResult& out);

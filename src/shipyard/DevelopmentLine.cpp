@@ -80,6 +80,9 @@ void DevelopmentLine::CheckMeltingStopped() {
 }
 
 void DevelopmentLine::OnTriggerEnter(Collider& other) {
+  // A locked area takes nothing in: its trucks drive on loaded, and nothing delivered now
+  // could wait, unseen, for a purchase that may never come.
+  if (!Bought()) return;
   TransportTruck* truck = TruckUnloading::Accept(*this, gameObject().GetComponent<BoxCollider>(), other, truckType());
   if (!truck) return;
   StartSequence(AddResource(truck->currentStackVal, Ref<TransportTruck>(truck)), "AddResource");
@@ -114,11 +117,11 @@ Sequence DevelopmentLine::EnableDisableTruck(Ref<TransportTruck> transport, floa
 void DevelopmentLine::OnPointerPressed() { clickTime += kTapWindow; }
 
 void DevelopmentLine::OnPointerReleased() {
-  if (world().store().HasKey(areaKey) || clickTime <= 0) return;
+  if (Bought() || clickTime <= 0) return;
   if (world().input().pointerReleaseCancelled()) return;  // dragged, or let go outside the window
   std::optional<Vec3> coinsTo;
   if (const Ref<GameObject>& area = queue().area) coinsTo = area->transform().position();
-  if (!LockedAreaPurchase::TryBuy(world(), areaKey, coinsToUnlock, coinsTo)) return;
+  if (!LockedAreaPurchase::TryBuy(world(), areaKey, coinsToUnlock, coinsTo, coinsToUnlockText.get())) return;
   clickTime = 0;
   Invoke("UnlockAfterPurchase", kUnlockDelay, &DevelopmentLine::UnlockAfterPurchase, Clock::Real);
 }
@@ -126,7 +129,11 @@ void DevelopmentLine::OnPointerReleased() {
 void DevelopmentLine::UnlockAfterPurchase() {
   SendUnlockEvent();
   CheckAndUnlock();
+  // The line stood still while locked: the first vehicle comes in now, on the resource in hand.
+  StartBringIn();
 }
+
+bool DevelopmentLine::Bought() const { return world().store().HasKey(areaKey); }
 
 void DevelopmentLine::CheckAndUnlock() {
   if (!world().store().HasKey(areaKey)) return;
@@ -170,7 +177,8 @@ Sequence DevelopmentLine::InstantiateAndTransferVehicle() {
     Log::Error(Who() + "the first entry of allCranes has no CraneManager");
     co_return;
   }
-  if (!crane->shipShifted || numberOfResources <= 0) co_return;
+  // Locked, the line waits: it is started again by the purchase.
+  if (!Bought() || !crane->shipShifted || numberOfResources <= 0) co_return;
   // References to this component's own fields: the sequence never outlives it.
   const Queue q = queue();
   if (q.current < 0 || static_cast<size_t>(q.current) >= q.waiting.size() ||

@@ -24,11 +24,12 @@ namespace ShipDevelopment {
 /// What the ship dock and the plane hangar share: a locked area bought once by tapping it,
 /// fed by its trucks whose scrap blocks become resources (minScrapToCount blocks each). It
 /// brings one waiting vehicle per resource in, lets the cranes fix its parts, takes the
-/// finished vehicle out and pays the area's development bonus for the crane level. The line
-/// runs whether the area is bought or not; only the sign, the area's content and the purchase
-/// depend on the lock (key areaKey). The object's box collider is both the delivery trigger
-/// on the truck route and the tap target. The vehicle queue lives in the concrete line,
-/// under that line's own field names (ships, planes), reached through queue().
+/// finished vehicle out and pays the area's development bonus for the crane level. While
+/// the area is locked (no key areaKey) the line stands still: it takes no delivery and
+/// brings nothing in; the purchase starts it. The object's box collider is the delivery
+/// trigger on the truck route; the locked lot carries a tap volume of its own. The vehicle
+/// queue lives in the concrete line, under that line's own field names (ships, planes),
+/// reached through queue().
 class DevelopmentLine : public Component {
  public:
   /// The cranes (each carries a CraneManager); the first gates the next vehicle.
@@ -74,6 +75,8 @@ class DevelopmentLine : public Component {
 
   /// Applies the bought look when the store holds areaKey.
   void CheckAndUnlock();
+  /// The store holds areaKey.
+  bool Bought() const;
   /// Makes one new waiting vehicle at the end of the queue.
   void SpawnNew();
   /// The same as SpawnNew.

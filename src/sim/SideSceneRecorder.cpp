@@ -1,5 +1,6 @@
 #include "sim/SideSceneRecorder.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
@@ -26,8 +27,19 @@ bool SideSceneRecorder::StreamEventsTo(const std::string& path, std::string* pro
   return timeline_.StreamTo(path, problem);
 }
 
+void SideSceneRecorder::KeepNone() { timeline_.KeepOnly({}); }
+
 void SideSceneRecorder::AfterFrame() {
-  if (!timeline_.BeginFrame()) return;
+  // Counted as they come: a scan of the whole timeline at every sample grows with the run.
+  for (const Record& r : timeline_.sink().records) {
+    if (r.kind != "hit") continue;
+    const bool byFighter = std::any_of(r.fields.begin(), r.fields.end(), [](const RecordField& f) {
+      const std::string* s = std::get_if<std::string>(&f.value);
+      return f.name == "by" && s && *s == "fighter";
+    });
+    ++hits_[byFighter ? 0 : 1];
+  }
+  if (!timeline_.BeginFrame() || !timeline_.recording()) return;
   std::vector<RecordField> fields{{"timeScale", world_.time().timeScale}};
   for (RecordField& f : StateFields()) fields.emplace_back("state." + f.name, std::move(f.value));
   timeline_.AddFields("sample", std::move(fields));
@@ -45,13 +57,8 @@ std::vector<RecordField> SideSceneRecorder::StateFields() const {
     out.emplace_back("falling", falling);
   }
   if (const RagdollForce* fighter = world_.FindObjectOfType<RagdollForce>(true)) {
-    int byFighter = 0, byOpponent = 0;
-    for (const SimEvent& e : timeline_.events) {
-      if (e.kind != "hit") continue;
-      ++(e.Text("by") == "fighter" ? byFighter : byOpponent);
-    }
-    out.emplace_back("hits.fighter", byFighter);
-    out.emplace_back("hits.opponent", byOpponent);
+    out.emplace_back("hits.fighter", hits_[0]);
+    out.emplace_back("hits.opponent", hits_[1]);
     PutPosition(out, "fighter", fighter->transform());
     if (fighter->opponentFighter) PutPosition(out, "opponent", fighter->opponentFighter->transform());
   }

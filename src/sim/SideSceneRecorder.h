@@ -18,6 +18,9 @@ class SideSceneRecorder {
 
   /// Also writes every event, as it happens, as one JSON line to `path` (see SimTimeline).
   bool StreamEventsTo(const std::string& path, std::string* problem);
+  /// Keeps no events in memory from now on (a run without JSON): memory stays flat, and
+  /// without an events file nothing is sampled.
+  void KeepNone();
   /// Closes the events file; empty when every event reached it, else what went wrong.
   std::string FinishEvents() { return timeline_.FinishStream(); }
   void AfterFrame();
@@ -34,6 +37,8 @@ class SideSceneRecorder {
  private:
   World& world_;
   SimTimeline timeline_;
+  /// Blows dealt so far by the fighter and by the opponent.
+  int hits_[2] = {0, 0};
 };
 
 }  // namespace fy

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "content/MainScene.h"
 #include "core/CoinsManager.h"
@@ -183,15 +184,48 @@ void SimRecorder::Sample() {
   timeline_.AddFields("sample", std::move(f));
 }
 
+void SimRecorder::KeepOnlyPurchases() { timeline_.KeepOnly({"purchase", "unlock"}); }
+
+void SimRecorder::WatchKeys() {
+  std::set<std::string> spots;
+  for (const SpotReferences* spot : world_.FindObjectsOfType<SpotReferences>(true)) spots.insert(spot->key());
+  std::set<std::string> seen;
+  for (std::string& k : KeyNames()) {
+    if (!seen.insert(k).second) continue;  // components sharing a key: one watch
+    WatchedKey w;
+    // Balances, progress flags and robot placement (merges move robots too) rise without a purchase.
+    const bool ignored =
+        k == "Coin" || k == "Level" || k == "TutorialShown" || spots.count(k) || k == GameConstants::TotalEaringPref;
+    const bool unlock = k == "UnlockedCrushers" || k == "ShipArea" || k == "PlaneArea" || k == "PowerHouseArea";
+    w.rise = ignored ? KeyRise::Ignored : unlock ? KeyRise::Unlock : KeyRise::Purchase;
+    w.name = std::move(k);
+    keys_.push_back(std::move(w));
+  }
+}
+
+void SimRecorder::PollKeys(bool first) {
+  // A level that rises is a purchase; an area or crusher key an unlock. Polled every frame,
+  // so one lookup a key and no text.
+  const KeyValueStore& store = world_.store();
+  for (WatchedKey& k : keys_) {
+    const int v = store.GetInt(k.name, kAbsent);
+    if (v == kAbsent) continue;  // not there yet (or text, which no level is)
+    const int before = k.value == kAbsent ? 0 : k.value;
+    k.value = v;
+    if (first || v <= before || k.rise == KeyRise::Ignored) continue;
+    Add(k.rise == KeyRise::Unlock ? "unlock" : "purchase", k.name, v);
+  }
+}
+
 void SimRecorder::AfterFrame() {
   const bool first = timeline_.beforeStart();
   const bool sampleDue = timeline_.BeginFrame();
   if (first) {
-    keyNames_ = KeyNames();  // the scene's components do not change their keys
-    for (const SpotReferences* spot : world_.FindObjectsOfType<SpotReferences>(true)) spotKeys_.insert(spot->key());
+    WatchKeys();  // the scene's components do not change their keys
     for (Button* b : world_.FindObjectsOfType<Button>(true)) buttons_.emplace_back(b);  // the interface is built once
   }
-  if (sampleDue) Sample();
+  // A sample nobody keeps or streams would cost two scans of every component a second.
+  if (sampleDue && timeline_.recording()) Sample();
 
   if (const CoinsManager* wallet = CoinsManager::instance.get()) {
     const long long now = wallet->GetCoins();
@@ -199,24 +233,7 @@ void SimRecorder::AfterFrame() {
     if (!first && now < coins) Add("spend", "coins", coins - now);
     coins = now;
   }
-
-  // Store keys: a level that rises is a purchase; an area or crusher key an unlock.
-  const KeyValueStore& store = world_.store();
-  for (const std::string& k : keyNames_) {
-    if (!store.HasKey(k)) continue;
-    const int v = store.GetInt(k);
-    const std::string text = std::to_string(v);
-    auto it = keys_.find(k);
-    const bool changed = it == keys_.end() || it->second != text;
-    const int before = it == keys_.end() ? 0 : std::atoi(it->second.c_str());
-    keys_[k] = text;
-    if (first || !changed || v <= before) continue;
-    if (k == "Coin" || k == "Level" || k == "TutorialShown" || spotKeys_.count(k) ||
-        k == GameConstants::TotalEaringPref)
-      continue;  // balances, progress flags and robot placement (merges move robots too)
-    const bool unlock = k == "UnlockedCrushers" || k == "ShipArea" || k == "PlaneArea" || k == "PowerHouseArea";
-    Add(unlock ? "unlock" : "purchase", k, v);
-  }
+  PollKeys(first);
 
   if (const TutorialManager* tm = TutorialManager::instance.get()) {
     const int s = static_cast<int>(tm->tutorialState);
@@ -262,6 +279,10 @@ void SimRecorder::AfterFrame() {
       const AnalyticsEvent& e = sink_->events[analyticsSeen_];
       Add("analytics", e.area + "/" + e.step, e.status);
     }
+    if (!timeline_.recording()) {  // drained and kept nowhere: let the sink start afresh
+      sink_->events.clear();
+      analyticsSeen_ = 0;
+    }
   }
 }
 
@@ -288,7 +309,7 @@ std::string SimRecorder::Summary() const {
   return out;
 }
 
-std::string SimRecorder::Json() const {
+std::string SimRecorder::Json(bool lean) const {
   nlohmann::ordered_json j;
   j["coins"] = coins;
   nlohmann::ordered_json purchases = nlohmann::ordered_json::array();
@@ -308,6 +329,7 @@ std::string SimRecorder::Json() const {
                          {"plane", unloads[3]}};
   j["tutorialEnded"] = tutorialEnded;
   j["store"] = StoreKeys();
+  if (lean) return j.dump(2);
   j["texts"] = ActiveTexts();
   j["timeline"] = nlohmann::ordered_json::parse(timeline_.Json());
   return j.dump(2);

@@ -1,6 +1,6 @@
 #pragma once
+#include <limits>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +48,11 @@ class SimRecorder {
   /// Closes the events file; empty when every event reached it, else what went wrong.
   std::string FinishEvents() { return timeline_.FinishStream(); }
 
+  /// From now on keeps only the purchases and unlocks in `events` (what the summary and a
+  /// lean JSON need), so that memory stays flat however long the run; the rest still goes
+  /// to the events file, and without one the once-a-second samples are not taken at all.
+  void KeepOnlyPurchases();
+
   void AfterFrame();
 
   /// Every key the save holds, with its value (integers as their decimal text).
@@ -57,8 +62,9 @@ class SimRecorder {
 
   /// Multi-line summary for people.
   std::string Summary() const;
-  /// The summary, store keys, texts and timeline as one JSON object.
-  std::string Json() const;
+  /// The summary, store keys, texts and timeline as one JSON object; `lean`: the summary and
+  /// the store keys only.
+  std::string Json(bool lean = false) const;
 
   long long coins = 0;
   int blocksStacked = 0;
@@ -66,11 +72,23 @@ class SimRecorder {
   int unloads[4] = {0, 0, 0, 0};
   int vehicles = 0, ships = 0, planes = 0, powerCycles = 0;
   bool tutorialEnded = false;
-  /// Every event so far, oldest first.
+  /// Every event so far, oldest first (only purchases and unlocks after KeepOnlyPurchases).
   const std::vector<SimEvent>& events = timeline_.events;
 
  private:
   std::vector<std::string> KeyNames() const;
+  /// How a watched store key's rise is told.
+  enum class KeyRise { Ignored, Purchase, Unlock };
+  struct WatchedKey {
+    std::string name;
+    KeyRise rise = KeyRise::Ignored;
+    /// The value last seen; kAbsent while the save has no such key.
+    int value = kAbsent;
+  };
+  static constexpr int kAbsent = std::numeric_limits<int>::min();
+
+  void WatchKeys();
+  void PollKeys(bool first);
   void Add(std::string kind, std::string what, long long value);
   void Sample();
 
@@ -83,9 +101,7 @@ class SimRecorder {
   std::vector<int> pyramids_;
   std::vector<int> trucks_;
   std::vector<int> truckPeaks_;
-  std::map<std::string, std::string> keys_;
-  std::vector<std::string> keyNames_;
-  std::set<std::string> spotKeys_;
+  std::vector<WatchedKey> keys_;
   std::vector<Ref<Button>> buttons_;
 };
 

@@ -1,5 +1,6 @@
 #include "sim/SimTimeline.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -91,7 +92,21 @@ bool SimTimeline::StreamTo(const std::string& path, std::string* problem) {
   stream_ = f;
   streamPath_ = path;
   streamProblem_.clear();
+  AttachSink();
   return true;
+}
+
+void SimTimeline::KeepOnly(std::vector<std::string> kinds) {
+  keepAll_ = false;
+  kept_ = std::move(kinds);
+  AttachSink();
+}
+
+void SimTimeline::AttachSink() {
+  if (recording())
+    world_.SetRecordSink(&sink_);
+  else if (world_.records() == &sink_)
+    world_.SetRecordSink(nullptr);  // a record nobody reads would cost its fields' strings
 }
 
 std::string SimTimeline::FinishStream() {
@@ -152,7 +167,7 @@ void SimTimeline::Push(SimEvent e) {
   // after it, so the file never holds a hole in the middle.
   if (stream_ && streamProblem_.empty() && std::fprintf(stream_, "%s\n", EventJson(e).c_str()) < 0)
     streamProblem_ = std::strerror(errno);
-  events.push_back(std::move(e));
+  if (keepAll_ || std::find(kept_.begin(), kept_.end(), e.kind) != kept_.end()) events.push_back(std::move(e));
 }
 
 std::string SimTimeline::Json() const {

@@ -45,9 +45,11 @@ std::string EventJson(const SimEvent& e);
 std::string FieldsJson(const std::vector<RecordField>& fields);
 
 /// The events of one headless run in order: what the components report (a RecordSink it
-/// attaches to the world for its lifetime) and what the recorder that owns it adds, with
-/// an optional JSON-lines copy written as they come. Call BeginFrame after every frame,
-/// before adding that frame's own events.
+/// attaches to the world while anything wants them) and what the recorder that owns it adds,
+/// with an optional JSON-lines copy written as they come. By default every event is kept
+/// in memory; a long run keeps only a few kinds (KeepOnly) so that its memory stays flat,
+/// and streams the rest. Call BeginFrame after every frame, before adding that frame's own
+/// events.
 class SimTimeline {
  public:
   explicit SimTimeline(World& world);
@@ -61,6 +63,12 @@ class SimTimeline {
   /// Writes out what the events file still buffers and closes it. Empty when every event
   /// reached it (or there is none), else what went wrong.
   std::string FinishStream();
+
+  /// Keeps in `events` only the events of `kinds` from now on; the others still go to the
+  /// stream. Without a stream the components' records are then not gathered at all.
+  void KeepOnly(std::vector<std::string> kinds);
+  /// Every event is wanted somewhere (kept or streamed): worth sampling and gathering.
+  bool recording() const { return keepAll_ || stream_; }
 
   /// Takes in the records reported during the frame just run (the first call fixes the
   /// run's start). True once every game second, from the first frame on: time to sample.
@@ -82,12 +90,16 @@ class SimTimeline {
 
  private:
   void Push(SimEvent e);
+  /// Attaches the sink while someone wants the components' records, detaches it otherwise.
+  void AttachSink();
 
   World& world_;
   RecordSink sink_;
   double start_ = -1;
   double nextSample_ = 0;
   std::FILE* stream_ = nullptr;
+  bool keepAll_ = true;
+  std::vector<std::string> kept_;
   std::string streamPath_;
   std::string streamProblem_;  // the first write to the events file that failed
 };

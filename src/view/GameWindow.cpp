@@ -83,6 +83,8 @@ struct RunState {
   double ticksPerSecond;
   uint64_t previousStart;
   int frame = 0;
+  AutoQuality autoQuality;
+  Quality chosen = settings.quality;  // the level the settings asked for last frame
 };
 
 struct GameWindow::Impl {
@@ -202,6 +204,7 @@ Vec2 GameWindow::drawableSize() const { return impl_->drawableSize(); }
 bool GameWindow::resetRequested() const { return impl_->resetRequested; }
 
 const PaintStats& GameWindow::lastPaintStats() const { return impl_->painter->stats(); }
+const RenderStats& GameWindow::lastRenderStats() const { return impl_->renderer->stats(); }
 
 int GameWindow::samples() const {
   int n = 0;
@@ -284,7 +287,14 @@ bool GameWindow::Frame(std::string* problem) {
   if (options.afterFrame) options.afterFrame(world, input.paused());
   input.Layout(world.screenSize());
 
-  if (options.settings) im.renderer->SetShadows(r.settings.shadows);  // the pause menu's choice
+  if (options.settings) {  // the pause menu's choice
+    // Choosing auto again in the menu measures again.
+    if (r.settings.quality != r.chosen && r.settings.quality == Quality::Auto) r.autoQuality = AutoQuality();
+    r.chosen = r.settings.quality;
+    const QualityLook q = LookOf(r.chosen == Quality::Auto ? r.autoQuality.level() : r.chosen);
+    im.renderer->SetShadows(r.settings.shadows && q.shadows, q.shadowMapSize);
+    im.renderer->SetRenderScale(q.renderScale);
+  }
   im.renderer->Draw(world, pixels);
   im.gui->BeginFrame(pixels, delta);
   im.painter->Paint(world, pixels);
@@ -296,7 +306,14 @@ bool GameWindow::Frame(std::string* problem) {
       return im.End(false);
   }
   SDL_GL_SwapWindow(im.window);
-  if (options.finishEachFrame) glFinish();
+  // A run that ends in a picture keeps auto at its first level (high): the picture must not
+  // depend on the machine's speed.
+  const bool timing = options.settings && options.screenshotPath.empty() && r.chosen == Quality::Auto &&
+                      !r.autoQuality.chosen() && !input.paused();
+  // An offscreen or software driver may not have drawn the frame yet: auto quality times
+  // what it really costs.
+  if (options.finishEachFrame || timing) glFinish();
+  if (timing) r.autoQuality.Frame(static_cast<double>(SDL_GetPerformanceCounter() - start) / r.ticksPerSecond);
   FrameShown(world.store());
   if (options.uncapped || BrowserPacesFrames()) return true;
 

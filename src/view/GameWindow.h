@@ -5,6 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "view/SceneLook.h"
+#include "view/SceneRenderer.h"
 #include "view/WidgetPainter.h"
 #include "view/WindowControls.h"
 #include "view/WindowSettings.h"
@@ -31,13 +32,15 @@ struct WindowOptions {
 struct RunOptions {
   /// Frames to run before returning; 0 runs until the window is closed.
   int frames = 0;
-  /// With a path, the last frame's picture is written there as PNG (needs frames > 0).
+  /// With a path, the last frame's picture is written there as PNG (needs frames > 0); auto
+  /// quality then draws at high throughout, whatever the machine.
   std::string screenshotPath;
   /// Called before each frame's step, after the window's events became input (scripted input).
   std::function<void(World&)> beforeFrame;
   /// Called after each frame, stepped or paused (sound cues).
   std::function<void(World&, bool paused)> afterFrame;
-  /// The window's settings (volumes, quality, fullscreen), the caller's; null: defaults.
+  /// The window's settings (volumes, quality, fullscreen), the caller's; null: defaults,
+  /// and the scene drawn as WindowOptions::look says (no quality level applied).
   WindowSettings* settings = nullptr;
   /// Where changed settings are written; empty: not written.
   std::string settingsPath;
@@ -92,6 +95,8 @@ class GameWindow {
   bool resetRequested() const;
   /// What the last frame's widgets drew (text sizes), for legibility checks.
   const PaintStats& lastPaintStats() const;
+  /// What the last frame's scene drawing sent to the driver (draws, triangles).
+  const RenderStats& lastRenderStats() const;
 
  private:
   struct Impl;

@@ -25,6 +25,8 @@ class GlMesh {
   /// True when the mesh is made of closed shells facing outward (see IsClosedOutward): its
   /// back faces never show, so they may be culled.
   bool closed() const { return closed_; }
+  /// Triangles a Draw sends.
+  int triangles() const { return static_cast<int>(indexCount_ / 3); }
 
  private:
   void Upload(const void* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount);

@@ -23,7 +23,7 @@ void PauseMenu::Layout(ScreenButtons& out, Vec2 screen, const WindowSettings& s)
   using L = ScreenButtons::Look;
   const float width = std::min(820.0f, screen.x - 140), cx = screen.x * 0.5f;
   const float left = cx - width * 0.5f, right = cx + width * 0.5f;
-  const int rows = confirming_ ? 3 : 8;
+  const int rows = confirming_ ? 3 : 9;
   // Rows of 104 with gaps of 22, squeezed on a short screen (a landscape window is 1080
   // high) so that the whole frame stays 40 pixels inside it.
   const float fit = std::min(1.0f, (screen.y - 80 - 150) / (static_cast<float>(rows) * (104 + 22)));
@@ -59,6 +59,7 @@ void PauseMenu::Layout(ScreenButtons& out, Vec2 screen, const WindowSettings& s)
   stepper(kSoundDown, kSoundUp, "Sound", s.soundVolume);
   stepper(kMusicDown, kMusicUp, "Music", s.musicVolume);
   row(kShadows, "Shadows", s.shadows ? "on" : "off", L::Plain);
+  row(kQuality, "Quality", NameOf(s.quality), L::Plain);
   row(kMultisampling, "Multisampling",
       s.multisampling == 0 ? "off" : std::to_string(s.multisampling) + "x (on next start)", L::Plain);
   row(kFullscreen, "Fullscreen (F11)", s.fullscreen ? "on" : "off", L::Plain);
@@ -83,6 +84,11 @@ PauseMenu::Action PauseMenu::Press(int id, WindowSettings& s) {
     case kMusicDown: s.musicVolume = Stepped(s.musicVolume, -kVolumeStep); return Action::SettingsChanged;
     case kMusicUp: s.musicVolume = Stepped(s.musicVolume, kVolumeStep); return Action::SettingsChanged;
     case kShadows: s.shadows = !s.shadows; return Action::SettingsChanged;
+    case kQuality: {
+      // auto, low, medium, high, and round again.
+      s.quality = static_cast<Quality>((static_cast<int>(s.quality) + 1) % 4);
+      return Action::SettingsChanged;
+    }
     case kMultisampling: {
       static constexpr int kSteps[] = {0, 2, 4, 8};
       const int* it = std::find(std::begin(kSteps), std::end(kSteps), s.multisampling);

@@ -5,7 +5,7 @@
 
 namespace fy::view {
 
-/// The pause menu: resume; sound and music volume; shadows and multisampling; fullscreen;
+/// The pause menu: resume; sound and music volume; shadows, quality and multisampling; fullscreen;
 /// reset progress (behind a confirmation); quit. It lays itself out as ScreenButtons and
 /// turns a press into what the window must do; the settings it changes are the caller's.
 class PauseMenu {
@@ -25,7 +25,8 @@ class PauseMenu {
     kReset,
     kResetConfirm,
     kResetCancel,
-    kQuit
+    kQuit,
+    kQuality
   };
   /// Volume change of one press of - or +.
   static constexpr float kVolumeStep = 0.1f;

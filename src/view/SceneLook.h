@@ -12,6 +12,9 @@ struct SceneLook {
   /// Skips drawing that cannot change the picture: the back faces of closed meshes, the
   /// sky where no view ray rises. Off draws all of it (tests compare the two).
   bool shortcuts = true;
+  /// Keeps the shadows of what stands still in a map of their own, drawn again only when one
+  /// of them moves; off draws every caster every frame (tests compare the two).
+  bool cachedShadows = true;
 };
 
 }  // namespace fy::view

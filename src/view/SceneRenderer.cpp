@@ -90,8 +90,9 @@ void main() {
   vec3 c = vAmbient.rgb;
 #ifdef SHADOWS
   bool inMap = all(lessThan(vLight, vec3(1.0))) && all(greaterThan(vLight.xy, vec2(0.0)));
-  // Faces turned from the sun get none of it: no tap. The rasterizer shades pixels in
-  // groups and skips the branch only where a whole group is turned away.
+  // Faces turned from the sun get none of it: no tap. A GPU skips the branch where a whole
+  // group of pixels is turned away; llvmpipe (Mesa 22) runs the tap under a mask for every
+  // pixel whatever the branch says (a plain ground costs the same with the tap never taken).
   if (!inMap) c += vSun;
   else if (vSun.r + vSun.g + vSun.b > 0.0) c += vSun * texture(uShadowMap, vec3(vLight.xy, vLight.z - 0.0008));
 #endif
@@ -335,6 +336,7 @@ struct SceneRenderer::Item {
   bool unlit;
   bool ground;    // lies flat on the ground: throws no shadow, drawn after what stands on it
   bool mirrored;  // the model turns the faces' winding round
+  Bounds placed;  // world box round what is drawn
 };
 
 SceneRenderer::SceneRenderer(const SceneLook& look, std::string modelFolder)
@@ -352,10 +354,18 @@ SceneRenderer::SceneRenderer(const SceneLook& look, std::string modelFolder)
   glGenVertexArrays(1, &skyVao_);
 }
 
-SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &skyVao_); }
+SceneRenderer::~SceneRenderer() {
+  DropTarget();
+  glDeleteVertexArrays(1, &skyVao_);
+}
 
-void SceneRenderer::SetShadows(bool on) {
+void SceneRenderer::SetShadows(bool on, int mapSize) {
+  if (on && mapSize > 0 && mapSize != look_.shadowMapSize) {
+    look_.shadowMapSize = mapSize;
+    shadow_.reset();
+  }
   if (on == (shadow_ != nullptr)) return;
+  stillValid_ = false;
   if (!on) {
     shadow_.reset();
     return;
@@ -394,7 +404,7 @@ void SceneRenderer::Collect(World& world, const Camera& cam, std::vector<Item>& 
                             bool advance) {
   const Vec3 eye = cam.transform().position(), camForward = cam.transform().forward();
   const auto depthOf = [&](const Vec3& p) { return glm::dot(p - eye, camForward); };
-  for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+  for (MeshRenderer* r : world.EnabledOfType<MeshRenderer>()) {
     if (!r->isActiveAndEnabled()) continue;
     const Bounds b = r->bounds();
     // Shadow casters just outside the view still throw shadows into it: keep what lies
@@ -423,6 +433,7 @@ void SceneRenderer::Collect(World& world, const Camera& cam, std::vector<Item>& 
       const Bounds placed = Bounds{Vec3(0), Vec3(0.5f)}.Transformed(item.model);
       item.ground = LiesOnGround(placed);
       item.top = placed.max().y;
+      item.placed = MeshRenderer::ShapeBounds(r->shape).Transformed(item.model);
       (item.color.w < kOpaqueAlpha ? blended : opaque).push_back(item);
       continue;
     }
@@ -457,12 +468,13 @@ void SceneRenderer::Collect(World& world, const Camera& cam, std::vector<Item>& 
       const Bounds placed = gpu->model->nodes()[static_cast<size_t>(part.node)].part.bounds.Transformed(item.model);
       item.ground = LiesOnGround(placed);
       item.top = placed.max().y;
+      item.placed = placed;
       (item.color.w < kOpaqueAlpha ? blended : opaque).push_back(item);
     }
   }
   blended.erase(std::remove_if(blended.begin(), blended.end(), [](const Item& it) { return it.order < 0; }),
                 blended.end());
-  for (SpriteRenderer* s : world.FindObjectsOfType<SpriteRenderer>()) {
+  for (SpriteRenderer* s : world.EnabledOfType<SpriteRenderer>()) {
     if (!s->isActiveAndEnabled()) continue;
     const Bounds b = s->bounds();
     if (!cam.BoxInView(b.center, b.extents)) continue;
@@ -480,36 +492,241 @@ void SceneRenderer::Collect(World& world, const Camera& cam, std::vector<Item>& 
   }
 }
 
-void SceneRenderer::DrawShadows(const std::vector<Item>& opaque, const Mat4& lightViewProjection) {
-  shadow_->BeginPass();
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_BLEND);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
-  depth_.Use();
-  depth_.Set("uViewProjection", lightViewProjection);
-  for (const Item& it : opaque) {
+// The shadow casters of one renderer: Collect leaves each renderer's items side by side.
+struct SceneRenderer::CasterGroup {
+  const Renderer* owner;
+  size_t begin, end;  // in the opaque items
+  int tiles[4];       // x0, y0, x1, y1 of the map's tiles its box covers, ends excluded
+};
+
+namespace {
+
+constexpr int kSettleFrames = 60;  // a caster that stood this many frames joins the still map
+constexpr int kMostStarts = 6;     // a restless caster waits at most 2^6 times as long
+constexpr int kJoinEvery = 120;    // frames at least between redraws of the still map made only to let casters join
+
+// A fingerprint of where a renderer's casters stand: their meshes and model matrices, bit
+// for bit, so that any change at all, however small, reads as a move.
+uint64_t PoseSignature(const void* mesh, const Mat4& model, bool mirrored, uint64_t h) {
+  const auto mix = [&](const void* data, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ULL;
+  };
+  mix(&mesh, sizeof mesh);
+  mix(&model, sizeof model);
+  mix(&mirrored, sizeof mirrored);
+  return h;
+}
+
+// The tiles of a map of `size` texels that a world box covers as the sun sees it, widened
+// by two texels for the rasterizer's rounding; false when the box lies off the map (the
+// light's frustum culls it).
+bool TilesOf(const Bounds& b, const Mat4& light, int size, int tiles[4]) {
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (int c = 0; c < 8; ++c) {
+    const Vec3 corner = b.center + b.extents * Vec3(c & 1 ? 1 : -1, c & 2 ? 1 : -1, c & 4 ? 1 : -1);
+    const Vec4 q = light * Vec4(corner, 1);
+    lo = glm::min(lo, Vec2(q));
+    hi = glm::max(hi, Vec2(q));
+  }
+  const float texels = static_cast<float>(size);
+  lo = (lo * 0.5f + 0.5f) * texels - 2.0f;
+  hi = (hi * 0.5f + 0.5f) * texels + 2.0f;
+  if (hi.x < 0 || hi.y < 0 || lo.x > texels || lo.y > texels) return false;
+  const float tile = texels / static_cast<float>(SceneRenderer::kShadowTiles);
+  const auto at = [&](float v, int add) {
+    return std::clamp(static_cast<int>(std::floor(v / tile)) + add, 0, SceneRenderer::kShadowTiles);
+  };
+  tiles[0] = at(lo.x, 0), tiles[1] = at(lo.y, 0), tiles[2] = at(hi.x, 1), tiles[3] = at(hi.y, 1);
+  return true;
+}
+
+}  // namespace
+
+bool SceneRenderer::Settled(const Caster& c) const {
+  const auto kind = restlessKinds_.find(c.kind);
+  return c.still >= kSettleFrames << std::max(c.starts, kind == restlessKinds_.end() ? 0 : kind->second);
+}
+
+void SceneRenderer::Restless(Caster& c) {
+  c.starts = std::min(c.starts + 1, kMostStarts);
+  int& kind = restlessKinds_[c.kind];
+  kind = std::min(kind + 1, kMostStarts);
+}
+
+void SceneRenderer::DrawCasters(const std::vector<Item>& opaque, const CasterGroup& g) {
+  for (size_t i = g.begin; i < g.end; ++i) {
+    const Item& it = opaque[i];
     if (it.ground) continue;
     // A closed mesh's faces towards the sun are nearer to it than its back faces, so
     // skipping those leaves the same depths.
     CullFor(it);
     depth_.Set("uModel", it.model);
     it.mesh->Draw();
+    Count(*it.mesh, true);
+  }
+}
+
+std::vector<SceneRenderer::CasterGroup> SceneRenderer::GroupCasters(const std::vector<Item>& opaque,
+                                                                    const Mat4& lightViewProjection) const {
+  std::vector<CasterGroup> groups;
+  for (size_t i = 0; i < opaque.size();) {
+    CasterGroup g{opaque[i].owner, i, i, {kShadowTiles, kShadowTiles, 0, 0}};
+    bool any = false;
+    for (; g.end < opaque.size() && opaque[g.end].owner == g.owner; ++g.end) {
+      int t[4];
+      if (opaque[g.end].ground || !TilesOf(opaque[g.end].placed, lightViewProjection, shadow_->size(), t)) continue;
+      any = true;
+      g.tiles[0] = std::min(g.tiles[0], t[0]), g.tiles[1] = std::min(g.tiles[1], t[1]);
+      g.tiles[2] = std::max(g.tiles[2], t[2]), g.tiles[3] = std::max(g.tiles[3], t[3]);
+    }
+    i = g.end;
+    if (any) groups.push_back(g);
+  }
+  return groups;
+}
+
+bool SceneRenderer::TrackCasters(const std::vector<Item>& opaque, const std::vector<CasterGroup>& groups) {
+  ++shadowFrame_;
+  bool stale = false;
+  for (const CasterGroup& g : groups) {
+    uint64_t signature = 0xcbf29ce484222325ULL;
+    for (size_t i = g.begin; i < g.end; ++i)
+      if (!opaque[i].ground) signature = PoseSignature(opaque[i].mesh, opaque[i].model, opaque[i].mirrored, signature);
+    Caster& c = casters_[g.owner];
+    const bool stood = c.seen + 1 == shadowFrame_ && c.signature == signature;
+    // What stops and starts again (a press, a robot's fingers, a waiting truck) waits
+    // longer each time before it counts as still: each start of a still caster costs a
+    // redraw of the still map.
+    c.kind = opaque[g.begin].mesh;
+    if (!stood && c.still > 0 && c.seen + 1 == shadowFrame_) Restless(c);
+    c.still = stood ? c.still + 1 : 0;
+    c.signature = signature;
+    c.seen = shadowFrame_;
+    stale |= c.inStill && c.still == 0;
+  }
+  for (auto it = casters_.begin(); it != casters_.end();) {
+    if (it->second.seen == shadowFrame_) {
+      ++it;
+      continue;
+    }
+    // Blocks picked up from a pile, scrap melted: a kind whose still ones go waits longer too.
+    if (it->second.inStill) Restless(it->second);
+    stale |= it->second.inStill;
+    it = casters_.erase(it);
+  }
+  return stale;
+}
+
+void SceneRenderer::RedrawStill(const std::vector<Item>& opaque, const std::vector<CasterGroup>& groups,
+                                const Mat4& lightViewProjection) {
+  // Every caster that stood long enough goes into the still map, drawn once until one of
+  // them moves; the sampled map starts as its copy.
+  shadow_->BeginStillPass();
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  for (const CasterGroup& g : groups) {
+    Caster& c = casters_[g.owner];
+    c.inStill = Settled(c);
+    if (c.inStill) DrawCasters(opaque, g);
+  }
+  shadow_->RestoreStill(0, 0, shadow_->size(), shadow_->size());
+  stillValid_ = true;
+  stillLight_ = lightViewProjection;
+  sinceStill_ = 0;
+  ++stats_.stillRedraws;
+}
+
+void SceneRenderer::RestoreTiles(const std::array<uint32_t, kShadowTiles>& now) {
+  // The tiles the moving casters covered last frame or cover now go back to what the still
+  // casters alone leave there, in runs along each row.
+  const int size = shadow_->size(), tile = size / kShadowTiles;
+  for (int y = 0; y < kShadowTiles; ++y) {
+    const uint32_t row = now[static_cast<size_t>(y)] | drawnOver_[static_cast<size_t>(y)];
+    for (int x = 0; x < kShadowTiles;) {
+      if (!(row >> x & 1u)) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < kShadowTiles && (row >> end & 1u)) ++end;
+      shadow_->RestoreStill(x * tile, y * tile, end == kShadowTiles ? size : end * tile,
+                            y + 1 == kShadowTiles ? size : (y + 1) * tile);
+      x = end;
+    }
+  }
+}
+
+void SceneRenderer::DrawShadows(const std::vector<Item>& opaque, const Mat4& lightViewProjection) {
+  const std::vector<CasterGroup> groups = GroupCasters(opaque, lightViewProjection);
+  // Which casters stood still since the last frame; a still caster that moved or went
+  // makes the still map stale.
+  const bool stale = TrackCasters(opaque, groups) || !stillValid_ || lightViewProjection != stillLight_;
+
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glPolygonOffset(1.5f, 2.0f);
+  depth_.Use();
+  depth_.Set("uViewProjection", lightViewProjection);
+
+  // While the sun's view moves with the camera nothing can be kept: all of it, straight
+  // into the sampled map, as before there was a still one.
+  const bool lightMoved = lightViewProjection != lastLight_;
+  lastLight_ = lightViewProjection;
+  if (!look_.cachedShadows || lightMoved) {
+    stillValid_ = false;
+    shadow_->BeginPass();
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    for (const CasterGroup& g : groups) DrawCasters(opaque, g);
+  } else {
+    ++sinceStill_;
+    bool join = false;
+    if (!stale && sinceStill_ >= kJoinEvery)
+      for (const CasterGroup& g : groups) join |= !casters_[g.owner].inStill && Settled(casters_[g.owner]);
+    std::array<uint32_t, kShadowTiles> touched{};
+    const auto mark = [&](const CasterGroup& g) {
+      for (int y = g.tiles[1]; y < g.tiles[3]; ++y)
+        for (int x = g.tiles[0]; x < g.tiles[2]; ++x) touched[static_cast<size_t>(y)] |= 1u << x;
+    };
+    if (stale || join) {
+      RedrawStill(opaque, groups, lightViewProjection);
+    } else {
+      for (const CasterGroup& g : groups)
+        if (!casters_[g.owner].inStill) mark(g);
+      RestoreTiles(touched);
+      touched.fill(0);
+    }
+    shadow_->ContinuePass();
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    for (const CasterGroup& g : groups) {
+      if (casters_[g.owner].inStill) continue;
+      mark(g);
+      DrawCasters(opaque, g);
+    }
+    drawnOver_ = touched;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::Draw(World& world, Vec2 pixels) {
+void SceneRenderer::Count(const GlMesh& mesh, bool shadowPass) {
+  ++stats_.draws;
+  stats_.triangles += mesh.triangles();
+  if (shadowPass) ++stats_.shadowDraws;
+}
+
+void SceneRenderer::Draw(World& world, Vec2 window) {
   // Camera::main and the renderers' bounds read the current world.
   World* previous = World::currentOrNull();
   world.MakeCurrent();
 
   const Camera* cam = Camera::main();
   const Color bg = cam ? cam->backgroundColor : Color{0.1f, 0.1f, 0.12f, 1};
-  if (!cam || pixels.x <= 0 || pixels.y <= 0) {
-    Clear(Vec2(std::max(pixels.x, 0.0f), std::max(pixels.y, 0.0f)), bg);
+  if (!cam || window.x <= 0 || window.y <= 0) {
+    DropTarget();
+    Clear(Vec2(std::max(window.x, 0.0f), std::max(window.y, 0.0f)), bg);
     if (previous) previous->MakeCurrent();
     return;
   }
@@ -520,7 +737,13 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
   lastTime_ = now;
   scroll_ = std::fmod(scroll_ + dt * 0.35f, 0.18f);
 
+  // Below full scale the scene goes to a smaller picture of our own, stretched over the
+  // window's at the end.
+  const Vec2 pixels = UseTarget(window);
   const CameraMatrices m = MatricesOf(*cam);
+  const int stillRedraws = stats_.stillRedraws;
+  stats_ = {};
+  stats_.stillRedraws = stillRedraws;
   cull_ = -1;  // whatever drew last (the widgets) may have left it either way
   Mat4 lightViewProjection(1);
   if (shadow_) {
@@ -557,10 +780,61 @@ void SceneRenderer::Draw(World& world, Vec2 pixels) {
   glDisable(GL_BLEND);
   glBindVertexArray(0);
   glUseProgram(0);
+  if (target_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), 0, 0,
+                      static_cast<GLint>(window.x), static_cast<GLint>(window.y), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
+  }
   if (previous) previous->MakeCurrent();
 }
 
+Vec2 SceneRenderer::UseTarget(Vec2 window) {
+  const Vec2 want = glm::max(glm::floor(window * renderScale_ + 0.5f), Vec2(1));
+  GLint multisampled = 0;
+  if (renderScale_ < 1.0f) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &multisampled);
+  }
+  // A blit may not stretch a picture onto a multisampled one: such a window draws at full scale.
+  if (renderScale_ >= 1.0f || want == window || multisampled) {
+    DropTarget();
+    return window;
+  }
+  if (want != targetSize_) {
+    DropTarget();
+    const auto w = static_cast<GLsizei>(want.x), h = static_cast<GLsizei>(want.y);
+    glGenFramebuffers(1, &target_);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    glGenRenderbuffers(1, &targetColour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColour_);
+    glGenRenderbuffers(1, &targetDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    targetSize_ = want;
+  }
+  return want;
+}
+
+void SceneRenderer::DropTarget() {
+  if (!target_) return;
+  glDeleteRenderbuffers(1, &targetDepth_);
+  glDeleteRenderbuffers(1, &targetColour_);
+  glDeleteFramebuffers(1, &target_);
+  target_ = targetColour_ = targetDepth_ = 0;
+  targetSize_ = Vec2(0);
+}
+
+void SceneRenderer::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
 void SceneRenderer::Clear(Vec2 pixels, Color background) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));
   glClearColor(background.r, background.g, background.b, 1);
   glDepthMask(GL_TRUE);
@@ -639,6 +913,7 @@ void SceneRenderer::DrawItem(const Item& it) {
   lit.Set("uColor", it.color);
   lit.Set("uUnlit", it.unlit ? 1.0f : 0.0f);
   it.mesh->Draw();
+  Count(*it.mesh, false);
 }
 
 void SceneRenderer::DrawSeeThrough(World& world, const Camera& cam, const CameraMatrices& m,
@@ -654,7 +929,7 @@ void SceneRenderer::DrawSeeThrough(World& world, const Camera& cam, const Camera
   for (const Item& it : blended) DrawItem(it);
 
   const Vec3 right = cam.transform().right(), up = cam.transform().up();
-  for (ParticleEffect* fx : world.FindObjectsOfType<ParticleEffect>()) {
+  for (ParticleEffect* fx : world.EnabledOfType<ParticleEffect>()) {
     if (!fx->isActiveAndEnabled() || !(fx->isPlaying() || fx->isPaused())) continue;
     AddParticles(*fx, particles_, right, up);
   }

@@ -6,9 +6,13 @@
 
 namespace fy::view {
 
-ShadowMap::ShadowMap(int size) : size_(size) {
-  glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
+namespace {
+
+// A depth texture of `size` texels a side, sampled with hardware comparison, and a
+// framebuffer drawing into it.
+void MakeDepthTarget(int size, GLuint& texture, GLuint& framebuffer) {
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -18,9 +22,9 @@ ShadowMap::ShadowMap(int size) : size_(size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &framebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
   const GLenum none = GL_NONE;  // glDrawBuffers: OpenGL ES has no glDrawBuffer
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
@@ -28,9 +32,41 @@ ShadowMap::ShadowMap(int size) : size_(size) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+}  // namespace
+
+ShadowMap::ShadowMap(int size) : size_(size) {
+  MakeDepthTarget(size, texture_, framebuffer_);
+  MakeDepthTarget(size, stillTexture_, stillFramebuffer_);
+}
+
 ShadowMap::~ShadowMap() {
+  glDeleteFramebuffers(1, &stillFramebuffer_);
+  glDeleteTextures(1, &stillTexture_);
   glDeleteFramebuffers(1, &framebuffer_);
   glDeleteTextures(1, &texture_);
+}
+
+void ShadowMap::BeginStillPass() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+  glViewport(0, 0, size_, size_);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::ContinuePass() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, size_, size_);
+  glDepthMask(GL_TRUE);
+}
+
+void ShadowMap::RestoreStill(int x0, int y0, int x1, int y1) const {
+  // Same format, same place, no scaling: a plain copy of depths (OpenGL ES 3.0 allows a
+  // depth blit only so).
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+  glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 
 void ShadowMap::BeginPass() const {

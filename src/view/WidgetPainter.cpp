@@ -311,7 +311,7 @@ void WidgetPainter::PaintWorldText(World& world, Vec2 pixels, bool overWidgets) 
   if (!cam) return;
   ImDrawList& list = overWidgets ? *gui_.frontList() : *gui_.backList();
   const float th = std::tan(cam->fieldOfView * 0.5f * math::kDeg2Rad);
-  for (WorldText* label : world.FindObjectsOfType<WorldText>()) {
+  for (WorldText* label : world.EnabledOfType<WorldText>()) {
     if (label->overWidgets != overWidgets || !label->isActiveAndEnabled() || label->text.empty()) continue;
     const Transform& t = label->transform();
     // The same projection as the headless maths: the label sits where picking sees it.
@@ -337,7 +337,7 @@ void WidgetPainter::PaintWorldText(World& world, Vec2 pixels, bool overWidgets) 
 }
 
 void WidgetPainter::PaintCanvases(World& world, Vec2 pixels) {
-  std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
+  std::vector<Canvas*> canvases = world.EnabledOfType<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   ImDrawList& list = *gui_.frontList();

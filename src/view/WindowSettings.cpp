@@ -51,6 +51,8 @@ std::string Apply(WindowSettings& s, const std::string& name, const std::string&
   } else if (name == "shadows" || name == "fullscreen") {
     if (!ReadBool(value, flag)) return name + " wants on or off";
     (name == "shadows" ? s.shadows : s.fullscreen) = flag;
+  } else if (name == "quality") {
+    if (!QualityNamed(value, s.quality)) return "quality wants auto, low, medium or high";
   } else if (name == "multisampling") {
     if (!ReadNumber(value, number) || (number != 0 && number != 2 && number != 4 && number != 8))
       return "multisampling wants 0, 2, 4 or 8";
@@ -108,6 +110,7 @@ bool WindowSettings::Save(const std::string& path, std::string* problem) const {
       << "soundVolume = " << soundVolume << "\n"
       << "musicVolume = " << musicVolume << "\n"
       << "shadows = " << (shadows ? "on" : "off") << "\n"
+      << "quality = " << NameOf(quality) << "\n"
       << "multisampling = " << multisampling << "\n"
       << "fullscreen = " << (fullscreen ? "on" : "off") << "\n";
   std::error_code ec;

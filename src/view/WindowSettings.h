@@ -2,18 +2,22 @@
 #include <string>
 #include <string_view>
 
+#include "view/RenderQuality.h"
+
 namespace fy::view {
 
 /// The window's own settings: volumes, graphics quality and fullscreen. They live in a small
 /// text file beside the save ("name = value" lines), never in the game's key-value store.
-/// The renderer reads `shadows` and `multisampling`; the audio mixer reads the volumes.
+/// The renderer reads `shadows`, `quality` and `multisampling`; the audio mixer reads the volumes.
 struct WindowSettings {
   /// Effects volume, 0..1.
   float soundVolume = 0.8f;
   /// Music volume, 0..1.
   float musicVolume = 0.4f;
-  /// Shadows drawn (for renderers that have them).
+  /// Shadows drawn (for renderers that have them), where the quality level has them.
   bool shadows = true;
+  /// Graphics quality: shadow maps, multisampling and render scale (see QualityLook).
+  Quality quality = Quality::Auto;
   /// Multisampling samples per pixel: 0 (off), 2, 4 or 8; takes effect when the window opens.
   /// Off by default: Mesa's software driver (the offscreen window) leaks with it, and the
   /// look the game is tested with has none.

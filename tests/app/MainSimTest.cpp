@@ -78,6 +78,31 @@ TEST_F(MainSimTest, TheSameSeedPlaysTheSameGameByteForByte) {
   EXPECT_GT(nlohmann::json::parse(first.out).at("store").size(), 10u) << "the store part is compared too";
 }
 
+// Two robots of the first kind merged into one of the second make more cars in the same
+// ten minutes than the two did: merged before the first vehicle comes in, and merged while
+// that vehicle is half-welded (the merge takes both robots off it mid-part).
+TEST_F(MainSimTest, AMergeRaisesTheFactorysCarsAnHour) {
+  const std::string opening =
+      "at 2.5 tap CrusherYard/CrusherSlot1/Tap\nat 4 press Canvas/CrusherPanel/LevelButton\n"
+      "at 5 press Canvas/CrusherPanel/CloseButton\nat 76 tap CarFactory/Tap\n"
+      "at 79 press Canvas/FactoryPanel/CloseButton\n";
+  const auto cars = [&](const std::string& name, const std::string& script) {
+    const SimRun r = Forgeyard("sim --seconds 600 --json --script " + File(name, script));
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.status == 0 ? nlohmann::json::parse(r.out)["vehicles"].get<int>() : -1;
+  };
+  const int kept = cars("kept.sim", opening);
+  if (kept < 0) GTEST_SKIP() << "no game scenes in this build";
+  // Merge at 50 s: inserted in time order, between the crusher's close and the factory tap.
+  std::string early = opening;
+  early.insert(early.find("at 76 "), "at 50 press Canvas/MergeButton\n");
+  const int mergedEarly = cars("early.sim", early);
+  const int mergedInWork = cars("inwork.sim", opening + "at 90 press Canvas/MergeButton\n");
+  EXPECT_GT(kept, 5) << "the factory works";
+  EXPECT_GT(mergedEarly, kept);
+  EXPECT_GT(mergedInWork, kept) << "a merge in mid-work must not stall the line";
+}
+
 TEST_F(MainSimTest, JsonHoldsTheSummaryStoreTextsAndTimeline) {
   const std::string script =
       File("t.sim", "at 2.5 tap CrusherYard/CrusherSlot1/Tap\nat 4 press Canvas/CrusherPanel/LevelButton\n");
@@ -93,7 +118,7 @@ TEST_F(MainSimTest, JsonHoldsTheSummaryStoreTextsAndTimeline) {
   EXPECT_EQ(j["purchases"][0]["key"], "CrusherLevel0");
   EXPECT_NEAR(j["purchases"][0]["t"].get<double>(), 4.0, 0.1);
   EXPECT_EQ(j["texts"]["Canvas/CrusherPanel/LevelText0"], "Lvl : 2 / 4") << j["texts"].dump();
-  EXPECT_EQ(j["texts"]["ShipLine/ShipPriceSign/Price"], "35K") << j["texts"].dump();
+  EXPECT_EQ(j["texts"]["ShipLine/ShipPriceSign/Price"], "15K") << j["texts"].dump();
   bool tutorial = false;
   for (const auto& e : j["timeline"]) tutorial |= e["kind"] == "tutorial" && e["what"] == "crusherClicked";
   EXPECT_TRUE(tutorial);
@@ -117,7 +142,8 @@ TEST_F(MainSimTest, EventsFileStreamsTheTimelineAndTheStoreListsEverySavedKey) {
     ++kinds[lines[k]["kind"].get<std::string>()];
   }
   EXPECT_EQ(kinds["sample"], 61) << "one sample a game second, at the first frame and at 1 .. 60 s";
-  for (const char* kind : {"weld", "fix", "load", "delivery", "halt", "drive", "enter", "press"})
+  // No "fix": the ship and plane lines are locked through the script and build nothing.
+  for (const char* kind : {"weld", "load", "delivery", "halt", "drive", "enter", "press"})
     EXPECT_GT(kinds[kind], 0) << kind;
   const nlohmann::json& sample = j["timeline"][0];
   ASSERT_EQ(sample["kind"], "sample");

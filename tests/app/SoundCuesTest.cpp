@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/SoundCues.h"
 #include "core/CoinsManager.h"
 #include "interaction/InteractionScene.h"
@@ -29,6 +31,28 @@ class SoundCuesTest : public testing::InteractionScene {
   }
   SoundCues cues;
 };
+
+TEST_F(SoundCuesTest, TheFirstReadOnlyLooks) {
+  core.coinsManager->IncreaseCoins(500);
+  pyramid->currentStackVal += 1;
+  SoundCues fresh;
+  const SoundCues::Cues c = fresh.Read(world());
+  EXPECT_FALSE(c.tap || c.coins || c.purchase || c.unlock || c.refused || c.crusher);
+}
+
+TEST_F(SoundCuesTest, PressesCloserThanTheGapAreOneCrusherSound) {
+  // Each frame is 1/60 s: the gap is 15 frames.
+  const int gap = static_cast<int>(std::lround(SoundCues::kCrusherGap * 60));
+  const auto pressThen = [&](int frames) {
+    pyramid->currentStackVal += 1;
+    return Frames(frames).crusher;
+  };
+  EXPECT_FALSE(Frames(5).crusher) << "no block pressed, no sound";
+  EXPECT_TRUE(pressThen(1));
+  EXPECT_FALSE(pressThen(gap)) << "the next block a frame later, within the gap";
+  EXPECT_TRUE(pressThen(1)) << "the gap has passed";
+  EXPECT_FALSE(Frames(gap * 2).crusher) << "nothing pressed since";
+}
 
 TEST_F(SoundCuesTest, QuietFramesGiveNoCue) {
   const SoundCues::Cues c = Frames(30);

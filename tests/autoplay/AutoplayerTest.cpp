@@ -20,6 +20,8 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "sim/SimRecorder.h"
 #include "support/TempDir.h"
 
@@ -143,9 +145,65 @@ TEST(AutoplayerTest, ReactionAndApmSpaceTheActions) {
   g.Play(300, [] { return false; });
   const auto& acts = g.player->actions();
   ASSERT_GT(acts.size(), 5u);
-  // 12 a minute is 5 s apart, less the jitter of a fifth.
-  for (size_t k = 1; k < acts.size(); ++k) EXPECT_GE(acts[k].t - acts[k - 1].t, 4.0 - 1e-6) << "action " << k;
-  EXPECT_LE(static_cast<double>(acts.size()), 300.0 / 60 * 12 + 1);
+  // 12 a minute is 5 player seconds apart, less the jitter of a fifth, however fast the
+  // game clock runs.
+  for (size_t k = 1; k < acts.size(); ++k) EXPECT_GE(acts[k].real - acts[k - 1].real, 4.0 - 1e-6) << "action " << k;
+  EXPECT_LE(static_cast<double>(acts.size()), acts.back().real / 60 * 12 + 1);
+  EXPECT_GT(g.seconds(), acts.back().real + 30) << "the line was never sped up: the test shows nothing";
+}
+
+TEST(AutoplayerTest, ACoveredButtonIsNotPressed) {
+  AutoplayedGame g("cheapest", 1);
+  g.Play(5, [] { return false; });
+  ScreenView view(*g.world, *g.scene);
+  std::string button;
+  for (const SimTarget& t : ListTargets(*g.world, *g.scene))
+    if (t.action == "press" && view.Pressable(t.path)) button = t.path;
+  ASSERT_NE(button, "") << "no pressable button to cover";
+  const size_t seen = g.recorder->events.size();
+  // A canvas above every other, one widget over the whole screen.
+  GameObject& cover = g.world->CreateGameObject("Cover");
+  cover.AddComponent<Canvas>().sortingOrder = 1000;
+  g.world->CreateGameObject("Sheet", &cover.transform()).AddComponent<Image>();
+  PlayerHands hands(*g.world, view, g.world->time().gameTime);
+  EXPECT_FALSE(hands.Press(button));
+  ASSERT_EQ(hands.actions().size(), 1u);
+  EXPECT_FALSE(hands.actions()[0].allowed);
+  EXPECT_EQ(hands.actions()[0].outcome, "covered");
+  g.world->StepFrames(1);
+  g.recorder->AfterFrame();
+  EXPECT_FALSE(view.Pressable(button));  // as the next frame shows it
+  for (size_t k = seen; k < g.recorder->events.size(); ++k)
+    EXPECT_NE(g.recorder->events[k].kind, "press") << "pressed " << g.recorder->events[k].Text("target");
+  // Uncovered, the same press goes through the screen point.
+  cover.SetActive(false);
+  g.world->StepFrames(1);
+  EXPECT_TRUE(view.Pressable(button));
+  hands.Press(button);
+  EXPECT_TRUE(hands.actions().back().allowed);
+  EXPECT_NE(hands.actions().back().outcome, "covered");
+}
+
+TEST(AutoplayerTest, APlayerThatCanReachNothingIsFlaggedStuck) {
+  AutoplayedGame g("cheapest", 2);
+  GameObject& cover = g.world->CreateGameObject("Cover");
+  cover.AddComponent<Canvas>().sortingOrder = 1000;
+  g.world->CreateGameObject("Sheet", &cover.transform()).AddComponent<Image>();
+  g.Play(150, [] { return false; });
+  EXPECT_LT(g.player->stuckAt(), 0) << "stuck before its three player minutes were up";
+  g.Play(600, [&] { return g.player->stuckAt() >= 0; });
+  EXPECT_GE(g.player->stuckAt(), 0);
+  EXPECT_LT(g.player->stuckAt(), 10) << "it wanted to act from the first look";
+}
+
+TEST(AutoplayerTest, TheFirstSeedsTutorialPlayerKeepsPlaying) {
+  // It once found every spot around the line covered and stood still for the rest of the hour.
+  AutoplayedGame g("tutorial", 1);
+  g.Play(900, [] { return false; });
+  EXPECT_LT(g.player->stuckAt(), 0);
+  int late = 0;
+  for (const PlayerAction& a : g.player->actions()) late += a.t > 300;
+  EXPECT_GT(late, 60);
 }
 
 /// Sets every price of a balance to 1 coin (a free 0 stays free).
@@ -164,13 +222,19 @@ void Cheapen(nlohmann::json& j) {
   }
 }
 
-TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
+/// The shipped balance with every price at 1 coin, written into `dir`; its path.
+std::string CheapBalanceFile(const testing::TempDir& dir) {
   std::ifstream in(DefaultBalancePath());
   nlohmann::json balance = nlohmann::json::parse(in);
   Cheapen(balance);
-  const testing::TempDir dir;
   const std::string path = dir.File("cheap.json");
   std::ofstream(path) << balance.dump();
+  return path;
+}
+
+TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
+  const testing::TempDir dir;
+  const std::string path = CheapBalanceFile(dir);
   AutoplayedGame g("cheapest", 1, path);
   g.Play(1800, [&] { return g.player->finished(); });
   ASSERT_TRUE(g.player->finished()) << g.recorder->Summary() << g.player->Summary();
@@ -182,6 +246,42 @@ TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
   EXPECT_EQ(keys.at("UnlockedCrushers"), "6");
   EXPECT_EQ(keys.at("PlaneArea"), "1");
   EXPECT_NE(keys.at("PlaneCraneLevel"), "0");
+}
+
+TEST(PurchaseValuerTest, ACopyEarnsWhatTheGameEarnsAndTheCoinMultiplierDoublesIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (!std::getenv("FY_LONG_TESTS"))
+    GTEST_SKIP() << "a forked copy per purchase; set FY_LONG_TESTS=1 to run under ASan";
+#endif
+  const testing::TempDir dir;
+  const std::string path = CheapBalanceFile(dir);
+  AutoplayedGame g("cheapest:fork=30", 4, path);
+  const auto valued = [&](const std::string& offer) -> const PurchaseValue* {
+    for (const PurchaseValue& v : g.player->values())
+      if (v.offer == offer) return &v;
+    return nullptr;
+  };
+  g.Play(900, [&] { return valued("income") != nullptr; });
+  const PurchaseValue* income = valued("income");
+  ASSERT_NE(income, nullptr) << g.player->Summary();
+  // Every payout of the copy with the multiplier is twice the other copy's, coin for coin
+  // but for the rounding of each payout.
+  ASSERT_GT(income->earnedWithout, 100);
+  EXPECT_NEAR(income->earnedWith, 2 * income->earnedWithout, 0.03 * income->earnedWithout);
+  EXPECT_NEAR(income->gainPerMinute, income->earnedWithout * 60 / 30, 0.03 * income->gainPerMinute);
+  EXPECT_GT(income->paybackSeconds, 0);
+
+  // A copy that nobody plays earns what the game itself earns over the same seconds.
+  const double copy = PurchaseValuer::EarnedByIdleCopy(*g.world, 60);
+  long long last = g.recorder->coins, earned = 0;
+  const double end = g.world->time().gameTime + 60;
+  while (g.world->time().gameTime + 1e-9 < end) {
+    g.world->StepFrames(1);
+    g.recorder->AfterFrame();
+    if (g.recorder->coins > last) earned += g.recorder->coins - last;
+    last = g.recorder->coins;
+  }
+  EXPECT_EQ(copy, static_cast<double>(earned));
 }
 
 struct SettingsCase {
@@ -200,14 +300,16 @@ TEST_P(PlayerSettingsTest, ParsesOrNamesWhatIsWrong) {
     EXPECT_NE(problem.find(GetParam().problem), std::string::npos) << problem;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerSettingsTest,
-                         ::testing::Values(SettingsCase{"cheapest", ""}, SettingsCase{"saver:apm=30", ""},
-                                           SettingsCase{"payback:apm=20,reaction=0.5,jitter=0", ""},
-                                           SettingsCase{"nobody", "unknown player 'nobody'"},
-                                           SettingsCase{"cheapest:apm=0", "apm"},
-                                           SettingsCase{"cheapest:apm=fast", "apm"},
-                                           SettingsCase{"cheapest:jitter=1", "jitter"},
-                                           SettingsCase{"cheapest:speed=3", "unknown player setting 'speed'"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerSettingsTest,
+    ::testing::Values(SettingsCase{"cheapest", ""}, SettingsCase{"saver:apm=30", ""},
+                      SettingsCase{"payback:apm=20,reaction=0.5,jitter=0", ""},
+                      SettingsCase{"nobody", "unknown player 'nobody'"}, SettingsCase{"cheapest:apm=0", "apm"},
+                      SettingsCase{"cheapest:apm=fast", "apm"}, SettingsCase{"cheapest:jitter=1", "jitter"},
+                      SettingsCase{"cheapest:speed=3", "unknown player setting 'speed'"},
+                      SettingsCase{"cheapest:merge=never", ""}, SettingsCase{"cheapest:merge=always", ""},
+                      SettingsCase{"payback:fork=120", ""}, SettingsCase{"payback:fork=-1", "fork"},
+                      SettingsCase{"cheapest:merge=sometimes", "merge wants never, full or always"}));
 
 TEST(ScreenViewTest, ReadsAmountsAsLabelsShowThem) {
   struct {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,12 +12,15 @@
 #include "content/MainScene.h"
 #include "content/SideScenes.h"
 #include "core/CoinsManager.h"
+#include "core/GameManager.h"
 #include "core/UpgradeDescription.h"
+#include "factory/CFGamePlay.h"
 #include "interaction/ObjectFollower.h"
 #include "interaction/TutorialFocus.h"
 #include "interaction/TutorialHint.h"
 #include "interaction/TutorialManager.h"
 #include "logistics/CrusherSceneManager.h"
+#include "logistics/LinearConveyor.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -27,9 +32,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "powerhouse/PHManager.h"
+#include "shipyard/CraneManager.h"
+#include "shipyard/CraneUpgradeManager.h"
 #include "sim/SimScript.h"
 #include "support/MainSceneLoad.h"
 #include "support/WorldTest.h"
+#include "upgrades/AddRobotUpgradeManager.h"
 #include "view/WidgetPainter.h"
 
 namespace fy {
@@ -103,48 +112,100 @@ TEST(UpgradeDescriptionText, ReadsTheLevelTextsOfEveryUpgrade) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(UpgradeDescription::Describe(c.level, c.what, c.offset, c.prefix, c.atTop), c.want) << c.level;
+  EXPECT_EQ(UpgradeDescription::LevelOf("Lvl : 2 / 4"), std::make_pair(2, 4));
+  EXPECT_EQ(UpgradeDescription::LevelOf("Lvl: 10 / 10"), std::make_pair(10, 10));
+  EXPECT_FALSE(UpgradeDescription::LevelOf("Lvl: 7"));
+  EXPECT_FALSE(UpgradeDescription::LevelOf(""));
   EXPECT_EQ(UpgradeDescription::PriceOf("25000$"), 25000);
   EXPECT_EQ(UpgradeDescription::PriceOf("250"), 250);
   EXPECT_FALSE(UpgradeDescription::PriceOf(""));
 }
 
-// Every panel has its title; every upgrade's line names the next level's value, and after a
-// purchase the line moves on by one, as the panel's own level text does.
-TEST_F(PresentationTest, EveryPanelHasATitleAndDescriptionsThatFollowPurchases) {
+/// The first word after `words` and the first word after " -> " in an effect line ("Fuel
+/// burns 6.0 s -> 7.0 s a unit" after "Fuel burns " gives "6.0" and "7.0"); empty when the
+/// line does not start with `words` or has no arrow.
+std::pair<std::string, std::string> Change(const std::string& line, const std::string& words) {
+  const size_t arrow = line.find(" -> ");
+  if (line.rfind(words, 0) != 0 || arrow == std::string::npos) return {};
+  const auto word = [&](size_t from) { return line.substr(from, line.find_first_of(" ", from) - from); };
+  return {word(words.size()), word(arrow + 4)};
+}
+
+std::string Decimals(double v, int digits) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+  return buf;
+}
+
+// Every panel has its title, and every upgrade's line names what its purchase really
+// changes: the value the line shows before the arrow is the game's value now, and after the
+// purchase the game's value is the one the line showed after the arrow.
+TEST_F(PresentationTest, EveryUpgradeLineNamesTheChangeItsPurchaseMakes) {
   Load({{"TutorialShown", 1}, {"Coin", 50'000'000}, {"ShipArea", 1}, {"PlaneArea", 1}, {"PowerHouseArea", 1}});
-  const char* titles[] = {"Crusher", "Car Factory", "Power House", "Ship Dock", "Plane Hangar"};
-  const auto values = [](const std::string& line) {  // "what A -> B" as {A, B}
-    const size_t arrow = line.find(" -> ");
-    if (arrow == std::string::npos) return std::pair<std::string, std::string>{};
-    const size_t space = line.rfind(' ', arrow - 1);
-    return std::pair<std::string, std::string>{line.substr(space + 1, arrow - space - 1), line.substr(arrow + 4)};
+  MainScene& m = *scene;
+  const GameManager& gm = *m.core.gameManager;
+  const auto crusher = [&]() -> const CrusherSceneManager::Crusher& { return m.yard.manager->allCrushers[0]; };
+  const float crusherSpeed = m.yard.manager->crusherSpeed;
+  const auto multiplier = [&] { return "x" + std::to_string(m.core.coinsManager->coinsLevel); };
+  struct Upgrade {
+    size_t panel;
+    int button;
+    const char* startsWith;                  // the line's own words for the change
+    std::function<std::string()> realValue;  // the game's value, written as the line writes it
   };
-  int purchases = 0;
+  const std::vector<Upgrade> upgrades = {
+      {0, 0, "Model only: look ", [&] { return std::to_string(crusher().crusherLevel + 1); }},
+      {0, 1, "Scrap flow ", [&] { return "x" + Decimals(crusher().Conveyors[0]->speed / crusherSpeed, 2); }},
+      {0, 2, "All income ", multiplier},  // one multiplier behind every panel's third button
+      {1, 0, "+1 robot, a car pays ",
+       [&] {
+         return std::to_string(gm.vehicleWeldBonus[static_cast<size_t>(m.factory.addRobotUpgrade->addRobotLevel)]);
+       }},
+      {1, 1, "Line speed ", [&] { return Decimals(m.factory.line->startSpeed, 1); }},
+      {2, 0, "Power pays ",
+       [&] { return std::to_string(gm.powerGenerationBonus[static_cast<size_t>(m.power.manager->chimneyLevel)]); }},
+      {2, 1, "Fuel burns ",
+       [&] { return Decimals(m.power.manager->consumptionTime + static_cast<float>(m.power.manager->speedLevel), 1); }},
+      {3, 0, "A ship pays ",
+       [&] { return std::to_string(gm.shipDevelopmentBonus[static_cast<size_t>(m.ship.craneUpgrade->craneLevel)]); }},
+      {3, 1, "Crane step ", [&] { return Decimals(m.ship.cranes[0]->StepTime(), 1); }},
+      {4, 0, "A plane pays ",
+       [&] { return std::to_string(gm.planeDevelopmentBonus[static_cast<size_t>(m.plane.craneUpgrade->craneLevel)]); }},
+      {4, 1, "Crane step ", [&] { return Decimals(m.plane.cranes[0]->StepTime(), 1); }},
+  };
+  const char* titles[] = {"Crusher", "Car Factory", "Power House", "Ship Dock", "Plane Hangar"};
   for (size_t k = 0; k < 5; ++k) {
-    OpenPanel(k);
-    const CoreFixturePanel& panel = scene->core.panels[k];
-    ASSERT_TRUE(panel.title);
-    EXPECT_EQ(panel.title->text, titles[k]);
-    ASSERT_EQ(panel.descriptions.size(), 3u);
-    for (int b = 0; b < 3; ++b) {
-      const UpgradeDescription& d = *panel.descriptions[static_cast<size_t>(b)];
+    ASSERT_TRUE(m.core.panels[k].title);
+    EXPECT_EQ(m.core.panels[k].title->text, titles[k]);
+    ASSERT_EQ(m.core.panels[k].descriptions.size(), 3u);
+  }
+  for (const Upgrade& u : upgrades) {
+    OpenPanel(u.panel);
+    const CoreFixturePanel& panel = m.core.panels[u.panel];
+    const UpgradeDescription& d = *panel.descriptions[static_cast<size_t>(u.button)];
+    // Two purchases each: the second line follows the first purchase.
+    for (int round = 0; round < 2; ++round) {
       const std::string before = d.description->text;
-      SCOPED_TRACE(std::string(titles[k]) + " button " + std::to_string(b) + ": " + before);
-      // The shared multiplier once bought out, and the plane panel's, which the wallet
-      // leaves without texts.
-      if (before.find("(max)") != std::string::npos || panel.ui.TextAt(b)->text.empty()) continue;
-      const auto [was, next] = values(before);
-      ASSERT_FALSE(next.empty());
-      EXPECT_EQ(before.rfind(d.what + " ", 0), 0u);
-      ASSERT_TRUE(panel.ui.ButtonAt(b)->Press()) << "affordable with 50M coins";
-      ++purchases;
+      SCOPED_TRACE(std::string(titles[u.panel]) + " button " + std::to_string(u.button) + ": " + before);
+      EXPECT_EQ(before.rfind(u.startsWith, 0), 0u);
+      const auto [was, next] = Change(before, u.startsWith);
+      ASSERT_FALSE(next.empty()) << "a line with a change to buy";
+      EXPECT_EQ(was, u.realValue()) << "the line's value now";
+      ASSERT_TRUE(panel.ui.ButtonAt(u.button)->Press()) << "affordable with 50M coins";
       StepFrames(2);
-      const std::string after = d.description->text;
-      const auto [now, then] = values(after);
-      EXPECT_TRUE(now == next || after == d.what + " " + next + " (max)") << after;
+      EXPECT_EQ(u.realValue(), next) << "the value the line promised";
     }
   }
-  EXPECT_GE(purchases, 12);
+}
+
+// The line of the last level says so, and one past the last never shows.
+TEST_F(PresentationTest, TheTopLevelsLineSaysMax) {
+  Load({{"TutorialShown", 1}, {"PowerHouseArea", 1}, {"PHSpeedUpgrade", 10}, {"ChimneyUpgrade", 3}, {"CoinLevel", 3}});
+  OpenPanel(2);
+  const CoreFixturePanel& panel = scene->core.panels[2];
+  EXPECT_EQ(panel.descriptions[0]->description->text, "Power pays 1200 a unit (max)");
+  EXPECT_EQ(panel.descriptions[1]->description->text, "Fuel burns 15.0 s a unit (max)");
+  EXPECT_EQ(panel.descriptions[2]->description->text, "All income x3 (max)");
 }
 
 // A press on an upgrade the balance cannot pay: the button says what is missing, the press
@@ -157,7 +218,7 @@ TEST_F(PresentationTest, AnUnaffordablePressShakesTheButtonAndShowsTheMessageBes
   ASSERT_FALSE(button.interactable);
   const long long price = *UpgradeDescription::PriceOf(panel.ui.TextAt(3)->text);
   EXPECT_EQ(panel.descriptions[0]->shortfall->text, "need " + std::to_string(price) + " more");
-  EXPECT_EQ(panel.descriptions[0]->description->text, "Crusher level 1 -> 2");
+  EXPECT_EQ(panel.descriptions[0]->description->text, "Model only: look 1 -> 2");
 
   RectTransform& rect = RectTransform::Of(button.gameObject());
   const Vec2 home = rect.anchoredPosition();
@@ -210,6 +271,13 @@ TEST_F(PresentationTest, ThePointerSitsOnEachStepsTargetAndLastingHintsFadeAfter
         const auto hit = world().module<PhysicsWorld>().Raycast(cam->ScreenPointToRay(tip), cam->farClipPlane);
         ASSERT_TRUE(hit.has_value());
         EXPECT_EQ(hit->gameObject.get(), &target) << "the ray lands on " << hit->gameObject->name;
+        // The outline rings the target's box as the camera sees it, not a point.
+        Rect ring;
+        Vec2 aim;
+        ASSERT_TRUE(TutorialFocus::ScreenPlaceOf(target, ring, aim));
+        EXPECT_GT(ring.size().x, 20) << "outline " << ring.min.x << ".." << ring.max.x;
+        EXPECT_GT(ring.size().y, 20) << "outline " << ring.min.y << ".." << ring.max.y;
+        EXPECT_TRUE(ring.Contains(Camera::main()->WorldToScreenPoint(hit->point)));
       }
       checked[k] = true;
     }

@@ -66,6 +66,29 @@ TEST_F(RoboticArmTest, ABothSidesRobotTakesItsSecondSidesPosesAfterTheFirstSide)
   ASSERT_TRUE(RunUntil([&] { return refs.itemState == ItemState::deployed; }, 30)) << "and then it paints alone";
 }
 
+// The copy of a part rides in the gripper while the arm swings it, and is let go where the
+// part is: it stays put in the world as it leaves the gripper.
+TEST_F(RoboticArmTest, TheCarriedCopyRidesInTheGripperUntilItIsLetGo) {
+  BuildFactory();
+  RoboticArmManager& arm = robot(0, 0);
+  ASSERT_TRUE(arm.robotClutch);
+  ASSERT_TRUE(RunUntil([&] { return !arm.objectsInUse.empty() && arm.objectsInUse.back(); }, 30));
+  GameObject& copy = *arm.objectsInUse.back();
+  EXPECT_EQ(copy.transform().parent(), arm.robotClutch.get()) << "carried in the gripper";
+  EXPECT_TRUE(copy.activeSelf());
+  // Watch the frame it leaves the gripper: the world pose it had is the one it keeps.
+  Vec3 before = copy.transform().position();
+  bool released = false;
+  for (int frame = 0; frame < 60 * 30 && !released; ++frame) {
+    before = copy.transform().position();
+    StepFrames(1);
+    released = copy.transform().parent() != arm.robotClutch.get();
+  }
+  ASSERT_TRUE(released) << "the copy is let go within 30 s";
+  EXPECT_EQ(copy.transform().parent(), nullptr);
+  EXPECT_LT(glm::distance(copy.transform().position(), before), 0.5f) << "no jump as it leaves the gripper";
+}
+
 struct PickCase {
   int robotLevel;  // 1: line speed 1; 3: 1.5; 6: 3
   float rate;      // the pick clip's pace: half a step per step of line speed above 1

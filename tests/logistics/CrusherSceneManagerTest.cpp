@@ -182,6 +182,9 @@ TEST_F(CrusherSceneManagerTest, TheTopCrusherLevelReadsFourOfFourAndItsButtonSta
   EXPECT_EQ(PanelText(UIRefs::TaskSpecificUI::kLevelButtonLevelText).text, "Lvl : 4 / 4");
   StepFrames(1);
   EXPECT_FALSE(PanelButton(UIRefs::TaskSpecificUI::kLevelButton).interactable);
+  ASSERT_NE(PanelButton(UIRefs::TaskSpecificUI::kLevelButton).refusedWhy, nullptr);
+  EXPECT_STREQ(PanelButton(UIRefs::TaskSpecificUI::kLevelButton).refusedWhy, "at the top level")
+      << "the press is refused for the level, not for the coins";
   EXPECT_TRUE(PanelButton(UIRefs::TaskSpecificUI::kSpeedButton).interactable);
   EXPECT_TRUE(yard.slots[0].levelModels[3]->activeSelf());
   EXPECT_FALSE(yard.slots[0].levelModels[0]->activeSelf());

@@ -92,5 +92,20 @@ TEST_F(WaypointTrafficTest, TheObjectMovesOnlyWhileThePointerIsHeldAndKeepsItsSe
   EXPECT_NEAR(mover->transform().position().x, 0, 1e-4f) << "still on the same segment";
 }
 
+TEST_F(WaypointTrafficTest, AnObjectStandingOnItsPointKeepsTheWayItFaces) {
+  MoveObjectOnWayPoints* mover = nullptr;
+  const Quat facing = math::Euler(Vec3(0, 90, 0));
+  Build([&](World& w) {
+    GameObject& g = w.CreateGameObject("Mover");
+    g.transform().SetRotation(facing);
+    mover = &g.AddComponent<MoveObjectOnWayPoints>();
+    GameObject& point = w.CreateGameObject("Track");  // where the mover stands
+    mover->trackPoints.emplace_back(&point);
+  });
+  StepFrames(30);
+  EXPECT_NEAR(std::abs(glm::dot(mover->transform().rotation(), facing)), 1, 1e-5f)
+      << "there is no way to face on the point itself";
+}
+
 }  // namespace
 }  // namespace fy::testing

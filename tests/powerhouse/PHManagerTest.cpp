@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cycles, PowerHouseCycleTest,
 // The cycle that burns the last unit ends in a frame's sequence phase; a truck unloading in
 // the next frame's physics step must still get its fuel burnt.
 TEST_F(PHManagerTest, FuelDeliveredRightAfterTheLastUnitBurnsStartsANewCycle) {
+  world().store().SetInt("PowerHouseArea", 1);
   BuildScene();
   Deliver(3);
   RunUntil([&] { return ph().numberOfResources == 0; }, 7);
@@ -121,6 +122,7 @@ TEST_F(PHManagerTest, FuelDeliveredRightAfterTheLastUnitBurnsStartsANewCycle) {
 }
 
 TEST_F(PHManagerTest, DollarSignsPopOverTheSignsOneEveryThirtyFiveHundredths) {
+  world().store().SetInt("PowerHouseArea", 1);
   BuildScene();
   Transform& holder = scene.gameManager->dollarSign->transform().parent()->gameObject().transform();
   const double t0 = Deliver(3);
@@ -180,6 +182,23 @@ TEST_F(PHManagerTest, TheLockedPowerHouseShowsItsPriceAndLevelsFromTheStore) {
   EXPECT_EQ(panel.TextAt(UIRefs::TaskSpecificUI::kLevelButtonPriceText)->text, "12000$");
   EXPECT_EQ(panel.TextAt(UIRefs::TaskSpecificUI::kSpeedButtonPriceText)->text, "6000$");
   EXPECT_EQ(power.stockText->text, "0");
+}
+
+}  // namespace
+}  // namespace fy
+
+namespace fy {
+namespace {
+
+// A power house in a scene without the interface (no UIRefs): it says so and carries on.
+class LonePowerHouseTest : public testing::WorldTest {};
+
+TEST_F(LonePowerHouseTest, WithoutThePanelsItLogsAndRunsOn) {
+  PHManager* ph = nullptr;
+  Build([&](World& w) { ph = &w.CreateGameObject("PowerHouse").AddComponent<PHManager>(); });
+  StepFrames(3);
+  ASSERT_TRUE(ph);
+  EXPECT_EQ(log.CountContaining("the scene's UIRefs has no power house panel"), 1);
 }
 
 }  // namespace

@@ -18,8 +18,9 @@ constexpr double kFrame = World::kHeadlessFrame;
 
 enum class Area { PowerHouse, Ship, Plane };
 
-/// Trucks driving into one (locked) area one after another, 21 s apart, and what each
-/// delivery books: resources added so far and the part-count left.
+/// Trucks driving into one area one after another, 21 s apart, and what each delivery
+/// books: resources added so far and the part-count left. Every area is bought unless the
+/// case leaves its own area locked.
 struct DeliveryCase {
   const char* name;
   Area area;
@@ -29,6 +30,7 @@ struct DeliveryCase {
   std::vector<int> loads;
   std::vector<int> addedSoFar;  // empty: every truck passes without effect
   std::vector<int> countAfter;
+  bool locked = false;  // the case's area is not bought
 };
 
 class ProductionAreaDeliveryTest : public testing::ProductionSceneTest,
@@ -49,6 +51,14 @@ class ProductionAreaDeliveryTest : public testing::ProductionSceneTest,
       case Area::Plane: return plane.manager->currentScrapCount;
     }
     return power.manager->currentScrapCount;
+  }
+  static const char* AreaKey(Area a) {
+    switch (a) {
+      case Area::PowerHouse: return "PowerHouseArea";
+      case Area::Ship: return "ShipArea";
+      case Area::Plane: return "PlaneArea";
+    }
+    return "";
   }
   BoxCollider& Trigger(Area a) {
     switch (a) {
@@ -98,6 +108,8 @@ TEST_P(ProductionAreaDeliveryTest, BooksEveryFullSetOfBlocksAsOneResource) {
   balance.powerHouse.minScrapToCount = c.area == Area::PowerHouse ? c.minScrapToCount : 3;
   balance.shipDock.minScrapToCount = c.area == Area::Ship ? c.minScrapToCount : 4;
   balance.planeHangar.minScrapToCount = c.area == Area::Plane ? c.minScrapToCount : 4;
+  for (Area a : {Area::PowerHouse, Area::Ship, Area::Plane})
+    if (!(c.locked && a == c.area)) world().store().SetInt(AreaKey(a), 1);
   BuildScene();
   Count(c.area) = c.countBefore;
   RecordSink sink(world().time());
@@ -137,7 +149,7 @@ TEST_P(ProductionAreaDeliveryTest, BooksEveryFullSetOfBlocksAsOneResource) {
 INSTANTIATE_TEST_SUITE_P(
     Deliveries, ProductionAreaDeliveryTest,
     ::testing::Values(
-        DeliveryCase{"PowerHouseTwoTwoTwoMakeTwoUnitsWhileLocked",
+        DeliveryCase{"PowerHouseTwoTwoTwoMakeTwoUnits",
                      Area::PowerHouse,
                      TruckType::powerHouseDeliever,
                      3,
@@ -153,12 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
         DeliveryCase{"PlaneIgnoresCargoTrucks", Area::Plane, TruckType::cargoDeliever, 4, 0, {8}, {}, {}},
         DeliveryCase{"ShipIgnoresPowerHouseTrucks", Area::Ship, TruckType::powerHouseDeliever, 4, 0, {5}, {}, {}},
         DeliveryCase{"PowerHouseIgnoresCarTrucks", Area::PowerHouse, TruckType::vehicleDeliever, 3, 0, {6}, {}, {}},
-        DeliveryCase{"ShipIgnoresAnEmptyCargoTruck", Area::Ship, TruckType::cargoDeliever, 4, 0, {0}, {}, {}}),
+        DeliveryCase{"ShipIgnoresAnEmptyCargoTruck", Area::Ship, TruckType::cargoDeliever, 4, 0, {0}, {}, {}},
+        // A locked area takes nothing in: its trucks drive through loaded.
+        DeliveryCase{
+            "LockedPowerHouseTakesNothing", Area::PowerHouse, TruckType::powerHouseDeliever, 3, 0, {9}, {}, {}, true},
+        DeliveryCase{"LockedShipTakesNothing", Area::Ship, TruckType::cargoDeliever, 4, 0, {8}, {}, {}, true},
+        DeliveryCase{"LockedPlaneTakesNothing", Area::Plane, TruckType::planeDeliever, 4, 0, {8}, {}, {}, true}),
     [](const ::testing::TestParamInfo<DeliveryCase>& info) { return std::string(info.param.name); });
 
 class ProductionAreaClosureTest : public testing::ProductionSceneTest {};
 
 TEST_F(ProductionAreaClosureTest, ASecondTruckWithinTwentySecondsKeepsItsLoad) {
+  world().store().SetInt("PowerHouseArea", 1);
   BuildScene();
   GameObject& first = MakeTruck(TruckType::powerHouseDeliever, 3, "First");
   DriveInto(first, *power.trigger);

@@ -29,9 +29,9 @@ class PDGamePlayTest : public testing::ProductionSceneTest {
   CraneManager& frontCrane() { return *plane.cranes[0]; }
 };
 
-TEST_F(PDGamePlayTest, AFreshGameRollsAPlaneInAfterThreeSecondsAndPaysFiveSecondsAfterTheReport) {
+TEST_F(PDGamePlayTest, ABoughtHangarRollsAPlaneInAfterThreeSecondsAndPaysFiveSecondsAfterTheReport) {
+  world().store().SetInt("PlaneArea", 1);
   BuildScene();
-  ASSERT_FALSE(world().store().HasKey("PlaneArea"));
   Ref<Transform> docked = line().planes[0];
   References& refs = *docked->gameObject().GetComponent<References>();
   EXPECT_EQ(refs.itemType, References::ItemType::plane);
@@ -61,6 +61,7 @@ TEST_F(PDGamePlayTest, AFreshGameRollsAPlaneInAfterThreeSecondsAndPaysFiveSecond
 TEST_F(PDGamePlayTest, PlanesArePaidByTheirOwnCraneUpgradeWhicheverRegisteredLast) {
   world().store().SetInt("PlaneCraneLevel", 2);
   world().store().SetInt("craneLevel", 1);
+  world().store().SetInt("PlaneArea", 1);
   BuildScene();
   ASSERT_EQ(CraneUpgradeManager::instance.get(), ship.craneUpgrade.get()) << "the ship dock is built last";
   ASSERT_EQ(line().craneUpgradeManager.get(), plane.craneUpgrade.get());

@@ -31,13 +31,13 @@ class SDGamePlayTest : public testing::ProductionSceneTest {
   }
 };
 
-// The whole loop of one ship at speed level 1 on a fresh game: sail-in 3 s after the start
+// The whole loop of one ship at speed level 1 in a bought dock: sail-in 3 s after the start
 // with the initial resource, the front crane's six parts every 8.6 s from 7.6 s, the report
 // at 52.1 s, and the payout 5 + 0.3 x (splash effects) s later.
 TEST_F(SDGamePlayTest, FirstShipIsBroughtInBuiltByTheFrontCraneAndPaid) {
   FrontCraneOnly();
+  world().store().SetInt("ShipArea", 1);
   BuildScene();
-  ASSERT_FALSE(world().store().HasKey("ShipArea")) << "the line runs while the area is still locked";
   Ref<Transform> docked = line().ships[0];
   References& refs = *docked->gameObject().GetComponent<References>();
   ASSERT_EQ(refs.parts.size(), 6u);
@@ -77,6 +77,7 @@ TEST_F(SDGamePlayTest, FirstShipIsBroughtInBuiltByTheFrontCraneAndPaid) {
 }
 
 TEST_F(SDGamePlayTest, TheRearCraneBuildsTheBackHalfAndOnlyTheFrontCraneReports) {
+  world().store().SetInt("ShipArea", 1);
   BuildScene();
   Ref<Transform> docked = line().ships[0];
   References& refs = *docked->gameObject().GetComponent<References>();
@@ -100,6 +101,7 @@ TEST_F(SDGamePlayTest, TheRearCraneBuildsTheBackHalfAndOnlyTheFrontCraneReports)
 TEST_F(SDGamePlayTest, WithoutAResourceAPayoutBringsNoShipUntilTheNextDelivery) {
   FrontCraneOnly();
   balance.shipDock.minScrapToCount = 10;
+  world().store().SetInt("ShipArea", 1);
   BuildScene();
   RunUntil([&] { return !frontCrane().shipShifted; }, 5);
   RunUntil([&] { return frontCrane().shipShifted; }, 70);
@@ -126,6 +128,7 @@ TEST_F(SDGamePlayTest, WithoutAResourceAPayoutBringsNoShipUntilTheNextDelivery) 
 }
 
 TEST_F(SDGamePlayTest, TheFurnaceMeltsWhileScrapOrResourcesAreInHandAndStopsThreeSecondsAfter) {
+  world().store().SetInt("ShipArea", 1);
   BuildScene();
   Animator& furnace = *ship.furnace;
   StepFrames(2);
@@ -172,6 +175,7 @@ TEST_F(SDGamePlayTest, ALockedAreaShowsItsShortPrice) {
 TEST_F(SDGamePlayTest, SplashEffectsPlayThreeTenthsApartThenTheWakeOnePerFrame) {
   FrontCraneOnly();
   balance.shipDock.partsPerItem = 0;
+  world().store().SetInt("ShipArea", 1);
   BuildScene();
   References& refs = *line().ships[0]->gameObject().GetComponent<References>();
   const double report = RunUntil([&] { return refs.itemState != References::ItemState::demaged; }, 10);

@@ -20,6 +20,7 @@ TEST_F(ShipPayoutTest, ShipsArePaidByTheDocksCraneLevelAndTheCoinMultiplier) {
   world().store().SetInt("PlaneCraneLevel", 4);
   world().store().SetInt("craneLevel", 2);
   world().store().SetInt("CoinLevel", 3);
+  world().store().SetInt("ShipArea", 1);
   BuildScene();
   ShipDevelopment::CraneManager& crane = *ship.cranes[0];
   RunUntil([&] { return !crane.shipShifted; }, 5);

@@ -34,6 +34,18 @@ TEST_F(RobotUpgradeTest, AFirstRunStoresLevelOneAndShowsThePanel) {
   EXPECT_EQ(priceText(), std::to_string(prices()[0]));
 }
 
+TEST_F(RobotUpgradeTest, AloneItKeepsItsStoredLevelAndSaysWhatIsMissing) {
+  world().store().SetInt("RobotLevel", 4);
+  Build([](World& w) {
+    auto& m = w.CreateGameObject("RobotUpgradeManager").AddComponent<RobotUpgradeManager>();
+    m.maxLevel = 10;
+  });
+  StepFrames(1);
+  EXPECT_EQ(world().store().GetInt("RobotLevel", -1), 4) << "the stored level stands";
+  EXPECT_EQ(log.CountContaining("RobotUpgradeManager: the scene has no CFGamePlay to give its base speed"), 1);
+  EXPECT_EQ(log.CountContaining("RobotUpgradeManager: the scene has no car factory panel in UIRefs"), 1);
+}
+
 TEST_F(RobotUpgradeTest, EachPurchasePaysThePriceOfTheLevelLeft) {
   BuildWith(100000);
   const int p0 = prices()[0];

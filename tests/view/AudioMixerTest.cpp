@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -72,6 +73,31 @@ TEST(AudioMixerTest, VolumesScaleEffectsAndMusicApart) {
   for (int k = 0; k < static_cast<int>(Sound::Count); ++k) mixer.Play(static_cast<Sound>(k));
   mixer.SetLoopLevel(Loop::Belts, 1);
   EXPECT_LE(Peak(mixer, AudioMixer::kRate), 1.0f);
+}
+
+// An effect comes out as its samples times the volume, the same on both channels, and ends
+// with its samples; a mix writes its frames and nothing past them.
+TEST(AudioMixerTest, AnEffectIsItsSamplesTimesTheVolumeOnBothChannels) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  AudioMixer mixer;
+  unsetenv("SDL_AUDIODRIVER");
+  mixer.SetVolumes(0.5f, 0);
+  const std::vector<float>& s = mixer.samples(Sound::Coins);
+  const int frames = static_cast<int>(s.size());
+  constexpr float kGuard = 12345.0f;
+  std::vector<float> out(static_cast<size_t>(2 * frames + 4), kGuard);
+  mixer.Play(Sound::Coins);
+  mixer.Mix(out.data(), frames);
+  int differ = 0;
+  for (int i = 0; i < frames; ++i) {
+    const float want = std::clamp(s[static_cast<size_t>(i)] * 0.5f, -1.0f, 1.0f);
+    differ += std::abs(out[static_cast<size_t>(2 * i)] - want) > 1e-6f;
+    differ += std::abs(out[static_cast<size_t>(2 * i + 1)] - want) > 1e-6f;
+  }
+  EXPECT_EQ(differ, 0) << "samples off their value, either channel";
+  for (size_t k = static_cast<size_t>(2 * frames); k < out.size(); ++k)
+    EXPECT_EQ(out[k], kGuard) << "written past the end";
+  EXPECT_EQ(Peak(mixer, 1024), 0) << "the effect has ended";
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(InterfaceWindowTest, NoTextIsDrawnBelowFourteenPixelsAtAnyWindowShape) {
     const CoreFixturePanel& panel = scene->core.panels[0];
     ASSERT_TRUE(panel.title);
     EXPECT_EQ(panel.title->text, "Crusher");
-    EXPECT_EQ(panel.descriptions[2]->description->text, "Coins x1 -> x2");
+    EXPECT_EQ(panel.descriptions[2]->description->text, "All income x1 -> x2");
     EXPECT_TRUE(refused);
     ASSERT_TRUE(shown);
     EXPECT_LE(std::max({0.0f, m.min.y - b.max.y, b.min.y - m.max.y}), 100.0f);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -292,7 +294,7 @@ TEST_F(SceneLookTest, DrawingShortcutsLeaveThePictureAsItWas) {
     renderer.Draw(*world_, pixels_);
     return view::ReadBackPixels(w, h);
   };
-  // Pixels that differ by more than rounding, and how many of them have a differing neighbour.
+  // Pixels that differ by more than rounding, and how many of them sit inside a patch.
   const auto compare = [&](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
     std::vector<char> differs(static_cast<size_t>(w * h), 0);
     for (size_t p = 0; p < differs.size(); ++p)
@@ -306,7 +308,9 @@ TEST_F(SceneLookTest, DrawingShortcutsLeaveThePictureAsItWas) {
           const int u = x + dx, v = y + dy;
           return u >= 0 && v >= 0 && u < w && v < h && differs[static_cast<size_t>(v * w + u)];
         };
-        clumped += at(1, 0) || at(-1, 0) || at(0, 1) || at(0, -1);
+        // Two edge pixels side by side happen where a thin part's faces meet on the slant; a
+        // changed patch has pixels with differing neighbours on two sides or more.
+        clumped += at(1, 0) + at(-1, 0) + at(0, 1) + at(0, -1) >= 2;
       }
     return std::pair<int, int>(n, clumped);
   };
@@ -328,7 +332,7 @@ TEST_F(SceneLookTest, DrawingShortcutsLeaveThePictureAsItWas) {
     const auto [shaded, unused] = compare(picture(true, true), picture(false, true));
     int sky = 0;
     for (size_t i = 0; i < full.size(); i += 3) sky += full[i + 2] > full[i] + 60;  // blue well over red
-    std::printf("%s: %d pixels differ unshadowed (%d next to another), %d shadowed, of %d; %d sky\n", pose.name, plain,
+    std::printf("%s: %d pixels differ unshadowed (%d inside a patch), %d shadowed, of %d; %d sky\n", pose.name, plain,
                 clumped, shaded, w * h, sky);
     EXPECT_LE(plain * 10000, w * h) << pose.name;
     EXPECT_EQ(clumped, 0) << pose.name << ": a patch changed, not an edge pixel";
@@ -336,6 +340,92 @@ TEST_F(SceneLookTest, DrawingShortcutsLeaveThePictureAsItWas) {
     if (std::string(pose.name) == "up") {
       EXPECT_GT(sky, w * h / 10) << "looking up shows no sky";
     }
+  }
+}
+
+// The sun's map keeps what stands still in a map of its own and draws only what moves over
+// a copy of it. Over ten seconds of trucks driving (the crusher yard) and cranes working
+// (the dock), each picture must equal what drawing every caster every frame gives, with the
+// tolerance of the shortcuts above; and the keeping must be real: the still map drawn
+// again only now and then, and fewer casters drawn a frame (what moves on these busy lines
+// is a third to a half of them). Both renderers draw every
+// frame, so wheels and belts stand alike in both. FY_SHADOW_PICTURES=folder keeps the last
+// pair of each place as PNGs to look at.
+TEST_F(SceneLookTest, CachedShadowsLeaveThePictureAsItWas) {
+  Load(6);
+  const int w = static_cast<int>(pixels_.x), h = static_cast<int>(pixels_.y);
+  view::SceneLook everyFrame;
+  everyFrame.cachedShadows = false;
+  view::SceneRenderer cached, full(everyFrame);
+  const char* keep = std::getenv("FY_SHADOW_PICTURES");
+  for (const char* point : {"CrusherView", "ShipView"}) {
+    StandAt(point);
+    const int redrawsBefore = cached.stats().stillRedraws;
+    int worst = 0, castersCached = 0, castersFull = 0;
+    std::vector<unsigned char> first, last;
+    for (int frame = 0; frame < 300; ++frame) {
+      world_->StepFrames(1);
+      const bool look = frame % 25 == 24;
+      full.Draw(*world_, pixels_);
+      std::vector<unsigned char> expected;
+      if (look) expected = view::ReadBackPixels(w, h);
+      if (look && keep && frame == 299)
+        view::SaveScreenshot(std::string(keep) + "/" + point + "_every_frame.png", w, h, nullptr);
+      cached.Draw(*world_, pixels_);
+      if (!look) continue;
+      const std::vector<unsigned char> got = view::ReadBackPixels(w, h);
+      if (keep && frame == 299) view::SaveScreenshot(std::string(keep) + "/" + point + "_cached.png", w, h, nullptr);
+      int differ = 0;
+      for (size_t p = 0; p < got.size(); p += 3)
+        differ += std::abs(got[p] - expected[p]) > 1 || std::abs(got[p + 1] - expected[p + 1]) > 1 ||
+                  std::abs(got[p + 2] - expected[p + 2]) > 1;
+      worst = std::max(worst, differ);
+      if (frame >= 150) castersCached += cached.stats().shadowDraws, castersFull += full.stats().shadowDraws;
+      if (first.empty()) first = got;
+      last = got;
+    }
+    int moved = 0;
+    for (size_t p = 0; p < first.size(); p += 3) moved += first[p] != last[p] || first[p + 1] != last[p + 1];
+    const int redraws = cached.stats().stillRedraws - redrawsBefore;
+    std::printf(
+        "%s: at worst %d of %d pixels differ; %d pixels changed over the run; still map drawn %d times; "
+        "casters drawn %d cached against %d\n",
+        point, worst, w * h, moved, redraws, castersCached, castersFull);
+    EXPECT_LE(worst * 200, w * h) << point << ": the cached shadows changed the picture";
+    EXPECT_GT(moved * 200, w * h) << point << ": nothing moved, so nothing was tested";
+    // A still caster that moves or goes costs one redraw; in five seconds of a busy line a
+    // handful, where drawing every frame would be 300.
+    EXPECT_LE(redraws, 8) << point << ": the still map is drawn again too often";
+    EXPECT_LT(castersCached * 5, castersFull * 4) << point << ": the still casters are drawn every frame";
+  }
+}
+
+// Below full render scale the scene is drawn smaller and stretched over the whole window:
+// each of 4 x 4 blocks of the picture keeps its colour (within what the blur of the
+// stretch moves it), so nothing is left unstretched, shifted or flipped.
+TEST_F(SceneLookTest, ARenderScaleStretchesTheSamePictureOverTheWindow) {
+  Load(1);
+  StandAt("CrusherView");
+  const int w = static_cast<int>(pixels_.x), h = static_cast<int>(pixels_.y);
+  const auto blocks = [&](float scale) {
+    view::SceneRenderer renderer;
+    renderer.SetRenderScale(scale);
+    renderer.Draw(*world_, pixels_);
+    const std::vector<unsigned char> rgb = view::ReadBackPixels(w, h);
+    std::vector<double> mean(4 * 4 * 3, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 3; ++c)
+          mean[static_cast<size_t>(((y * 4 / h) * 4 + x * 4 / w) * 3 + c)] +=
+              rgb[static_cast<size_t>((y * w + x) * 3 + c)];
+    for (double& m : mean) m /= static_cast<double>(w / 4) * (h / 4);
+    return mean;
+  };
+  const std::vector<double> full = blocks(1.0f);
+  for (float scale : {0.75f, 0.5f}) {
+    const std::vector<double> scaled = blocks(scale);
+    for (size_t i = 0; i < full.size(); ++i)
+      EXPECT_NEAR(scaled[i], full[i], 10.0) << "scale " << scale << ", block " << i / 3 << ", channel " << i % 3;
   }
 }
 

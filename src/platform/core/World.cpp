@@ -392,6 +392,7 @@ void World::Compact() {
   componentMasks_.resize(w);
   ++compactions_;
   RebuildLiveLists();
+  RefillKept();
 }
 
 void World::RebuildLiveLists() {
@@ -565,6 +566,36 @@ void World::RunPendingStarts() {
 
 void World::RefreshSlot(const Component& c) {
   SetSlotMask(c.worldIndex_, c.started_ && c.enableCalled_ && !c.destroyed_ ? static_cast<uint8_t>(c.mask_) : 0);
+  if (!kept_.empty()) KeepListed(c);
+}
+
+const std::vector<uint32_t>& World::KeptSlots(std::type_index type, bool (*matches)(const Component&)) {
+  for (const KeptList& list : kept_)
+    if (list.type == type) return list.slots;
+  kept_.push_back(KeptList{type, matches, {}});
+  RefillKept();
+  return kept_.back().slots;
+}
+
+void World::KeepListed(const Component& c) {
+  const bool listed = c.enableCalled_ && !c.destroyed_;
+  for (KeptList& list : kept_) {
+    if (!list.matches(c)) continue;
+    const auto it = std::lower_bound(list.slots.begin(), list.slots.end(), c.worldIndex_);
+    const bool there = it != list.slots.end() && *it == c.worldIndex_;
+    if (listed && !there) list.slots.insert(it, c.worldIndex_);
+    if (!listed && there) list.slots.erase(it);
+  }
+}
+
+void World::RefillKept() {
+  for (KeptList& list : kept_) {
+    list.slots.clear();
+    for (uint32_t i = 0; i < components_.size(); ++i) {
+      const Component* c = components_[i];
+      if (c && c->enableCalled_ && !c->destroyed_ && list.matches(*c)) list.slots.push_back(i);
+    }
+  }
 }
 
 void World::SetSlotMask(uint32_t index, uint8_t mask) {

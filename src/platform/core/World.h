@@ -113,6 +113,12 @@ class World {
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  /// The enabled components of type T on active objects, in creation order: a list the world
+  /// keeps up to date as components are enabled, disabled and destroyed (the view's draw
+  /// lists), so reading it never walks the component table. The first read of a type scans
+  /// once and starts the keeping; a world nobody draws keeps none and pays nothing.
+  template <class T>
+  std::vector<T*> EnabledOfType();
   /// Live objects in creation order (null slots of destroyed ones are skipped).
   std::vector<GameObject*> objects() const;
   std::vector<GameObject*> rootObjects() const;
@@ -185,6 +191,12 @@ class World {
   void SetSlotMask(uint32_t index, uint8_t mask);
   /// Refills the live lists from the slot masks (after a compaction renumbers the slots).
   void RebuildLiveLists();
+  /// The slots of the kept list of one type (see EnabledOfType), made on first use.
+  const std::vector<uint32_t>& KeptSlots(std::type_index type, bool (*matches)(const Component&));
+  /// Puts `c` into or out of every kept list its type is on, as its enabled state says.
+  void KeepListed(const Component& c);
+  /// Refills the kept lists from the component table (first use, compaction).
+  void RefillKept();
   /// Calls `call` on every started, enabled component whose callback mask has `bit`.
   void RunCallbacks(uint32_t bit, void (Component::*call)());
   /// With a profile clock: adds the time since the previous mark to `slot`.
@@ -235,6 +247,14 @@ class World {
   std::vector<uint32_t> liveSlots_[kCallbackKinds];
   uint64_t liveEdits_ = 0;
   uint64_t compactions_ = 0;
+  // Lists of enabled components by type, for readers outside the frame (the view); each
+  // holds slots ascending, changed in RefreshSlot as enabled states change.
+  struct KeptList {
+    std::type_index type;
+    bool (*matches)(const Component&);
+    std::vector<uint32_t> slots;
+  };
+  std::vector<KeptList> kept_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<PendingDestroy> destroyQueue_;
   // Per clock (Game, Real), a min-heap of the pending delayed calls by (due, order): a frame
@@ -273,6 +293,16 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
     if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
   }
+  return out;
+}
+
+template <class T>
+std::vector<T*> World::EnabledOfType() {
+  const std::vector<uint32_t>& slots =
+      KeptSlots(std::type_index(typeid(T)), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+  std::vector<T*> out;
+  out.reserve(slots.size());
+  for (uint32_t i : slots) out.push_back(static_cast<T*>(components_[i]));
   return out;
 }
 

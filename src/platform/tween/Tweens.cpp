@@ -338,7 +338,17 @@ struct Tweens::Impl {
     const Transform& t = TransformOf(r.c);
     r.start = t.localPosition();
     if (r.camera) r.axes = t.localRotation();
+    // A shake that starts while another shakes the same target swings around that one's
+    // rest point, not around wherever the other has just thrown the target: otherwise the
+    // later shake would end, and leave the target, displaced.
+    if (const ShakeRec* other = RunningShakeOf(r)) r.start = other->start;
     r.seed = world.random().Next();
+  }
+  const ShakeRec* RunningShakeOf(const ShakeRec& r) const {
+    for (const ShakeRec& o : shakes.live)
+      if (&o != &r && (o.c.flags & kStarted) && !(o.c.flags & kDead) && o.c.target.token() == r.c.target.token())
+        return &o;
+    return nullptr;
   }
   void Startup(PunchRec& r) { r.start = Read(TransformOf(r.c), r.channel); }
   void Startup(DelayRec&) {}

@@ -346,6 +346,26 @@ class Ticker : public Behaviour<Ticker> {
 
 // The tables keep the slots of destroyed objects until an eighth of them are free; meanwhile
 // every walk skips them, and creation order holds across a compaction.
+// A handle dropped while its object lives must not end the object's identity: handles
+// taken later still find the object, and only its destruction empties them.
+TEST_F(LifecycleTest, HandlesComeAndGoWhileTheObjectLives) {
+  GameObject& a = Make("A");
+  {
+    Ref<GameObject> first(&a);
+    ASSERT_EQ(first.get(), &a);
+  }
+  // Objects made now take fresh identities (and whatever memory was given back meanwhile).
+  std::vector<GameObject*> others;
+  for (int k = 0; k < 8; ++k) others.push_back(&Make("Other" + std::to_string(k)));
+  Ref<GameObject> again(&a);
+  EXPECT_EQ(again.get(), &a);
+  for (GameObject* o : others) EXPECT_EQ(Ref<GameObject>(o).get(), o) << o->name;
+  world().Destroy(a);
+  StepFrames(1);
+  EXPECT_EQ(again.get(), nullptr) << "the destroyed object's handle reads empty";
+  for (GameObject* o : others) EXPECT_EQ(Ref<GameObject>(o).get(), o) << "the others live on";
+}
+
 TEST(WorldCompactionTest, FreeSlotsWaitForACompactionAndWalksSkipThem) {
   World world;
   std::vector<Ticker*> tickers;

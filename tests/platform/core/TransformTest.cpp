@@ -109,6 +109,23 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseWhenAsked) {
   EXPECT_NE(c.transform().position(), Vec3(1, 1, 1));
 }
 
+TEST_F(TransformTest, SetParentKeepsWorldScaleUnderAScaledParent) {
+  GameObject& p = Make("p");
+  p.transform().SetLocalScale(Vec3(2, 4, 0.5f));
+  GameObject& flat = Make("flat");
+  flat.transform().SetLocalScale(Vec3(3, 0, 1));  // squashed flat along y
+  GameObject& c = Make("c");
+  c.transform().SetLocalScale(Vec3(1, 2, 3));
+  c.transform().SetParent(&p.transform());
+  ExpectNear(c.transform().localScale(), Vec3(0.5f, 0.5f, 6));
+  ExpectNear(c.transform().lossyScale(), Vec3(1, 2, 3));
+  // Under an axis of scale 0 the child keeps its world scale on that axis as its own.
+  c.transform().SetParent(&flat.transform());
+  ExpectNear(c.transform().localScale(), Vec3(1.0f / 3, 2, 3));
+  c.transform().SetParent(nullptr);
+  ExpectNear(c.transform().localScale(), Vec3(1, 0, 3));  // the world scale it had under the flat parent
+}
+
 TEST_F(TransformTest, SetAsLastSiblingMovesOnlyThatChild) {
   GameObject& p = Make("p");
   GameObject& a = Make("a", &p.transform());

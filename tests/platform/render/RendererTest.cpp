@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -93,6 +96,40 @@ TEST_F(MaterialTest, ParametersReadBackAndMissingOnesReadAsDefaults) {
   r.material().color = kRed;
   EXPECT_EQ(r.materialCount(), 1);
   EXPECT_EQ(r.sharedMaterial()->color, kRed);
+}
+
+TEST_F(MaterialTest, APropertyOfEachKindIsFoundAlone) {
+  struct Kind {
+    const char* name;
+    std::function<void(Material&)> set;
+  };
+  const std::vector<Kind> kinds = {
+      {"float", [](Material& m) { m.SetFloat("_P", 1); }},
+      {"int", [](Material& m) { m.SetInt("_P", 1); }},
+      {"vector", [](Material& m) { m.SetVector("_P", Vec4(1)); }},
+      {"colour", [](Material& m) { m.SetColor("_P", kBlue); }},
+  };
+  for (const Kind& k : kinds) {
+    Material m("Paint", kRed);
+    EXPECT_FALSE(m.HasProperty("_P")) << k.name;
+    k.set(m);
+    EXPECT_TRUE(m.HasProperty("_P")) << k.name;
+    EXPECT_FALSE(m.HasProperty("_Q")) << k.name;
+  }
+}
+
+TEST(BoundsTest, ContainsItsFacesAndNothingPastAnyOfThem) {
+  const Bounds b{Vec3(1, 2, 3), Vec3(1, 2, 3)};
+  EXPECT_TRUE(b.Contains(Vec3(1, 2, 3)));
+  EXPECT_TRUE(b.Contains(b.min()));
+  EXPECT_TRUE(b.Contains(b.max()));
+  for (int axis = 0; axis < 3; ++axis) {
+    for (float side : {-1.0f, 1.0f}) {
+      Vec3 p = b.center;
+      p[axis] += side * (b.extents[axis] + 0.01f);  // just past one face, inside along the others
+      EXPECT_FALSE(b.Contains(p)) << "axis " << axis << " side " << side;
+    }
+  }
 }
 
 TEST_F(MaterialTest, WorldBoundsFollowTheTransform) {
