@@ -390,6 +390,7 @@ void AddFirstSightHint(World& w, Button& button, Transform& parent, Vec2 anchor,
   text.fontSize = 30;
   text.raycastTarget = false;
   text.SetColor(Color{1, 0.97f, 0.88f, 1});
+  card.SetActive(false);  // the hint shows it; its button may wake only later
   FirstSightHint& hint = button.gameObject().AddComponent<FirstSightHint>();
   hint.card = &card;
   hint.seenKey = seenKey;

@@ -273,11 +273,16 @@ void TextBounds(ImFont& font, float pixels, ImVec2 boxMin, ImVec2 boxMax, Align 
   mx = ImVec2(x + w, y + h);
 }
 
-// A text with nothing of its canvas drawn behind it stands on the bare world.
+// A text with nothing of its canvas drawn behind it stands on the bare world: no image of
+// its own ancestors lies under its middle (a caption hung outside its button has none).
 bool OverTheWorld(const Text& text, const Canvas& canvas) {
+  const Vec2 middle = text.screenRect().center();
   for (const Transform* t = text.transform().parent(); t; t = t->parent()) {
     if (t->gameObject().GetComponent<Canvas>() == &canvas) return true;
-    if (const Image* image = t->gameObject().GetComponent<Image>(); image && image->color().a >= 0.5f) return false;
+    const Image* image = t->gameObject().GetComponent<Image>();
+    if (!image || image->color().a < 0.5f) continue;
+    const Rect r = image->screenRect();
+    if (middle.x >= r.min.x && middle.x <= r.max.x && middle.y >= r.min.y && middle.y <= r.max.y) return false;
   }
   return true;
 }

@@ -17,6 +17,7 @@ class FirstSightHintTest : public testing::WorldTest {
     WorldTest::SetUp();
     Build([&](World& w) {
       card = &w.CreateGameObject("Card");
+      card->SetActive(false);  // as content makes it
       GameObject& b = w.CreateGameObject("Button");
       button = &b.AddComponent<Button>();
       hint = &b.AddComponent<FirstSightHint>();
