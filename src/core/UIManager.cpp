@@ -6,7 +6,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
-#include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 
 namespace fy {
