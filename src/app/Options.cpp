@@ -83,7 +83,9 @@ constexpr const char* kControls =
     "  area buttons         fly to the crusher, factory, power house, ships or planes\n"
     "  Esc / II button      pause menu: resume, volumes, graphics, fullscreen, reset, quit\n"
     "  F11                  fullscreen\n"
-    "  Space, R             debug: coins, restack\n";
+    "  Space                debug: adds 100 to the saved lifetime earnings (not the coins;\n"
+    "                       nothing on screen shows that total)\n"
+    "  R                    debug: restacks a stacker's objects (no scene has one today)\n";
 
 std::string UsageText() {
   const std::string save = KeyValueStore::DefaultPath();

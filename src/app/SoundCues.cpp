@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace fy {
 
@@ -34,6 +35,7 @@ SoundCues::Cues SoundCues::Read(World& world) {
   const int coins = CoinsManager::StoredBalance(world);
   const int unlocks = Unlocks(world.store());
   const bool refused = RefusedShown();
+  const uint64_t selections = world.module<UiSystem>().selections();
   if (pyramids_.empty() || !pyramids_.front()) {
     pyramids_.clear();
     for (PyramidStack* p : world.FindObjectsOfType<PyramidStack>(true)) pyramids_.emplace_back(p);
@@ -47,7 +49,8 @@ SoundCues::Cues SoundCues::Read(World& world) {
     stacked_[k] = now;
   }
   if (started_) {
-    c.tap = world.input().pointerWentDown();
+    // A pressed button clicks too: a widget press never reaches the world's pointer.
+    c.tap = world.input().pointerWentDown() || selections != selections_;
     c.unlock = unlocks > unlocks_;
     c.purchase = !c.unlock && coins < coins_;  // coins only go down by buying
     c.coins = coins > coins_;
@@ -67,6 +70,7 @@ SoundCues::Cues SoundCues::Read(World& world) {
   coins_ = coins;
   unlocks_ = unlocks;
   refusedShown_ = refused;
+  selections_ = selections;
   return c;
 }
 

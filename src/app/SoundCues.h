@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -10,8 +11,8 @@ class PyramidStack;
 class ConveyorBelt;
 
 /// What the game did this frame that the window turns into sound, read from what the game
-/// shows and stores: a press on the world, coins landing, a purchase, an unlock, a refused
-/// purchase, a block pressed by a crusher; and how loud the belts run.
+/// shows and stores: a press on the world or on a button (a panel's close among them), coins landing, a purchase, an
+/// unlock, a refused purchase, a block pressed by a crusher; and how loud the belts run.
 class SoundCues {
  public:
   struct Cues {
@@ -29,6 +30,7 @@ class SoundCues {
   int coins_ = 0;
   int unlocks_ = 0;
   bool refusedShown_ = false;
+  uint64_t selections_ = 0;  // the UI's button presses at the last read
   double lastCrusher_ = -1;
   std::vector<Ref<PyramidStack>> pyramids_;
   std::vector<int> stacked_;

@@ -51,12 +51,11 @@ int Run(int argc, char** argv) {
         options.sceneName.c_str());
     return 2;
   }
-  // The main scene's numbers are read and checked before anything runs.
-  if (options.sceneIndex == 0 || !options.balancePath.empty()) {
-    if (!fy::app::LoadGameData(options.balancePath, &error)) {
-      std::fprintf(stderr, "forgeyard: %s\n", fy::app::Printable(error).c_str());
-      return 2;
-    }
+  // The main scene's numbers are read and checked before anything runs, also for a side
+  // scene: its Back button leads to the main scene, which cannot be built without them.
+  if (!fy::app::LoadGameData(options.balancePath, &error)) {
+    std::fprintf(stderr, "forgeyard: %s\n", fy::app::Printable(error).c_str());
+    return 2;
   }
   return options.command == "play" ? fy::app::RunPlay(options) : fy::app::RunSim(options);
 }

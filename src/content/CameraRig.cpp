@@ -28,8 +28,12 @@ std::string CameraRigBalance::Problem() const {
   if (!(rigHeight > 0)) return "camera.rigHeight must be above 0, found " + std::to_string(rigHeight);
   if (!(cameraPitch > 0 && cameraPitch < 90))
     return "camera.cameraPitch must lie in 0..90 degrees (exclusive), found " + std::to_string(cameraPitch);
-  if (!(fieldOfView >= 40 && fieldOfView <= 100))
-    return "camera.fieldOfView must lie in 40..100 degrees, found " + std::to_string(fieldOfView);
+  if (!(minFieldOfView >= PinchZoom::kLowestFieldOfView && maxFieldOfView <= PinchZoom::kHighestFieldOfView &&
+        minFieldOfView < maxFieldOfView))
+    return "camera.minFieldOfView and maxFieldOfView must rise within 10..120 degrees, found " +
+           std::to_string(minFieldOfView) + ".." + std::to_string(maxFieldOfView);
+  if (!(fieldOfView >= minFieldOfView && fieldOfView <= maxFieldOfView))
+    return "camera.fieldOfView must lie in minFieldOfView..maxFieldOfView, found " + std::to_string(fieldOfView);
   if (!(smoothTime > 0)) return "camera.smoothTime must be above 0, found " + std::to_string(smoothTime);
   if (!(followerMovementSpeed > 0))
     return "camera.followerMovementSpeed must be above 0, found " + std::to_string(followerMovementSpeed);
@@ -57,6 +61,8 @@ CameraRig BuildCameraRig(World& world, Camera& camera, const CameraRigPlaces& pl
     PinchZoom& zoom = camera.gameObject().AddComponent<PinchZoom>();
     zoom.perspectiveZoomSpeed = balance.perspectiveZoomSpeed;
     zoom.orthoZoomSpeed = balance.orthoZoomSpeed;
+    zoom.minFieldOfView = balance.minFieldOfView;
+    zoom.maxFieldOfView = balance.maxFieldOfView;
     r.zoom = &zoom;
 
     GameObject& points = w.CreateGameObject("CameraViewPoints");

@@ -1,5 +1,6 @@
 #include "content/CoreFixture.h"
 
+#include "core/CoinFloaters.h"
 #include "core/CoinsManager.h"
 #include "core/GameManager.h"
 #include "core/InGameUIManager.h"
@@ -348,6 +349,12 @@ CoreFixture BuildCoreFixture(World& world, const CoreFixtureOptions& options) {
     AddPanels(w, options, f, canvas);
     AddPoolsAndEffects(w, options, f, canvas.transform());
     AddManagers(w, options, f);
+    if (w.shownInWindow()) {
+      // Floating numbers and coin bursts on a canvas of their own, over every panel and hint.
+      GameObject& juice = w.CreateGameObject("CoinFloaters");
+      juice.AddComponent<Canvas>().sortingOrder = 5;
+      juice.AddComponent<CoinFloaters>().counter = f.coinsText;
+    }
   });
   return f;
 }

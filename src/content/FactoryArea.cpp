@@ -6,6 +6,7 @@
 
 #include "content/BuilderKit.h"
 #include "content/ProductionKit.h"
+#include "core/FirstSightHint.h"
 #include "core/GameManager.h"
 #include "factory/CFGamePlay.h"
 #include "factory/ConveyorBelt.h"
@@ -370,6 +371,32 @@ Button& ScreenButton(World& w, const std::string& name, const std::string& label
   return button;
 }
 
+/// Words over a screen button's corner of the screen, saying once what the button does
+/// (window only): a dark card hung from the same corner, above the button.
+void AddFirstSightHint(World& w, Button& button, Transform& parent, Vec2 anchor, float side, const std::string& words,
+                       const std::string& seenKey) {
+  // Above the window's area row, one card at each side of the screen.
+  constexpr Vec2 kCard{480, 130};
+  GameObject& card = w.CreateGameObject(button.gameObject().name + "Hint", &parent);
+  Place(card, anchor, Vec2(side * (kScreenButtonMargin + kCard.x * 0.5f), kScreenButtonsY + 360), kCard);
+  Image& face = card.AddComponent<Image>();
+  face.sprite = "panel";
+  face.raycastTarget = false;
+  face.SetColor(Color{0.08f, 0.1f, 0.17f, 0.94f});
+  GameObject& textObj = w.CreateGameObject(card.name + "Text", &card.transform());
+  Place(textObj, Vec2(0.5f, 0.5f), Vec2(0, 0), kCard - Vec2(36, 12));
+  Text& text = textObj.AddComponent<Text>();
+  text.text = words;
+  text.fontSize = 30;
+  text.raycastTarget = false;
+  text.SetColor(Color{1, 0.97f, 0.88f, 1});
+  card.SetActive(false);  // the hint shows it; its button may wake only later
+  FirstSightHint& hint = button.gameObject().AddComponent<FirstSightHint>();
+  hint.card = &card;
+  hint.seenKey = seenKey;
+  hint.afterKey = "TutorialShown";  // the tutorial has the player's eyes first
+}
+
 /// What the steps of BuildFactoryArea share.
 struct Hall {
   World& w;
@@ -556,6 +583,14 @@ void AddScreenWidgets(Hall& h, CFGamePlay& line) {
   Button& max = ScreenButton(w, "MaxSpeedButton", "Max speed", ui, Vec2(1, 0), Vec2(-inset, kScreenButtonsY));
   max.onClick.AddListener(line, &CFGamePlay::SetMaxSpeed);
   h.area.maxSpeedButton = &max;
+  if (w.shownInWindow()) {
+    AddFirstSightHint(w, merge, ui, Vec2(0, 0), 1,
+                      "Merge: two robots of the same kind side by side become one robot of the next kind",
+                      "HintSeenMerge");
+    AddFirstSightHint(w, max, ui, Vec2(1, 0), -1,
+                      "Taps speed up the car line. Max speed keeps taps from changing it; press again to let go",
+                      "HintSeenMaxSpeed");
+  }
   Text& stockText = *productionkit::StockLabel(w, "FactoryStockText", &ui, 170, "Factory blocks");
   stockText.text.clear();  // blank until the line first counts its stock
   h.area.resourcesText = &stockText;

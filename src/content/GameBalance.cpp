@@ -193,6 +193,8 @@ void Fields(V& v, CameraRigBalance& b) {
   v.Field("rigHeight", b.rigHeight, kLength);
   v.Field("cameraPitch", b.cameraPitch);
   v.Field("fieldOfView", b.fieldOfView, kSize);
+  v.Field("minFieldOfView", b.minFieldOfView, kSize);
+  v.Field("maxFieldOfView", b.maxFieldOfView, kSize);
   v.Field("xMoveSpeed", b.xMoveSpeed);
   v.Field("zMoveSpeed", b.zMoveSpeed);
   v.Field("smoothTime", b.smoothTime, kTime);

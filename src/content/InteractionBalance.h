@@ -14,8 +14,9 @@ struct CameraRigBalance {
   float rigHeight = 47.5f;
   /// Camera pitch below the horizon, degrees.
   float cameraPitch = 50;
-  /// Vertical field of view, degrees (pinch keeps it within 40..100).
+  /// Vertical field of view at the start, degrees, and the zoom's limits around it.
   float fieldOfView = 60;
+  float minFieldOfView = 24, maxFieldOfView = 104;
   /// World units of pan per pixel of swipe, sideways and forward.
   float xMoveSpeed = 0.06f;
   float zMoveSpeed = 0.06f;

@@ -1,6 +1,9 @@
 #include "content/ScreenLayout.h"
 
+#include <algorithm>
+
 #include "content/MainScene.h"
+#include "interaction/SwipeMovement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -29,8 +32,13 @@ void AddLandscapeLayout(const MainScene& scene) {
     if (obj) layout.Add(RectTransform::Of(*obj), p);
   };
   if (core.levelText) add(&core.levelText->gameObject(), At(Vec2(0, 1), Vec2(0, 0.5f), Vec2(40, -170), Vec2(230, 70)));
-  for (const CoreFixturePanel& p : core.panels)
+  float panelWidth = 0;
+  for (const CoreFixturePanel& p : core.panels) {
     add(p.root.get(), At(Vec2(1, 0), Vec2(1, 0), kPanelCorner, RectTransform::Of(*p.root).size()));
+    if (p.root) panelWidth = std::max(panelWidth, RectTransform::Of(*p.root).size().x - kPanelCorner.x);
+  }
+  // The panels take the right of a landscape screen: their building is shown left of them.
+  if (SwipeMovement* swipe = scene.interaction.rig.swipe.get()) swipe->landscapePanelWidth = panelWidth;
   if (Button* merge = scene.factory.mergeButton.get())
     add(&merge->gameObject(),
         At(Vec2(0, 0), Vec2(0.5f, 0.5f), Vec2(170, 85), RectTransform::Of(merge->gameObject()).size()));

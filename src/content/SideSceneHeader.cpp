@@ -44,17 +44,23 @@ SideSceneExit* AddSideSceneHeader(World& world, const std::string& title, const 
     GameObject& canvas = w.CreateGameObject("HeaderCanvas");
     canvas.AddComponent<Canvas>().sortingOrder = 10;
     Transform& ct = canvas.transform();
-    // A card across the top that carries the title and the hint; presses pass through it.
-    // The window's pause button stands at the top centre (the top 128 UI pixels): upright,
-    // the title starts under it; on a landscape screen the title moves to its left.
-    GameObject& band = Widget(w, "HeaderCard", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -16), Vec2(1000, 290));
-    Image& shade = band.AddComponent<Image>();
-    shade.sprite = "panel";
-    shade.raycastTarget = false;
-    shade.SetColor(Color{0.06f, 0.08f, 0.16f, 0.62f});
-    GameObject& titleObj = Widget(w, "Title", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -132), Vec2(900, 90));
+    // Cards under the title and the hint; presses pass through them. The window's pause
+    // button stands at the top centre (the top 128 UI pixels) and no card runs under it:
+    // upright, one card starts below it; on a landscape screen the title's card stops left
+    // of it and the hint has a card of its own below it.
+    const auto card = [&](const char* name, Vec2 position, Vec2 size) -> GameObject& {
+      GameObject& obj = Widget(w, name, ct, Vec2(0.5f, 1), Vec2(0.5f, 1), position, size);
+      Image& shade = obj.AddComponent<Image>();
+      shade.sprite = "panel";
+      shade.raycastTarget = false;
+      shade.SetColor(Color{0.06f, 0.08f, 0.16f, 0.62f});
+      return obj;
+    };
+    GameObject& band = card("HeaderCard", Vec2(0, -136), Vec2(1000, 176));
+    GameObject& hintBand = card("HintCard", Vec2(0, -136), Vec2(0, 0));  // upright: the band holds both
+    GameObject& titleObj = Widget(w, "Title", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -140), Vec2(900, 90));
     Label(titleObj, title, 64, Color::White());
-    GameObject& hintObj = Widget(w, "Hint", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -208), Vec2(960, 80));
+    GameObject& hintObj = Widget(w, "Hint", ct, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -222), Vec2(960, 80));
     // Sized so the longest hint fits across the narrowest screen (720 UI pixels).
     Label(hintObj, hint, 31, Color{0.85f, 0.92f, 1, 1});
 
@@ -69,7 +75,9 @@ SideSceneExit* AddSideSceneHeader(World& world, const std::string& title, const 
 
     OrientationLayout& layout = canvas.AddComponent<OrientationLayout>();
     const Vec2 topLeft(0, 1);
-    layout.Add(RectTransform::Of(band), {topLeft, topLeft, Vec2(16, -16), Vec2(1000, 220)});
+    // The narrowest landscape screen is 1280 UI pixels wide: its pause button starts at 588.
+    layout.Add(RectTransform::Of(band), {topLeft, topLeft, Vec2(16, -16), Vec2(550, 112)});
+    layout.Add(RectTransform::Of(hintBand), {topLeft, topLeft, Vec2(16, -132), Vec2(1000, 96)});
     layout.Add(RectTransform::Of(titleObj), {topLeft, topLeft, Vec2(40, -30), Vec2(500, 90)});
     layout.Add(RectTransform::Of(hintObj), {topLeft, topLeft, Vec2(36, -136), Vec2(960, 80)});
     layout.Add(RectTransform::Of(back), {topLeft, topLeft, Vec2(40, -256), Vec2(220, 100)});

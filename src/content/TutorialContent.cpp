@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -30,6 +31,7 @@ GameObject& MakeWorldHint(World& w, const std::string& name, const std::string& 
   label.text = text;
   label.characterSize = 1.2f;
   label.SetColor(Color{1, 0.9f, 0.2f, 1});
+  label.overWidgets = true;  // above the spotlight's shade, which dims the rest of the view
   hint.AddComponent<LookATCamera>();
   return hint;
 }
@@ -68,6 +70,9 @@ RectTransform& OverlayImage(World& w, const std::string& name, Transform& parent
 /// The spotlight over the current hint's target: four shades, an outline and a pointer.
 TutorialFocus& MakeFocus(World& w, Transform& canvas, const std::vector<Ref<GameObject>>& hints) {
   GameObject& root = w.CreateGameObject("TutorialFocus", &canvas);
+  // Its own canvas, drawn before the HUD's: the shade dims the world, never the counters,
+  // buttons and hints on top of it.
+  root.AddComponent<Canvas>().sortingOrder = -1;
   TutorialFocus& focus = root.AddComponent<TutorialFocus>();
   focus.hints = hints;
   for (int k = 0; k < 4; ++k)

@@ -87,6 +87,13 @@ long long UpgradeDescription::Missing() const {
 }
 
 void UpgradeDescription::LateUpdate() {
+  // Nothing is left to pay for at the top: no price on the button. Only the window's
+  // words change; the headless game keeps its texts as its managers wrote them.
+  if (world().shownInWindow() && priceText && levelText) {
+    if (const std::optional<std::pair<int, int>> level = LevelOf(levelText->text);
+        level && level->first >= level->second)
+      priceText->text = "MAX";
+  }
   const bool atTop = priceText && !PriceOf(priceText->text);
   if (description && levelText) {
     if (!effect) {

@@ -40,7 +40,8 @@ class UpgradeDescription : public Behaviour<UpgradeDescription> {
 
   /// Listens for refused presses of `button`.
   void Awake() override;
-  /// Rewrites both labels from this frame's level text, price and balance.
+  /// Rewrites both labels from this frame's level text, price and balance; in a window, a
+  /// button at its top level shows "MAX" where its price was.
   void LateUpdate() override;
   /// A refused press: the button shakes; short of coins, the message shows beside it.
   void Refused();

@@ -8,6 +8,7 @@
 #include "logistics/CrusherSceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 
 namespace fy {
@@ -48,6 +49,7 @@ void ClickDetection::OnPointerReleased() {
   const SwipeMovement* rig = MainManager::CameraRig();
   if (rig && !rig->canMove) return;  // a panel is open
   if (clickTime <= 0) return;        // held too long
+  if (world().input().pointerReleaseCancelled()) return;  // dragged, or let go outside the window
   PerformTap();
 }
 

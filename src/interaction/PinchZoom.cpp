@@ -43,7 +43,7 @@ void PinchZoom::Apply(Camera& c, float change) const {
   if (c.orthographic) {
     c.orthographicSize = std::max(c.orthographicSize + change * orthoZoomSpeed, kMinOrthographicSize);
   } else {
-    c.fieldOfView = std::clamp(c.fieldOfView + change * perspectiveZoomSpeed, kMinFieldOfView, kMaxFieldOfView);
+    c.fieldOfView = std::clamp(c.fieldOfView + change * perspectiveZoomSpeed, minFieldOfView, maxFieldOfView);
   }
 }
 

@@ -7,16 +7,18 @@ namespace fy {
 class Camera;
 
 /// Two-finger zoom of the camera on the same object: field of view in perspective mode
-/// (40 to 100 degrees), orthographic size otherwise (never below 0.1). The mouse wheel
+/// (minFieldOfView to maxFieldOfView), orthographic size otherwise (never below 0.1). The mouse wheel
 /// zooms toward the pointer and ZoomIn/ZoomOut toward the view's centre, within the same
 /// limits; Home restores the first field of view. Switched off while an upgrade panel is open.
 class PinchZoom : public Behaviour<PinchZoom> {
  public:
-  /// Field-of-view limits, degrees.
-  static constexpr float kMinFieldOfView = 40, kMaxFieldOfView = 100;
+  /// Widest limits content may give the field of view, degrees.
+  static constexpr float kLowestFieldOfView = 10, kHighestFieldOfView = 120;
   /// Smallest orthographic size, world units.
   static constexpr float kMinOrthographicSize = 0.1f;
 
+  /// Field-of-view limits of the zoom, degrees (within the lowest and highest above).
+  float minFieldOfView = 40, maxFieldOfView = 100;
   /// Degrees of field of view per pixel of pinch.
   float perspectiveZoomSpeed = 0.5f;
   /// Orthographic size per pixel of pinch.

@@ -140,7 +140,7 @@ void SwipeMovement::MoveCameraToPosition(ClickDetection::ObjectType objectType) 
                std::to_string(positions.size()) + ")");
     return;
   }
-  FlyTo(positions[static_cast<size_t>(index)], "positions", index);
+  FlyTo(positions[static_cast<size_t>(index)], "positions", index, true);
 }
 
 void SwipeMovement::MoveCameraToCrusherPosition(int id) {
@@ -150,16 +150,29 @@ void SwipeMovement::MoveCameraToCrusherPosition(int id) {
                " in crusherCampositions (has " + std::to_string(crusherCampositions.size()) + ")");
     return;
   }
-  FlyTo(crusherCampositions[static_cast<size_t>(id)], "crusherCampositions", id);
+  FlyTo(crusherCampositions[static_cast<size_t>(id)], "crusherCampositions", id, true);
 }
 
-void SwipeMovement::FlyTo(const Ref<Transform>& point, const char* what, int index) {
+Vec3 SwipeMovement::PanelFocusShift() const {
+  const Vec2 screen = world().screenSize();
+  const Camera* camera = Camera::main();
+  if (screen.x <= screen.y || landscapePanelWidth <= 0 || !camera) return Vec3(0);
+  const float focusX = std::max(screen.x - landscapePanelWidth, 0.0f) * 0.5f;
+  // The rig only slides over the ground, so the ground gap between the view's centre and
+  // the focus point is the same wherever it stands.
+  Vec3 centre, focus;
+  if (!GroundUnder(*camera, screen * 0.5f, centre) || !GroundUnder(*camera, Vec2(focusX, screen.y * 0.5f), focus))
+    return Vec3(0);
+  return Vec3(centre.x - focus.x, 0, centre.z - focus.z);
+}
+
+void SwipeMovement::FlyTo(const Ref<Transform>& point, const char* what, int index, bool forPanel) {
   if (!point) {
     Log::Error("SwipeMovement on " + name() + ": " + what + "[" + std::to_string(index) + "] is missing");
     return;
   }
   Transform& rig = transform();
-  const Vec3 p = point->position();
+  const Vec3 p = point->position() + (forPanel ? PanelFocusShift() : Vec3(0));
   const Vec3 destination(p.x, rig.position().y, p.z);
   world().module<Tweens>().Move(rig, destination, kFlightSeconds);
   targetCameraPosition = destination;

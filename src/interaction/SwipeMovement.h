@@ -45,6 +45,10 @@ class SwipeMovement : public Behaviour<SwipeMovement> {
   /// When set (the window sets it), a drag keeps the ground point under the pointer there,
   /// whatever the screen's size, instead of moving by xMoveSpeed/zMoveSpeed per pixel.
   bool dragFollowsGround = false;
+  /// On a landscape screen, screen pixels at the right that an open panel covers: a building
+  /// whose panel opens is flown to the middle of the rest. 0, and any portrait screen, put
+  /// it in the middle of the screen.
+  float landscapePanelWidth = 0;
   /// Arrow-key pan speed as a share of the rig's height per second (world units).
   float keyPanRate = 1.2f;
   /// Where Home flies back to: the rig's position when it was built.
@@ -87,7 +91,9 @@ class SwipeMovement : public Behaviour<SwipeMovement> {
 
   bool dragHasGround_ = false;
   Vec3 dragGround_{0, 0, 0};  // ground point under the pointer when the drag began
-  void FlyTo(const Ref<Transform>& point, const char* what, int index);
+  void FlyTo(const Ref<Transform>& point, const char* what, int index, bool forPanel = false);
+  /// The rig's ground shift that puts the view's centre point at the panel focus.
+  Vec3 PanelFocusShift() const;
 };
 
 }  // namespace fy

@@ -98,6 +98,7 @@ void PHManager::OnPointerPressed() { clickTime += kTapWindow; }
 
 void PHManager::OnPointerReleased() {
   if (Bought() || clickTime <= 0) return;
+  if (world().input().pointerReleaseCancelled()) return;  // dragged, or let go outside the window
   std::optional<Vec3> coinsTo;
   if (areaToUnlock) {
     const Vec3 area = areaToUnlock->transform().position();

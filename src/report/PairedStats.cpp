@@ -7,7 +7,6 @@
 
 namespace fy {
 
-
 std::vector<double> PairedDifferences(const std::vector<double>& a, const std::vector<double>& b) {
   std::vector<double> out;
   for (size_t i = 0; i < a.size() && i < b.size(); ++i)

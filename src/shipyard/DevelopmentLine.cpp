@@ -118,6 +118,7 @@ void DevelopmentLine::OnPointerPressed() { clickTime += kTapWindow; }
 
 void DevelopmentLine::OnPointerReleased() {
   if (Bought() || clickTime <= 0) return;
+  if (world().input().pointerReleaseCancelled()) return;  // dragged, or let go outside the window
   std::optional<Vec3> coinsTo;
   if (const Ref<GameObject>& area = queue().area) coinsTo = area->transform().position();
   if (!LockedAreaPurchase::TryBuy(world(), areaKey, coinsToUnlock, coinsTo, coinsToUnlockText.get())) return;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -74,27 +75,95 @@ std::vector<float> BeltHum() {
   return s;
 }
 
-// A quiet 8-bar loop: soft chords under a slow melody, 16 s at 60 beats a minute.
-std::vector<float> MusicLoop() {
+// One section of the music: a chord per bar (three notes, Hz), a bass note per bar, and
+// a melody of eight notes per bar (Hz; 0 rests). Its drums: a soft hat on the off-beats,
+// a kick on the ones, or none.
+struct Section {
+  std::array<std::array<float, 3>, 4> chords;
+  std::array<float, 4> bass;
+  std::array<std::array<float, 8>, 4> melody;
+  bool drums;
+};
+
+// A plucked tone: a few harmonics that fade, so it reads as an instrument, not a beep.
+float Pluck(float f, float t, float decay) {
+  if (t < 0) return 0;
+  const float env = std::min(1.0f, t * 300) * std::exp(-t * decay);
+  return env * (std::sin(kTwoPi * f * t) + 0.35f * std::sin(kTwoPi * 2 * f * t) + 0.12f * std::sin(kTwoPi * 3 * f * t));
+}
+
+// Adds one section of `beat` seconds a beat (4 beats a bar, 4 bars) at sample `start`.
+void AddSection(std::vector<float>& s, size_t start, const Section& sec, float beat, uint32_t seed) {
   const int rate = AudioMixer::kRate;
-  const float beat = 1.0f;
-  const float chords[4][3] = {
-      {220.0f, 277.18f, 329.63f}, {196.0f, 246.94f, 293.66f}, {174.61f, 220.0f, 261.63f}, {196.0f, 246.94f, 329.63f}};
-  const float melody[16] = {659.25f, 587.33f, 554.37f, 493.88f, 587.33f, 554.37f, 493.88f, 440.0f,
-                            523.25f, 493.88f, 440.0f,  392.0f,  493.88f, 554.37f, 587.33f, 659.25f};
-  std::vector<float> s(static_cast<size_t>(16 * beat * rate), 0.0f);
-  for (size_t i = 0; i < s.size(); ++i) {
+  const size_t n = static_cast<size_t>(16 * beat * rate);
+  for (size_t i = 0; i < n && start + i < s.size(); ++i) {
     const float t = static_cast<float>(i) / rate;
-    const int bar = static_cast<int>(t / (4 * beat)) % 4;
-    const float inBar = std::fmod(t, 4 * beat);
-    const float pad = std::min(1.0f, inBar * 2) * std::min(1.0f, (4 * beat - inBar) * 2);
+    const int bar = std::min(3, static_cast<int>(t / (4 * beat)));
+    const float inBar = t - static_cast<float>(bar) * 4 * beat;
+    const float pad = std::min(1.0f, inBar * 3) * std::min(1.0f, (4 * beat - inBar) * 3);
     float v = 0;
-    for (float f : chords[bar]) v += 0.05f * pad * std::sin(kTwoPi * f * t);
-    const int note = static_cast<int>(t / beat) % 16;
-    const float inNote = std::fmod(t, beat);
-    v += 0.07f * std::exp(-inNote * 3) * std::min(1.0f, inNote * 200) * std::sin(kTwoPi * melody[note] * t);
-    s[i] = v;
+    for (float f : sec.chords[static_cast<size_t>(bar)]) v += 0.035f * pad * std::sin(kTwoPi * f * t);
+    // Bass on beats one and three.
+    const float inHalf = std::fmod(inBar, 2 * beat);
+    v += 0.09f * Pluck(sec.bass[static_cast<size_t>(bar)], inHalf, 4);
+    // Melody in eighths.
+    const int eighth = std::min(7, static_cast<int>(inBar / (beat * 0.5f)));
+    const float note = sec.melody[static_cast<size_t>(bar)][static_cast<size_t>(eighth)];
+    if (note > 0) v += 0.045f * Pluck(note, inBar - static_cast<float>(eighth) * beat * 0.5f, 5);
+    if (sec.drums) {
+      const float inBeat = std::fmod(inBar, beat);
+      seed = seed * 1664525u + 1013904223u;
+      const float white = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+      const float offBeat = inBeat - beat * 0.5f;
+      if (offBeat >= 0) v += 0.025f * white * std::exp(-offBeat * 60);
+      if (std::fmod(inBar, 2 * beat) < beat)
+        v += 0.12f * std::exp(-inBeat * 18) * std::sin(kTwoPi * (50 + 60 * std::exp(-inBeat * 30)) * inBeat);
+    }
+    s[start + i] += v;
   }
+}
+
+// The music: four sections of four bars at 84 beats a minute (A, B, A an octave up with drums, C),
+// about 46 s before it comes round again, each with its own chords and tune.
+std::vector<float> MusicLoop() {
+  constexpr float A4 = 440, B4 = 493.88f, C5 = 523.25f, D5 = 587.33f, E5 = 659.25f, G5 = 783.99f, A5 = 880;
+  constexpr float G4 = 392, F4 = 349.23f, E4 = 329.63f;
+  const std::array<std::array<float, 3>, 4> home = {
+      {{220, 261.63f, 329.63f}, {174.61f, 220, 261.63f}, {261.63f, 329.63f, 392}, {196, 246.94f, 293.66f}}};
+  const std::array<std::array<float, 3>, 4> away = {
+      {{174.61f, 220, 261.63f}, {196, 246.94f, 293.66f}, {164.81f, 207.65f, 246.94f}, {220, 277.18f, 329.63f}}};
+  const Section a{home,
+                  {110, 87.31f, 130.81f, 98},
+                  {{{E5, 0, D5, C5, B4, 0, C5, 0},
+                    {A4, 0, C5, 0, D5, C5, A4, 0},
+                    {G4, 0, C5, E5, G5, 0, E5, 0},
+                    {D5, 0, B4, 0, G4, 0, 0, 0}}},
+                  false};
+  const Section b{away,
+                  {87.31f, 98, 82.41f, 110},
+                  {{{C5, A4, F4, A4, C5, 0, 0, 0},
+                    {D5, B4, G4, B4, D5, 0, 0, 0},
+                    {B4, 0, E5, 0, B4, A4, G4, 0},
+                    {A4, 0, 0, 0, E4, 0, A4, 0}}},
+                  false};
+  // The first part again, with drums and its tune an octave up.
+  Section a2 = a;
+  a2.drums = true;
+  for (auto& bar : a2.melody)
+    for (float& note : bar) note *= 2;
+  a2.melody[3] = {D5, E5, G5, 0, A5, 0, 0, 0};
+  const Section c{home,
+                  {110, 87.31f, 130.81f, 98},
+                  {{{A5, 0, 0, 0, E5, 0, 0, 0},
+                    {F4, 0, A4, 0, C5, 0, 0, 0},
+                    {G5, 0, E5, 0, C5, 0, 0, 0},
+                    {B4, 0, D5, 0, 0, 0, 0, 0}}},
+                  true};
+  const float beat = 60.0f / 84;
+  const size_t section = static_cast<size_t>(16 * beat * AudioMixer::kRate);
+  std::vector<float> s(section * 4, 0.0f);
+  const Section* order[] = {&a, &b, &a2, &c};
+  for (size_t k = 0; k < 4; ++k) AddSection(s, k * section, *order[k], beat, 11u + static_cast<uint32_t>(k));
   return s;
 }
 

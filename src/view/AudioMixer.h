@@ -37,6 +37,8 @@ class AudioMixer {
   void Mix(float* out, int frames);
   /// The synthesized samples of a sound (mono, kRate), for tests.
   const std::vector<float>& samples(Sound sound) const { return sounds_[static_cast<size_t>(sound)]; }
+  /// The synthesized samples of a loop (mono, kRate), for tests.
+  const std::vector<float>& loopSamples(Loop loop) const { return loops_[static_cast<size_t>(loop)]; }
 
  private:
   struct Voice {

@@ -45,6 +45,24 @@ Vec2 InputBridge::ToScreen(int x, int y, Vec2 windowSize, Vec2 screenSize) {
   return Vec2((static_cast<float>(x) + 0.5f) * sx, screenSize.y - (static_cast<float>(y) + 0.5f) * sy);
 }
 
+void InputBridge::PressBegan(Vec2 windowPoint) {
+  pressFrom_ = windowPoint;
+  pressTravelled_ = false;
+}
+
+void InputBridge::PressMoved(Vec2 windowPoint) {
+  if (glm::length(windowPoint - pressFrom_) > kTapSlop) pressTravelled_ = true;
+}
+
+void InputBridge::PressEnded(Vec2 windowPoint, Vec2 windowSize) {
+  PressMoved(windowPoint);
+  // SDL keeps the mouse captured while a button is held, so the release can come from
+  // beyond the window's edge: a drag the player let go of out there is no tap.
+  const bool inside =
+      windowPoint.x >= 0 && windowPoint.y >= 0 && windowPoint.x < windowSize.x && windowPoint.y < windowSize.y;
+  world_.input().FeedPointerUp(inside && !pressTravelled_);
+}
+
 bool InputBridge::OverUi(Vec2 screen) const { return world_.module<UiSystem>().IsPointerOverUi(screen); }
 
 void InputBridge::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize) {
@@ -56,6 +74,7 @@ void InputBridge::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       if (pointerFinger_ < 0) in.FeedPointerMove(fromWindow(e.motion.x, e.motion.y));
+      if (mouseHeld_) PressMoved(Vec2(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -69,6 +88,7 @@ void InputBridge::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize) {
       in.FeedPointerMove(p);
       in.FeedPointerDown(p);
       mouseHeld_ = true;
+      PressBegan(Vec2(e.button.x, e.button.y));
       break;
     }
     case SDL_MOUSEBUTTONUP:
@@ -76,7 +96,7 @@ void InputBridge::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize) {
       if (mouseOnWidget_) {
         mouseOnWidget_ = false;
       } else if (mouseHeld_) {
-        in.FeedPointerUp();
+        PressEnded(Vec2(e.button.x, e.button.y), windowSize);
         mouseHeld_ = false;
       }
       break;
@@ -93,6 +113,7 @@ void InputBridge::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize) {
         pointerFinger_ = e.tfinger.fingerId;
         in.FeedPointerMove(p);
         in.FeedPointerDown(p);
+        PressBegan(Vec2(e.tfinger.x, e.tfinger.y) * windowSize);
       }
       break;
     }
@@ -102,7 +123,10 @@ void InputBridge::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize) {
       if (it == fingers_.end()) break;
       it->position = fromTouch(e.tfinger.x, e.tfinger.y);
       fingersChanged_ = true;
-      if (pointerFinger_ == e.tfinger.fingerId) in.FeedPointerMove(it->position);
+      if (pointerFinger_ == e.tfinger.fingerId) {
+        in.FeedPointerMove(it->position);
+        PressMoved(Vec2(e.tfinger.x, e.tfinger.y) * windowSize);
+      }
       break;
     }
     case SDL_FINGERUP: {
@@ -115,7 +139,7 @@ void InputBridge::Handle(const SDL_Event& e, Vec2 windowSize, Vec2 screenSize) {
       fingers_.erase(it);
       fingersChanged_ = true;
       if (pointerFinger_ == e.tfinger.fingerId) {
-        in.FeedPointerUp();
+        PressEnded(Vec2(e.tfinger.x, e.tfinger.y) * windowSize, windowSize);
         pointerFinger_ = -1;
       }
       break;
@@ -159,7 +183,7 @@ void InputBridge::EndEvents() {
 
 void InputBridge::ReleaseAll() {
   Input& in = world_.input();
-  if (mouseHeld_) in.FeedPointerUp();
+  if (mouseHeld_) in.FeedPointerUp(/*tap=*/false);  // let go elsewhere: no tap
   mouseHeld_ = mouseOnWidget_ = false;
   // Keys held when focus goes are released elsewhere: their key-up never comes here.
   for (int k = 0; k < static_cast<int>(Key::Count); ++k)

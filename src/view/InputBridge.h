@@ -17,8 +17,13 @@ namespace fy::view {
 /// not held. A press (mouse or finger) that lands on a widget goes to UiSystem::PressAt
 /// and is kept from the world (no pointer edge, no touch) until it is lifted.
 /// Coordinates become world screen pixels (see UiScreenFor) with the origin at the bottom left.
+/// A pointer press that travels past kTapSlop window points, or is let go outside the window,
+/// is released as no tap (Input::pointerReleaseCancelled): dragging the view never opens a panel.
 class InputBridge {
  public:
+  /// How far (window points) a press may wander and still be a tap.
+  static constexpr float kTapSlop = 10;
+
   explicit InputBridge(World& world) : world_(world) {}
 
   /// Feeds one event. `windowSize` is the window in SDL's coordinates (points) and
@@ -43,6 +48,12 @@ class InputBridge {
     Vec2 position;
   };
   void FeedFingers();
+  /// Starts watching a pointer press at a window point for its travel.
+  void PressBegan(Vec2 windowPoint);
+  /// A held pointer at a window point: past the slop, the press is no tap any more.
+  void PressMoved(Vec2 windowPoint);
+  /// Releases the pointer at a window point: a tap unless it travelled or left the window.
+  void PressEnded(Vec2 windowPoint, Vec2 windowSize);
   bool OverUi(Vec2 screen) const;
 
   World& world_;
@@ -55,6 +66,8 @@ class InputBridge {
   int64_t pointerFinger_ = -1;  // SDL id of the finger driving the pointer, -1 none
   bool mouseHeld_ = false;      // held and fed to the world
   bool mouseOnWidget_ = false;  // held after pressing a widget
+  Vec2 pressFrom_{0, 0};        // window point where the pointer went down
+  bool pressTravelled_ = false;  // the pointer press went past kTapSlop
 };
 
 }  // namespace fy::view

@@ -21,11 +21,14 @@ void PauseMenu::Layout(ScreenButtons& out, Vec2 screen, const WindowSettings& s)
   if (!open_) return;
   using B = ScreenButtons::Button;
   using L = ScreenButtons::Look;
-  const float width = std::min(820.0f, screen.x - 80), cx = screen.x * 0.5f;
+  const float width = std::min(820.0f, screen.x - 140), cx = screen.x * 0.5f;
   const float left = cx - width * 0.5f, right = cx + width * 0.5f;
-  const float rowH = 104, gap = 22;
   const int rows = confirming_ ? 3 : 9;
-  const float panelH = rows * (rowH + gap) + 150;
+  // Rows of 104 with gaps of 22, squeezed on a short screen (a landscape window is 1080
+  // high) so that the whole frame stays 40 pixels inside it.
+  const float fit = std::min(1.0f, (screen.y - 80 - 150) / (static_cast<float>(rows) * (104 + 22)));
+  const float rowH = 104 * fit, gap = 22 * fit;
+  const float panelH = static_cast<float>(rows) * (rowH + gap) + 150;
   float top = screen.y * 0.5f + panelH * 0.5f;
   out.Add(B{-1, Vec2(0, 0), screen, "", "", "", L::Shade});  // the paused game, dimmed
   out.Add(B{-1, Vec2(left - 30, top - panelH), Vec2(right + 30, top), "", "", "", L::Panel});

@@ -96,6 +96,18 @@ void DrawText(ImDrawList& list, ImFont& font, float pixels, ImVec2 boxMin, ImVec
   }
 }
 
+// A world label stands on whatever the scene puts behind it (dark asphalt, pale concrete,
+// sky): a rounded plate of the opposite lightness under the words keeps them readable
+// everywhere. A light text gets a near-black plate, a dark one a near-white plate.
+void DrawLabelPlate(ImDrawList& list, ImVec2 mn, ImVec2 mx, float px, const Color& text) {
+  const float luma = 0.2126f * text.r + 0.7152f * text.g + 0.0722f * text.b;
+  const Color plate =
+      luma > 0.45f ? Color{0.04f, 0.05f, 0.08f, 0.9f * text.a} : Color{0.97f, 0.96f, 0.92f, 0.92f * text.a};
+  const float pad = px * 0.3f;
+  list.AddRectFilled(ImVec2(mn.x - pad, mn.y - pad * 0.5f), ImVec2(mx.x + pad, mx.y + pad * 0.5f), ToImColor(plate),
+                     px * 0.35f);
+}
+
 Align AlignOf(Text::Alignment a) {
   switch (a) {
     case Text::Alignment::Left: return Align::Left;
@@ -245,6 +257,36 @@ void DrawSprite(ImDrawList& list, std::string_view sprite, ImVec2 mn, ImVec2 mx,
 
 // Light and bright text gets a soft shadow so that it reads over the sky, the yard and the
 // panels alike; dark ink on the button faces does not need one.
+// The box the lines of a text take in its rect (ImGui coordinates), laid out as DrawText does.
+void TextBounds(ImFont& font, float pixels, ImVec2 boxMin, ImVec2 boxMax, Align align, std::string_view text,
+                ImVec2& mn, ImVec2& mx) {
+  const std::vector<std::string_view> lines = LayoutLines(font, pixels, text, boxMax.x - boxMin.x);
+  float w = 0;
+  for (std::string_view line : lines)
+    w = std::max(w, font.CalcTextSizeA(pixels, FLT_MAX, 0, line.data(), line.data() + line.size()).x);
+  const float h = pixels * static_cast<float>(lines.size());
+  float x = boxMin.x;
+  if (align == Align::Center) x = (boxMin.x + boxMax.x - w) * 0.5f;
+  if (align == Align::Right) x = boxMax.x - w;
+  const float y = (boxMin.y + boxMax.y - h) * 0.5f;
+  mn = ImVec2(x, y);
+  mx = ImVec2(x + w, y + h);
+}
+
+// A text with nothing of its canvas drawn behind it stands on the bare world: no image of
+// its own ancestors lies under its middle (a caption hung outside its button has none).
+bool OverTheWorld(const Text& text, const Canvas& canvas) {
+  const Vec2 middle = text.screenRect().center();
+  for (const Transform* t = text.transform().parent(); t; t = t->parent()) {
+    if (t->gameObject().GetComponent<Canvas>() == &canvas) return true;
+    const Image* image = t->gameObject().GetComponent<Image>();
+    if (!image || image->color().a < 0.5f) continue;
+    const Rect r = image->screenRect();
+    if (middle.x >= r.min.x && middle.x <= r.max.x && middle.y >= r.min.y && middle.y <= r.max.y) return false;
+  }
+  return true;
+}
+
 ImU32 ShadowFor(const Color& c) {
   const float luminance = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
   return luminance > 0.3f ? ToImColor(Color{0, 0, 0, 0.55f * c.a}) : 0;
@@ -258,8 +300,9 @@ void WidgetPainter::Paint(World& world, Vec2 pixels) {
   const Vec2 screen = world.screenSize();
   scale_ = screen.y > 0 ? pixels.y / screen.y : 1;
   stats_ = PaintStats{};
-  PaintWorldText(world, pixels);
+  PaintWorldText(world, pixels, false);
   PaintCanvases(world, pixels);
+  PaintWorldText(world, pixels, true);
   if (previous) previous->MakeCurrent();
 }
 
@@ -268,13 +311,13 @@ void WidgetPainter::Count(float textPixels) {
   stats_.smallestTextPixels = std::min(stats_.smallestTextPixels, textPixels);
 }
 
-void WidgetPainter::PaintWorldText(World& world, Vec2 pixels) {
+void WidgetPainter::PaintWorldText(World& world, Vec2 pixels, bool overWidgets) {
   const Camera* cam = Camera::main();
   if (!cam) return;
-  ImDrawList& list = *gui_.backList();
+  ImDrawList& list = overWidgets ? *gui_.frontList() : *gui_.backList();
   const float th = std::tan(cam->fieldOfView * 0.5f * math::kDeg2Rad);
   for (WorldText* label : world.EnabledOfType<WorldText>()) {
-    if (!label->isActiveAndEnabled() || label->text.empty()) continue;
+    if (label->overWidgets != overWidgets || !label->isActiveAndEnabled() || label->text.empty()) continue;
     const Transform& t = label->transform();
     // The same projection as the headless maths: the label sits where picking sees it.
     const Vec3 screen = cam->WorldToScreenPoint(t.position());
@@ -288,8 +331,13 @@ void WidgetPainter::PaintWorldText(World& world, Vec2 pixels) {
     const std::string shown = label->richText ? Text::StripRichText(label->text) : label->text;
     const ImVec2 at(screen.x * scale_, pixels.y - screen.y * scale_);
     const Color c = label->color();
-    const ImU32 shadow = ToImColor(Color{0, 0, 0, 0.45f * c.a});
-    DrawText(list, *gui_.FontFor(px), px, at, at, Align::Center, ToImColor(c), shown, false, shadow);
+    ImFont& font = *gui_.FontFor(px);
+    const float width = font.CalcTextSizeA(px, FLT_MAX, 0, shown.c_str()).x;
+    const float height = px * static_cast<float>(1 + std::count(shown.begin(), shown.end(), '\n'));
+    const ImVec2 mn(at.x - width * 0.5f, at.y - height * 0.5f), mx(at.x + width * 0.5f, at.y + height * 0.5f);
+    DrawLabelPlate(list, mn, mx, px, c);
+    DrawText(list, font, px, at, at, Align::Center, ToImColor(c), shown, false);
+    stats_.texts.push_back({Vec2(mn.x, mn.y), Vec2(mx.x, mx.y), c, shown, true});
   }
 }
 
@@ -328,9 +376,15 @@ void WidgetPainter::PaintCanvases(World& world, Vec2 pixels) {
       } else if (auto* text = dynamic_cast<Text*>(g)) {
         const std::string shown = text->displayedText();
         const float px = static_cast<float>(text->fontSize) * scale_;
-        if (!shown.empty()) Count(px);
-        DrawText(list, *gui_.FontFor(px), px, mn, mx, AlignOf(text->alignment), ToImColor(color), shown, true,
-                 ShadowFor(color));
+        if (shown.empty()) continue;
+        Count(px);
+        ImFont& font = *gui_.FontFor(px);
+        ImVec2 tmn, tmx;
+        TextBounds(font, px, mn, mx, AlignOf(text->alignment), shown, tmn, tmx);
+        // Words straight over the world get a plate, as world labels do.
+        if (OverTheWorld(*text, *canvas)) DrawLabelPlate(list, tmn, tmx, px, color);
+        stats_.texts.push_back({Vec2(tmn.x, tmn.y), Vec2(tmx.x, tmx.y), color, shown, false});
+        DrawText(list, font, px, mn, mx, AlignOf(text->alignment), ToImColor(color), shown, true, ShadowFor(color));
       }
     }
   }

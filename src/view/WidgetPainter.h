@@ -1,5 +1,7 @@
 #pragma once
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -33,8 +35,17 @@ inline Vec2 UiScreenFor(Vec2 pixels) {
 
 /// What one Paint drew, for checks of legibility.
 struct PaintStats {
+  /// One text as drawn: its box in drawable pixels (top left origin) and its colour.
+  struct Drawn {
+    Vec2 min, max;
+    Color color;
+    std::string text;
+    bool worldLabel;
+  };
   /// Labels and texts drawn (empty ones not counted).
   int textsDrawn = 0;
+  /// Every text drawn, in drawing order (contrast checks read the pixels in their boxes).
+  std::vector<Drawn> texts;
   /// Height of the smallest of them in drawable pixels (a large number when none).
   float smallestTextPixels = 1e9f;
 };
@@ -55,7 +66,8 @@ class WidgetPainter {
 
  private:
   void Count(float textPixels);
-  void PaintWorldText(World& world, Vec2 pixels);
+  /// World labels: those drawn under the widgets, or (`overWidgets`) those drawn above them.
+  void PaintWorldText(World& world, Vec2 pixels, bool overWidgets);
   void PaintCanvases(World& world, Vec2 pixels);
 
   GuiLayer& gui_;

@@ -32,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CliCase{"--help", 0, "usage: forgeyard"}, CliCase{"play --help", 0, "Esc / II button      pause menu"},
         CliCase{"play --help", 0, "wheel / pinch        zoom toward the pointer"},
+        CliCase{"play --help", 0, "Space                debug: adds 100 to the saved lifetime earnings"},
         CliCase{"play --help", 0, "forgeyard.log"}, CliCase{"sim --verbose", 2, "--verbose is for play"},
         CliCase{"--version", 0, "forgeyard "}, CliCase{"", 2, "no command given"},
         CliCase{"dance", 2, "unknown command 'dance'"}, CliCase{"sim --seed", 2, "--seed needs a value"},

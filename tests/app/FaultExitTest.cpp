@@ -58,8 +58,8 @@ TEST(FaultExit, APathWithANewlineOrEscReachesStderrEscaped) {
   TempDir dir;
   const std::string path = dir.File("a\nb\x1b[2Jc.db");
   WriteBytes(path, "");
-  const RunResult r = testing::RunCommand(std::string(FY_APP_PATH) + " sim --scene fries --seconds 1 --save '" +
-                                          path + "' 2>&1");
+  const RunResult r =
+      testing::RunCommand(std::string(FY_APP_PATH) + " sim --scene fries --seconds 1 --save '" + path + "' 2>&1");
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("a\\x0Ab\\x1B[2Jc.db exists; pass --continue"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;

@@ -95,3 +95,19 @@ TEST_F(SoundCuesTest, AnUnlockIsAnUnlockNotAPurchase) {
 
 }  // namespace
 }  // namespace fy
+
+namespace fy {
+namespace {
+
+TEST_F(SoundCuesTest, ClosingAPanelClicks) {
+  TapOn(*taps.crusher);
+  RunSeconds(1.2);
+  ASSERT_TRUE(PanelShown(0));
+  Frames(1);
+  ASSERT_TRUE(Close(0));
+  EXPECT_TRUE(Frames(1).tap) << "the close button is silent";
+  EXPECT_FALSE(Frames(5).tap) << "one press, one click";
+}
+
+}  // namespace
+}  // namespace fy

@@ -276,7 +276,8 @@ TEST(AutoplayerTest, EndsByItselfOnceEverythingIsBought) {
 
 TEST(PurchaseValuerTest, ACopyEarnsWhatTheGameEarnsAndTheCoinMultiplierDoublesIt) {
 #if defined(__SANITIZE_ADDRESS__)
-  if (!std::getenv("FY_LONG_TESTS")) GTEST_SKIP() << "a forked copy per purchase; set FY_LONG_TESTS=1 to run under ASan";
+  if (!std::getenv("FY_LONG_TESTS"))
+    GTEST_SKIP() << "a forked copy per purchase; set FY_LONG_TESTS=1 to run under ASan";
 #endif
   const testing::TempDir dir;
   const std::string path = CheapBalanceFile(dir);

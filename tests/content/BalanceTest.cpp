@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "crusherYard.crusherSpeed: given twice in one object (a later value would silently win)"},
         BadFileCase{"TooBig", [](const std::string& t) { return t + std::string(2 << 20, ' '); },
-                    "is 2103322 bytes; a balance file is at most 1048576"},
+                    "is 2103383 bytes; a balance file is at most 1048576"},
         BadFileCase{"BinaryInAString",
                     [](const std::string& t) {
                       return Replaced(t, "\"crusherSpeed\": 1.5", "\"crusherSpeed\": \"fa\\u001b[2Jst\"");

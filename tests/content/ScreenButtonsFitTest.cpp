@@ -135,7 +135,8 @@ TEST(SideSceneHeaderFitTest, HeaderStaysClearOfThePauseButtonAtEveryWindowSize) 
     ASSERT_EQ(controls.buttons().buttons().size(), 1u);
     const view::ScreenButtons::Button& pause = controls.buttons().buttons()[0];
     const Box pauseBox{"the pause button", pause.min, pause.max};
-    for (const char* path : {"HeaderCanvas/Title", "HeaderCanvas/Hint", "HeaderCanvas/BackButton"}) {
+    for (const char* path : {"HeaderCanvas/HeaderCard", "HeaderCanvas/HintCard", "HeaderCanvas/Title",
+                             "HeaderCanvas/Hint", "HeaderCanvas/BackButton"}) {
       GameObject* obj = world.FindByPath(path);
       ASSERT_NE(obj, nullptr) << path;
       const Rect r = RectTransform::ScreenRectOf(*obj);

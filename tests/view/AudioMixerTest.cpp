@@ -102,3 +102,33 @@ TEST(AudioMixerTest, AnEffectIsItsSamplesTimesTheVolumeOnBothChannels) {
 
 }  // namespace
 }  // namespace fy
+
+namespace fy {
+namespace {
+
+// The music runs for most of a minute before it comes round again, its four parts are
+// different tunes (no part a copy of another), and it never clips.
+TEST(AudioMixerMusicTest, SeveralDifferentPartsBeforeItRepeats) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  view::AudioMixer mixer;
+  const std::vector<float>& music = mixer.loopSamples(view::Loop::Music);
+  ASSERT_GE(music.size(), static_cast<size_t>(40 * view::AudioMixer::kRate)) << "a short loop repeats too soon";
+  float peak = 0;
+  for (float v : music) peak = std::max(peak, std::abs(v));
+  EXPECT_GT(peak, 0.05f);
+  EXPECT_LT(peak, 0.9f);
+  const size_t part = music.size() / 4;
+  for (size_t a = 0; a < 4; ++a) {
+    for (size_t b = a + 1; b < 4; ++b) {
+      double ab = 0, aa = 0, bb = 0;
+      for (size_t i = 0; i < part; ++i) {
+        const double x = music[a * part + i], y = music[b * part + i];
+        ab += x * y, aa += x * x, bb += y * y;
+      }
+      EXPECT_LT(ab / std::sqrt(aa * bb), 0.95) << "parts " << a << " and " << b << " sound the same";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fy

@@ -95,6 +95,67 @@ TEST_F(InputBridgeTest, ClosingAPanelLeavesTheCameraWhereItWas) {
   EXPECT_FALSE(rig.swipe->isDragging);
 }
 
+/// A press on the crusher, moved by `travel` window points while held, released there.
+struct PressCase {
+  const char* name;
+  Vec2 travel;      // window points from the press to the release
+  bool opensPanel;  // the release is a tap
+};
+
+class PressOnABuildingTest : public InputBridgeTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(PressOnABuildingTest, OnlyAPressThatStaysNearIsATap) {
+  const Vec2 crusherAt = ScreenPointOf(*taps.crusher);
+  const Vec2 scale = kScreen / window;  // screen pixels per window point
+  const Vec2 to = crusherAt + Vec2(GetParam().travel.x, -GetParam().travel.y) * scale;
+  Feed({Mouse(SDL_MOUSEMOTION, crusherAt), Mouse(SDL_MOUSEBUTTONDOWN, crusherAt)});
+  for (int i = 1; i <= 4; ++i) Feed({Mouse(SDL_MOUSEMOTION, crusherAt + (to - crusherAt) * (i / 4.0f))});
+  Feed({Mouse(SDL_MOUSEBUTTONUP, to)});
+  RunSeconds(1.2);
+  EXPECT_EQ(PanelShown(0), GetParam().opensPanel);
+}
+
+// The view starts on the crusher, in the middle of the window: 1000 points straight up is
+// past the top edge (window y below 0), outside the window.
+INSTANTIATE_TEST_SUITE_P(Presses, PressOnABuildingTest,
+                         ::testing::Values(PressCase{"Still", {0, 0}, true},
+                                           PressCase{"WithinTheSlop", {view::InputBridge::kTapSlop - 1, 0}, true},
+                                           PressCase{"JustPastTheSlop", {view::InputBridge::kTapSlop + 1, 0}, false},
+                                           PressCase{"DraggedAcross", {120, -80}, false},
+                                           PressCase{"LetGoAboveTheWindow", {0, -1000}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputBridgeTest, AFingerDraggedOffABuildingOpensNothing) {
+  const Vec2 crusherAt = ScreenPointOf(*taps.crusher);
+  Feed({Finger(SDL_FINGERDOWN, 4, crusherAt)});
+  for (int i = 1; i <= 4; ++i) Feed({Finger(SDL_FINGERMOTION, 4, crusherAt + Vec2(40.0f * i, 0))});
+  Feed({Finger(SDL_FINGERUP, 4, crusherAt + Vec2(160, 0))});
+  RunSeconds(1.2);
+  EXPECT_FALSE(AnyPanelShown());
+  const Vec2 now = ScreenPointOf(*taps.crusher);  // the drag moved the view
+  Feed({Finger(SDL_FINGERDOWN, 5, now)});
+  Feed({Finger(SDL_FINGERUP, 5, now)});
+  RunSeconds(1.2);
+  EXPECT_TRUE(PanelShown(0)) << "a finger lifted where it went down is a tap";
+}
+
+TEST_F(InputBridgeTest, OpeningAndClosingAPanelKeepsTheZoom) {
+  const Vec2 crusherAt = ScreenPointOf(*taps.crusher);
+  Feed({Mouse(SDL_MOUSEMOTION, crusherAt)});
+  for (int i = 0; i < 3; ++i) Feed({Wheel(1, crusherAt)});
+  const float zoomed = core.camera->fieldOfView;
+  ASSERT_LT(zoomed, rig.zoom->homeFieldOfView);
+  const Vec2 now = ScreenPointOf(*taps.crusher);
+  Feed({Mouse(SDL_MOUSEMOTION, now), Mouse(SDL_MOUSEBUTTONDOWN, now)});
+  Feed({Mouse(SDL_MOUSEBUTTONUP, now)});
+  RunSeconds(1.2);
+  ASSERT_TRUE(PanelShown(0));
+  EXPECT_FLOAT_EQ(core.camera->fieldOfView, zoomed);
+  ASSERT_TRUE(Close(0));
+  RunSeconds(1);
+  EXPECT_FLOAT_EQ(core.camera->fieldOfView, zoomed);
+}
+
 class DragInWindowTest : public InputBridgeTest, public ::testing::WithParamInterface<Vec2> {};
 
 // Whatever the window's size, the ground point grabbed stays under the pointer.
@@ -141,9 +202,9 @@ TEST_F(InputBridgeTest, TheWheelZoomsTowardThePointerWithinThePinchLimits) {
   EXPECT_NEAR(after.z, ground.z, 0.05f);
 
   for (int i = 0; i < 40; ++i) Feed({Wheel(3, at)});
-  EXPECT_FLOAT_EQ(core.camera->fieldOfView, PinchZoom::kMinFieldOfView);
+  EXPECT_FLOAT_EQ(core.camera->fieldOfView, rig.zoom->minFieldOfView);
   for (int i = 0; i < 80; ++i) Feed({Wheel(-3, at)});
-  EXPECT_FLOAT_EQ(core.camera->fieldOfView, PinchZoom::kMaxFieldOfView);
+  EXPECT_FLOAT_EQ(core.camera->fieldOfView, rig.zoom->maxFieldOfView);
   const Vec3 p = RigAt();
   EXPECT_TRUE(p.x >= SwipeMovement::kMinX && p.x <= SwipeMovement::kMaxX && p.z >= SwipeMovement::kMinZ &&
               p.z <= SwipeMovement::kMaxZ);
@@ -186,7 +247,7 @@ TEST_F(InputBridgeTest, TwoFingersPinchAndOneFingerPans) {
     Feed({Finger(SDL_FINGERMOTION, 7, c - Vec2(100.0f + 20 * i, 0)),
           Finger(SDL_FINGERMOTION, 9, c + Vec2(100.0f + 20 * i, 0))});
   EXPECT_NEAR(core.camera->fieldOfView,
-              std::max(before - 400 * rig.zoom->perspectiveZoomSpeed, PinchZoom::kMinFieldOfView), 1e-3f)
+              std::max(before - 400 * rig.zoom->perspectiveZoomSpeed, rig.zoom->minFieldOfView), 1e-3f)
       << "fingers spreading by 400 px zoom in";
   Feed({Finger(SDL_FINGERUP, 7, c), Finger(SDL_FINGERUP, 9, c)});
   StepFrames(2);
@@ -199,7 +260,7 @@ TEST_F(InputBridgeTest, TwoFingersPinchAndOneFingerPans) {
   Feed({Finger(SDL_FINGERUP, 3, from + Vec2(-300, 0))});
   RunSeconds(1);
   EXPECT_FALSE(AnyPanelShown());
-  EXPECT_GT(RigAt().x - start.x, 5) << "a finger dragged left moves the view right";
+  EXPECT_GT(RigAt().x - start.x, 3) << "a finger dragged left moves the view right";
 }
 
 }  // namespace

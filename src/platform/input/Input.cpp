@@ -6,7 +6,7 @@ namespace fy {
 
 void Input::FeedPointerDown(Vec2 pos) { queue_.push_back({Event::Kind::PointerDown, pos, Key::Space, {}}); }
 void Input::FeedPointerMove(Vec2 pos) { queue_.push_back({Event::Kind::PointerMove, pos, Key::Space, {}}); }
-void Input::FeedPointerUp() { queue_.push_back({Event::Kind::PointerUp, {}, Key::Space, {}}); }
+void Input::FeedPointerUp(bool tap) { queue_.push_back({Event::Kind::PointerUp, {}, Key::Space, {}, tap}); }
 void Input::FeedTouches(const std::vector<std::pair<int, Vec2>>& fingers) {
   queue_.push_back({Event::Kind::Touches, {}, Key::Space, fingers});
 }
@@ -147,6 +147,7 @@ void Input::Sample(double realTime) {
         }
         pointerUp_ = true;
         pointerHeld_ = false;
+        releaseIsTap_ = e.tap;
         break;
       case Event::Kind::Touches: {
         if (touchesFed) {

@@ -31,6 +31,9 @@ class Input {
   bool pointerWentUp() const { return pointerUp_; }
   /// Primary pointer is held.
   bool pointerHeld() const { return pointerHeld_; }
+  /// This frame's release is no tap: its source saw a drag or a release outside the screen
+  /// (see FeedPointerUp). Taps on buildings ignore such a release.
+  bool pointerReleaseCancelled() const { return pointerUp_ && !releaseIsTap_; }
   /// Primary pointer position in screen pixels.
   Vec2 pointerPosition() const { return pointerPos_; }
   /// Pointer movement since the previous frame, in pixels.
@@ -54,8 +57,9 @@ class Input {
   void FeedPointerDown(Vec2 pos);
   /// Primary pointer moves (held or hovering).
   void FeedPointerMove(Vec2 pos);
-  /// Primary pointer goes up at its current position.
-  void FeedPointerUp();
+  /// Primary pointer goes up at its current position; `tap` false when the press is no tap
+  /// (it was dragged past the source's threshold, or let go outside the screen).
+  void FeedPointerUp(bool tap = true);
   /// Replaces the set of fingers on the screen (ids keep their identity across frames).
   /// The first finger also drives the primary pointer when no mouse is in use.
   void FeedTouches(const std::vector<std::pair<int, Vec2>>& fingers);
@@ -87,6 +91,7 @@ class Input {
     Vec2 pos{0, 0};
     Key key = Key::Space;
     std::vector<std::pair<int, Vec2>> fingers;
+    bool tap = true;
   };
   struct Scheduled {
     double t;
@@ -99,7 +104,7 @@ class Input {
   std::vector<Touch> touches_;
   Vec2 pointerPos_{0, 0}, pointerDelta_{0, 0}, lastPointerPos_{0, 0};
   float wheel_ = 0, pendingWheel_ = 0;
-  bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
+  bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false, releaseIsTap_ = true;
   bool keyDown_[static_cast<int>(Key::Count)] = {};
   bool keyHeld_[static_cast<int>(Key::Count)] = {};
 };

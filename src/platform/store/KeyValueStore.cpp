@@ -40,6 +40,7 @@ KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 
 KeyValueStore::~KeyValueStore() { impl_->Commit(); }
 
+// NOLINTNEXTLINE(readability-function-size): every way an open can end, in the order a player's save meets them
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, std::string* problem) {
   if (problem) problem->clear();
   const auto report = [problem](const std::string& line) {

@@ -192,6 +192,7 @@ std::string WhyNotOurs(sqlite3* db, int64_t appId, int64_t userVersion, int64_t 
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): the open's steps in SQLite's order, each failure named as it comes
 std::unique_ptr<KeyValueStore::Impl> KeyValueStore::Impl::Create(const std::string& fileName, const std::string& path,
                                                                  std::string* reason, OpenFailure* failure,
                                                                  bool readOnly) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/EngineModule.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -18,8 +20,13 @@ class UiSystem final : public EngineModule {
 
   /// The element selected last (the button just pressed); null when none or destroyed.
   GameObject* selected() const { return selected_.get(); }
-  /// Selects an element (null clears the selection).
-  void SetSelected(GameObject* obj) { selected_ = Ref<GameObject>(obj); }
+  /// Selects an element (null clears the selection); every button press selects its button.
+  void SetSelected(GameObject* obj) {
+    selected_ = Ref<GameObject>(obj);
+    if (obj) ++selections_;
+  }
+  /// Elements selected so far (a count that only grows): a change means a button was pressed.
+  uint64_t selections() const { return selections_; }
 
   /// The topmost active, enabled raycast-target Graphic whose rect holds `screen` (pixels,
   /// origin bottom left): canvases in sortingOrder, widgets within a canvas in hierarchy
@@ -38,6 +45,7 @@ class UiSystem final : public EngineModule {
  private:
   World& world_;
   Ref<GameObject> selected_;
+  uint64_t selections_ = 0;
 };
 
 }  // namespace fy

@@ -16,6 +16,9 @@ class WorldText final : public Behaviour<WorldText> {
   float characterSize = 0.1f;
   /// Glyph resolution the view renders at, in pixels.
   int fontSize = 64;
+  /// Drawn over the screen's widgets rather than under them (a tutorial hint that must stay
+  /// readable above the spotlight's shade).
+  bool overWidgets = false;
 
   Color color() const { return color_; }
   void SetColor(const Color& c) { color_ = c; }
