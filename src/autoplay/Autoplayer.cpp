@@ -265,6 +265,28 @@ bool Autoplayer::SwipeToward(const std::string& target) {
       }
     }
   }
+  return SwipeFromAnywhere(drag);
+}
+
+bool Autoplayer::SwipeFromAnywhere(Vec2 drag) {
+  // Buildings can fill the whole middle of the view: look for ground anywhere on the screen,
+  // and shorten the drag when the full one would leave the playable part.
+  const Vec2 size = view_.size();
+  constexpr int kAcross = 9;
+  constexpr float kScales[] = {1.0f, 0.5f, 0.25f};
+  for (float scale : kScales) {
+    const Vec2 d = drag * scale;
+    for (int j = 0; j < kAcross; ++j) {
+      for (int i = 0; i < kAcross; ++i) {
+        const Vec2 from(size.x * (static_cast<float>(i) + 0.5f) / kAcross,
+                        size.y * (static_cast<float>(j) + 0.5f) / kAcross);
+        if (view_.IsFreeGround(from) && view_.InPlayArea(from + d)) {
+          hands_.Swipe(from, from + d);
+          return true;
+        }
+      }
+    }
+  }
   return false;
 }
 

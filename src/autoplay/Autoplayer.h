@@ -68,6 +68,9 @@ class Autoplayer {
   bool WantsMerge() const;
   /// Drags the ground so that `target` comes toward the middle of the playable screen.
   bool SwipeToward(const std::string& target);
+  /// A swipe along `drag` (or a shorter one) from any free ground on the screen; false when
+  /// the screen shows none.
+  bool SwipeFromAnywhere(Vec2 drag);
   /// One look at the screen; true when it led to an action.
   bool Act(double now);
   /// The tutorial's next step from its hints: 1 acted, 0 waits for it, -1 it is over.

@@ -15,12 +15,13 @@ struct PanelSlot {
   const char* button;
   const char* price;
   const char* level;
+  const char* effect;
 };
 // The three buttons of every upgrade panel, with the labels beside them.
 constexpr PanelSlot kSlots[] = {
-    {"level", "LevelButton", "PriceText0", "LevelText0"},
-    {"speed", "SpeedButton", "PriceText1", "LevelText1"},
-    {"income", "CoinButton", "PriceText2", "LevelText2"},
+    {"level", "LevelButton", "PriceText0", "LevelText0", "Gives0"},
+    {"speed", "SpeedButton", "PriceText1", "LevelText1", "Gives1"},
+    {"income", "CoinButton", "PriceText2", "LevelText2", "Gives2"},
 };
 
 struct Lock {
@@ -62,6 +63,7 @@ OfferBook::OfferBook() {
       o.button = b.panel + "/" + s.button;
       o.priceLabel = b.panel + "/" + s.price;
       o.levelLabel = b.panel + "/" + s.level;
+      o.effectLabel = b.panel + "/" + s.effect;
       offers_.push_back(std::move(o));
     }
   }
@@ -96,6 +98,13 @@ Offer* OfferBook::Mutable(const std::string& id) {
 }
 
 const Offer* OfferBook::Find(const std::string& id) const { return const_cast<OfferBook*>(this)->Mutable(id); }
+
+bool OfferBook::Learn(const Offer& seen) {
+  Offer* o = Mutable(seen.id);
+  if (!o) return false;
+  *o = seen;
+  return true;
+}
 
 const PanelBuilding* OfferBook::Building(const std::string& id) const {
   for (const PanelBuilding& b : buildings_)
@@ -138,8 +147,9 @@ void OfferBook::ReadPanel(const ScreenView& view, const std::string& building) {
   if (!b) return;
   b->looked = true;
   const auto read = [&](Offer& o, const std::string& button, const std::string& priceLabel,
-                        const std::string& levelLabel) {
+                        const std::string& levelLabel, const std::string& effectLabel) {
     const auto price = view.Label(priceLabel);
+    o.effect = view.Label(effectLabel).value_or("");
     const auto levels = view.Label(levelLabel);
     o.price = price ? ScreenView::ParseAmount(*price) : -1;
     int level = 0, max = 0;
@@ -151,10 +161,10 @@ void OfferBook::ReadPanel(const ScreenView& view, const std::string& building) {
     o.pressable = view.Pressable(button);
   };
   for (Offer& o : offers_) {
-    if (o.building == building) read(o, o.button, o.priceLabel, o.levelLabel);
+    if (o.building == building) read(o, o.button, o.priceLabel, o.levelLabel, o.effectLabel);
   }
   const std::string& p = b->panel;
-  read(*Mutable("income"), p + "/CoinButton", p + "/PriceText2", p + "/LevelText2");
+  read(*Mutable("income"), p + "/CoinButton", p + "/PriceText2", p + "/LevelText2", p + "/Gives2");
 }
 
 const PanelBuilding* OfferBook::OpenPanel(const ScreenView& view, const std::string& lastTapped) const {

@@ -34,6 +34,9 @@ struct Offer {
   std::string tap, sign;
   /// Panel offers: the price and level labels.
   std::string priceLabel, levelLabel;
+  /// Panel offers: the label saying what the next level gives, and its text as last seen
+  /// ("Line speed 1.0 -> 1.5 (cap 3.0)"; "" while unseen).
+  std::string effectLabel, effect;
   /// The price last seen; -1 while unknown.
   long long price = -1;
   /// Levels as the panel shows them ("Lvl: 2 / 8"); 0 while unknown.
@@ -68,6 +71,9 @@ class OfferBook {
   const std::vector<Offer>& offers() const { return offers_; }
   const std::vector<PanelBuilding>& buildings() const { return buildings_; }
   const Offer* Find(const std::string& id) const;
+  /// Takes `seen` as the offer of its id, as if read off the screen (a hand-made book);
+  /// false when no offer has that id.
+  bool Learn(const Offer& seen);
   const PanelBuilding* Building(const std::string& id) const;
   /// Every lock bought and every upgrade of every building at its top level.
   bool EverythingBought() const;

@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace fy {
 
 /// Buys what pays its price back fastest. It learns what each kind of purchase is worth
 /// from its own play: the income it earned over the minutes after buying one, against the
-/// minutes before. A kind it has not bought yet is guessed at a share of today's income.
+/// minutes before. A kind it has not bought yet is guessed from the panel's effect line
+/// (or at a share of today's income where the line says nothing).
 /// It waits for a better offer it cannot afford yet unless an affordable one pays back
 /// nearly as fast.
 class PaybackStrategy final : public Strategy {
@@ -23,8 +25,13 @@ class PaybackStrategy final : public Strategy {
 
   /// Coins a second earned over the last window (0 before the first samples).
   double IncomeRate(double now) const;
-  /// Estimated coins a second one more of `offerId` adds, at income `rate`.
-  double Gain(const std::string& offerId, bool lock, double rate) const;
+  /// Estimated coins a second one more of `offer` adds, at income `rate`: 0 when its effect
+  /// line shows it adds nothing (looks only, or a longer cycle for the same pay).
+  double Gain(const Offer& offer, double rate) const;
+  /// What a panel's effect line multiplies the output it acts on by: "Line speed 1.0 -> 1.5
+  /// (cap 3.0)" 1.5, "Fuel burns 6.0 s -> 7.0 s a unit" 6/7, "Model only: look 1 -> 2" 1;
+  /// nothing when the line shows no change (empty, at the top).
+  static std::optional<double> EffectFactor(const std::string& line);
   /// The kind a purchase is learnt under: "crusher3.speed" -> "crusher.speed", "crusher4" -> "crusher".
   static std::string KindOf(const std::string& offerId);
 

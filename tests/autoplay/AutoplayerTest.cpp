@@ -13,6 +13,8 @@
 #include <string>
 
 #include "autoplay/Autoplayer.h"
+#include "autoplay/OfferBook.h"
+#include "autoplay/PaybackStrategy.h"
 #include "autoplay/PlayerSettings.h"
 #include "autoplay/ScreenView.h"
 #include "content/MainScene.h"
@@ -22,6 +24,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "sim/SimRecorder.h"
 #include "support/TempDir.h"
 
@@ -206,6 +209,29 @@ TEST(AutoplayerTest, TheFirstSeedsTutorialPlayerKeepsPlaying) {
   EXPECT_GT(late, 60);
 }
 
+TEST(AutoplayerTest, KeepsSwipingWhenTheMiddleOfTheScreenShowsNoGround) {
+  // The payback player once found no free ground around the middle after a swipe and never
+  // acted again; a sheet over all of the middle but a rim of the playable screen does the same.
+  AutoplayedGame g("tutorial", 2);
+  g.Play(300, [] { return false; });
+  GameObject& cover = g.world->CreateGameObject("Cover");
+  cover.AddComponent<Canvas>().sortingOrder = 1000;
+  GameObject& sheet = g.world->CreateGameObject("Sheet", &cover.transform());
+  sheet.AddComponent<Image>();
+  RectTransform& rt = RectTransform::Of(sheet);
+  rt.SetAnchor(Vec2(0, 0));
+  rt.SetPivot(Vec2(0, 0));
+  rt.SetAnchoredPosition(Vec2(100, 400));
+  rt.SetSize(Vec2(880, 900));
+  const size_t before = g.player->actions().size();
+  g.Play(900, [] { return false; });
+  EXPECT_LT(g.player->stuckAt(), 0);
+  int swipes = 0;
+  for (size_t i = before; i < g.player->actions().size(); ++i) swipes += g.player->actions()[i].kind == "swipe";
+  EXPECT_GT(swipes, 60) << "of " << g.player->actions().size() - before << " actions";
+  ExpectFairPlay(g);
+}
+
 /// Sets every price of a balance to 1 coin (a free 0 stays free).
 void Cheapen(nlohmann::json& j) {
   for (auto& [key, v] : j.items()) {
@@ -310,6 +336,79 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"cheapest:merge=never", ""}, SettingsCase{"cheapest:merge=always", ""},
                       SettingsCase{"payback:fork=120", ""}, SettingsCase{"payback:fork=-1", "fork"},
                       SettingsCase{"cheapest:merge=sometimes", "merge wants never, full or always"}));
+
+TEST(PaybackStrategyTest, ReadsWhatAnEffectLineMultiplies) {
+  struct {
+    const char* line;
+    double factor;  // -1: the line shows no change
+  } cases[] = {{"Line speed 1.0 -> 1.5 (cap 3.0)", 1.5},
+               {"Line speed 2.5 -> 3.5 (cap 3.0)", 3.0 / 2.5},
+               {"Line speed 3.0 -> 3.5 (cap 3.0)", 1.0},
+               {"+1 robot, a car pays 400 -> 650", 650.0 / 400},
+               {"Fuel burns 6.0 s -> 7.0 s a unit", 6.0 / 7},
+               {"Crane step 2.0 s -> 1.6 s", 2.0 / 1.6},
+               {"Power pays 10 -> 12 a unit", 1.2},
+               {"Scrap flow x1.00 -> x1.03", 1.03},
+               {"All income x1 -> x2", 2.0},
+               {"Model only: look 1 -> 2", 1.0},
+               {"Crane step 0.4 s -> 0.0 s", -1},
+               {"A car pays 900 (max)", -1},
+               {"", -1}};
+  for (const auto& c : cases) {
+    const std::optional<double> f = PaybackStrategy::EffectFactor(c.line);
+    if (c.factor < 0) {
+      EXPECT_FALSE(f) << "'" << c.line << "'";
+    } else {
+      ASSERT_TRUE(f) << "'" << c.line << "'";
+      EXPECT_NEAR(*f, c.factor, 1e-9) << "'" << c.line << "'";
+    }
+  }
+}
+
+/// A panel offer as a player who has looked at its panel knows it.
+Offer Seen(const std::string& id, long long price, const std::string& effect) {
+  Offer o;
+  o.id = id;
+  o.kind = id == "income" ? Offer::Kind::Income : Offer::Kind::Upgrade;
+  o.building = id == "income" ? "" : id.substr(0, id.find('.'));
+  o.price = price;
+  o.offered = true;
+  o.effect = effect;
+  return o;
+}
+
+/// A payback player that has seen 100 coins a second come in and nothing bought yet.
+PaybackStrategy EarningHundredASecond() {
+  PaybackStrategy p;
+  for (int t = 0; t <= 100; t += 10) p.Observe(t, 100LL * t);
+  EXPECT_NEAR(p.IncomeRate(100), 100, 1e-9);
+  return p;
+}
+
+TEST(PaybackStrategyTest, ValuesUnmeasuredOffersByTheirEffectLines) {
+  OfferBook book;  // every other offer not seen yet: no price, not for sale
+  // Looks only and a longer burn for the same pay are cheap, and worth nothing.
+  ASSERT_TRUE(book.Learn(Seen("crusher1.level", 10, "Model only: look 1 -> 2")));
+  book.Learn(Seen("power.speed", 20, "Fuel burns 6.0 s -> 7.0 s a unit"));
+  PaybackStrategy p = EarningHundredASecond();
+  EXPECT_EQ(p.Gain(*book.Find("crusher1.level"), 100), 0);
+  EXPECT_EQ(p.Gain(*book.Find("power.speed"), 100), 0);
+  EXPECT_EQ(p.Choose({book, 1000, 100}).kind, Choice::Kind::Wait) << "bought a purchase that adds nothing";
+
+  // A faster line pays back in its price over what the 50 % more adds of its share.
+  book.Learn(Seen("factory.speed", 600, "Line speed 1.0 -> 1.5 (cap 3.0)"));
+  const double line = p.Gain(*book.Find("factory.speed"), 100);
+  EXPECT_GT(line, 0);
+  EXPECT_EQ(p.Choose({book, 1000, 100}).offer, "factory.speed");
+  // Doubling all income is worth more than half again of one line's: at the same price it wins.
+  book.Learn(Seen("income", 600, "All income x1 -> x2"));
+  EXPECT_NEAR(p.Gain(*book.Find("income"), 100), 100, 1e-9);
+  EXPECT_GT(p.Gain(*book.Find("income"), 100), 2 * line);
+  EXPECT_EQ(p.Choose({book, 1000, 100}).offer, "income");
+  // A line past its cap adds nothing.
+  book.Learn(Seen("factory.speed", 1, "Line speed 3.0 -> 3.5 (cap 3.0)"));
+  EXPECT_EQ(p.Gain(*book.Find("factory.speed"), 100), 0);
+}
 
 TEST(ScreenViewTest, ReadsAmountsAsLabelsShowThem) {
   struct {
