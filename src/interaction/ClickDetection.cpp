@@ -47,8 +47,8 @@ void ClickDetection::OnPointerPressed() { clickTime = kTapWindow; }
 
 void ClickDetection::OnPointerReleased() {
   const SwipeMovement* rig = MainManager::CameraRig();
-  if (rig && !rig->canMove) return;  // a panel is open
-  if (clickTime <= 0) return;        // held too long
+  if (rig && !rig->canMove) return;                       // a panel is open
+  if (clickTime <= 0) return;                             // held too long
   if (world().input().pointerReleaseCancelled()) return;  // dragged, or let go outside the window
   PerformTap();
 }

@@ -63,10 +63,10 @@ class InputBridge {
   bool fingersChanged_ = false;
   bool fingerAddedSinceFeed_ = false;
   int nextFingerId_ = 1;
-  int64_t pointerFinger_ = -1;  // SDL id of the finger driving the pointer, -1 none
-  bool mouseHeld_ = false;      // held and fed to the world
-  bool mouseOnWidget_ = false;  // held after pressing a widget
-  Vec2 pressFrom_{0, 0};        // window point where the pointer went down
+  int64_t pointerFinger_ = -1;   // SDL id of the finger driving the pointer, -1 none
+  bool mouseHeld_ = false;       // held and fed to the world
+  bool mouseOnWidget_ = false;   // held after pressing a widget
+  Vec2 pressFrom_{0, 0};         // window point where the pointer went down
   bool pressTravelled_ = false;  // the pointer press went past kTapSlop
 };
 
