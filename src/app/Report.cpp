@@ -145,9 +145,9 @@ std::string ParseReportOptions(int argc, char** argv, ReportOptions& o) {
       if (v.empty()) return "--emit-jobs wants a file path";
       o.emitJobs = v;
     } else if (a == "--vary") {
-      SweepSpec spec;
-      if (std::string why = ParseSweepSpec(v, spec); !why.empty()) return why;
-      o.sweeps.push_back(spec);
+      SweepSpec sweep;
+      if (std::string why = ParseSweepSpec(v, sweep); !why.empty()) return why;
+      o.sweeps.push_back(sweep);
     } else if (a == "--merge") {
       if (!fs::is_directory(v)) return "--merge " + v + ": no such folder";
       o.merge = v;
@@ -163,8 +163,8 @@ std::string ParseReportOptions(int argc, char** argv, ReportOptions& o) {
   if (o.out.empty()) o.out = o.merge.empty() ? "report" : o.merge;
   if (!o.sweeps.empty()) {
     const std::string base = o.balances[0].empty() ? DefaultBalancePath() : o.balances[0];
-    for (const SweepSpec& spec : o.sweeps)
-      if (std::string why = WriteSweepVariants(base, spec, (fs::path(o.out) / "balances").string(), o.balances);
+    for (const SweepSpec& sweep : o.sweeps)
+      if (std::string why = WriteSweepVariants(base, sweep, (fs::path(o.out) / "balances").string(), o.balances);
           !why.empty())
         return why;
   }

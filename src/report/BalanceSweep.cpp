@@ -114,7 +114,7 @@ bool ParseSweepLabel(const std::string& label, std::string& path, double& factor
   return *end == '\0' && factor > 0;
 }
 
-std::string WriteSweepVariants(const std::string& base, const SweepSpec& spec, const std::string& dir,
+std::string WriteSweepVariants(const std::string& base, const SweepSpec& sweep, const std::string& dir,
                                std::vector<std::string>& out) {
   std::ifstream in(base, std::ios::binary);
   if (!in) return "--vary: cannot read the balance file " + base;
@@ -125,18 +125,18 @@ std::string WriteSweepVariants(const std::string& base, const SweepSpec& spec, c
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return "--vary: cannot make " + dir + ": " + ec.message();
-  for (double f : spec.Factors()) {
+  for (double f : sweep.Factors()) {
     if (std::fabs(f - 1) < 1e-9) continue;  // the base file itself
     nlohmann::json j = original;
-    nlohmann::json* at = At(j, spec.path);
-    if (!at) return "--vary: " + base + " has no value at " + spec.path;
+    nlohmann::json* at = At(j, sweep.path);
+    if (!at) return "--vary: " + base + " has no value at " + sweep.path;
     bool ok = true;
     if (at->is_array())
       for (auto& v : *at) ok = Scale(v, f) && ok;
     else
       ok = Scale(*at, f);
-    if (!ok) return "--vary: the value at " + spec.path + " in " + base + " is not a number (or numbers)";
-    const std::string path = (std::filesystem::path(dir) / (SweepLabel(spec.path, f) + ".json")).string();
+    if (!ok) return "--vary: the value at " + sweep.path + " in " + base + " is not a number (or numbers)";
+    const std::string path = (std::filesystem::path(dir) / (SweepLabel(sweep.path, f) + ".json")).string();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << j.dump(2) << '\n';
     file.close();

@@ -25,10 +25,10 @@ std::string SweepLabel(const std::string& path, double factor);
 /// Reads a label made by SweepLabel; false for any other label.
 bool ParseSweepLabel(const std::string& label, std::string& path, double& factor);
 
-/// Writes one balance file into `dir` for every factor of `spec` but 1: `base` with the
+/// Writes one balance file into `dir` for every factor of `sweep` but 1: `base` with the
 /// number(s) at the path scaled (whole numbers stay whole). Appends their paths to `out`.
 /// Returns "" or a one-line reason (a path the file does not have, a value that is no number).
-std::string WriteSweepVariants(const std::string& base, const SweepSpec& spec, const std::string& dir,
+std::string WriteSweepVariants(const std::string& base, const SweepSpec& sweep, const std::string& dir,
                                std::vector<std::string>& out);
 
 }  // namespace fy

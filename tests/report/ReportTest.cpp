@@ -374,17 +374,17 @@ TEST(ReportDataTest, MilestonesHaveFriendlyNames) {
 }
 
 TEST(BalanceSweepTest, ParsesSpecsAndScalesTheNumbersAtAPath) {
-  SweepSpec spec;
-  EXPECT_EQ(ParseSweepSpec("factory.robotSpeedPrices[0]=0.5x..2x:3", spec), "");
-  EXPECT_EQ(spec.path, "factory.robotSpeedPrices[0]");
-  ASSERT_EQ(spec.Factors().size(), 3u);
-  EXPECT_DOUBLE_EQ(spec.Factors()[0], 0.5);
-  EXPECT_NEAR(spec.Factors()[1], 1, 1e-12);
-  EXPECT_DOUBLE_EQ(spec.Factors()[2], 2);
-  EXPECT_EQ(ParseSweepSpec("a.b=1x..3x", spec), "");
-  EXPECT_EQ(spec.steps, 5);
+  SweepSpec sweep;
+  EXPECT_EQ(ParseSweepSpec("factory.robotSpeedPrices[0]=0.5x..2x:3", sweep), "");
+  EXPECT_EQ(sweep.path, "factory.robotSpeedPrices[0]");
+  ASSERT_EQ(sweep.Factors().size(), 3u);
+  EXPECT_DOUBLE_EQ(sweep.Factors()[0], 0.5);
+  EXPECT_NEAR(sweep.Factors()[1], 1, 1e-12);
+  EXPECT_DOUBLE_EQ(sweep.Factors()[2], 2);
+  EXPECT_EQ(ParseSweepSpec("a.b=1x..3x", sweep), "");
+  EXPECT_EQ(sweep.steps, 5);
   for (const char* bad : {"a.b", "=1x..2x", "a=2x..1x", "a=0x..2x", "a=1x..2x:1", "a=1x..2x:22", "a=1..x"})
-    EXPECT_NE(ParseSweepSpec(bad, spec), "") << bad;
+    EXPECT_NE(ParseSweepSpec(bad, sweep), "") << bad;
 
   std::string path;
   double f = 0;
@@ -397,20 +397,20 @@ TEST(BalanceSweepTest, ParsesSpecsAndScalesTheNumbersAtAPath) {
   fs::create_directories(dir);
   std::ofstream(dir / "base.json") << R"({"f": {"prices": [100, 250], "speed": 1.5, "name": "x"}})";
   std::vector<std::string> written;
-  ASSERT_EQ(ParseSweepSpec("f.prices=0.5x..2x:3", spec), "");
-  ASSERT_EQ(WriteSweepVariants((dir / "base.json").string(), spec, (dir / "out").string(), written), "");
+  ASSERT_EQ(ParseSweepSpec("f.prices=0.5x..2x:3", sweep), "");
+  ASSERT_EQ(WriteSweepVariants((dir / "base.json").string(), sweep, (dir / "out").string(), written), "");
   ASSERT_EQ(written.size(), 2u);  // 1x is the base itself
   const nlohmann::json half = nlohmann::json::parse(Read(written[0]));
   EXPECT_EQ(half["f"]["prices"], nlohmann::json::parse("[50, 125]"));
   EXPECT_TRUE(half["f"]["prices"][1].is_number_integer());
   EXPECT_EQ(half["f"]["speed"], 1.5);
-  ASSERT_EQ(ParseSweepSpec("f.prices[1]=2x..4x:2", spec), "");
+  ASSERT_EQ(ParseSweepSpec("f.prices[1]=2x..4x:2", sweep), "");
   written.clear();
-  ASSERT_EQ(WriteSweepVariants((dir / "base.json").string(), spec, (dir / "out").string(), written), "");
+  ASSERT_EQ(WriteSweepVariants((dir / "base.json").string(), sweep, (dir / "out").string(), written), "");
   EXPECT_EQ(nlohmann::json::parse(Read(written[1]))["f"]["prices"], nlohmann::json::parse("[100, 1000]"));
   for (const char* bad : {"f.nothing=1x..2x", "f.prices[2]=1x..2x", "f.name=1x..2x"}) {
-    ASSERT_EQ(ParseSweepSpec(bad, spec), "");
-    EXPECT_NE(WriteSweepVariants((dir / "base.json").string(), spec, (dir / "out").string(), written), "") << bad;
+    ASSERT_EQ(ParseSweepSpec(bad, sweep), "");
+    EXPECT_NE(WriteSweepVariants((dir / "base.json").string(), sweep, (dir / "out").string(), written), "") << bad;
   }
   fs::remove_all(dir);
 }
