@@ -286,7 +286,17 @@ test('touches play the first steps of the tutorial, and a reload continues the s
             done(err);
           });
         };
+        const idle = () =>
+          new Promise((resolve) => {
+            const check = () => (fyPage.syncs.busy ? requestAnimationFrame(check) : resolve());
+            check();
+          });
         try {
+          // The game's own commits also ask for writes: start the burst on an idle page, in the
+          // same turn that saw it idle, so no write of the game's runs uncounted under it.
+          await idle();
+          calls = 0;
+          most = 0;
           for (let i = 0; i < 5; i++) Module.fyPersist();
           await new Promise((resolve) => {
             const check = () => (fyPage.syncs.busy ? requestAnimationFrame(check) : resolve());
