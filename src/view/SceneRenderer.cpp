@@ -322,6 +322,21 @@ bool RisingRays(const Mat4& inverseViewProjection, Vec2 pixels, int rect[4]) {
   return rect[2] > 0 && rect[3] > 0;
 }
 
+/// Makes and binds a framebuffer with an RGBA8 colour and a 24-bit depth renderbuffer of
+/// w x h pixels; the caller owns (and deletes) all three names.
+void MakeColourDepthTarget(GLsizei w, GLsizei h, GLuint& fbo, GLuint& colour, GLuint& depth) {
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glGenRenderbuffers(1, &colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
 }  // namespace
 
 struct SceneRenderer::Item {
@@ -806,16 +821,7 @@ Vec2 SceneRenderer::UseTarget(Vec2 window) {
   if (want != targetSize_) {
     DropTarget();
     const auto w = static_cast<GLsizei>(want.x), h = static_cast<GLsizei>(want.y);
-    glGenFramebuffers(1, &target_);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
-    glGenRenderbuffers(1, &targetColour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, targetColour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColour_);
-    glGenRenderbuffers(1, &targetDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+    MakeColourDepthTarget(w, h, target_, targetColour_, targetDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     targetSize_ = want;
   }
@@ -954,16 +960,7 @@ std::vector<uint32_t> SceneRenderer::DrawObjectIds(World& world, Vec2 pixels, st
   }
   // A target of our own: the window's may be multisampled, which would blend ids at edges.
   GLuint fbo = 0, colour = 0, depth = 0;
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glGenRenderbuffers(1, &colour);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-  glGenRenderbuffers(1, &depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  MakeColourDepthTarget(w, h, fbo, colour, depth);
 
   glViewport(0, 0, w, h);
   glClearColor(0, 0, 0, 0);
