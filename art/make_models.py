@@ -1020,7 +1020,6 @@ LAND_ORIGIN = (20.0, -0.08, -30.0)
 WATER_X = (14.5, 23.5)       # between the dock's piers
 WATER_Z = (-160.0, -10.5)    # from the sea up to the yard's road
 GRASS = (0.45, 0.62, 0.33)
-GRASS_DARK = (0.40, 0.56, 0.29)
 WATER = (0.18, 0.44, 0.62)
 QUAY = (0.62, 0.60, 0.56)
 
@@ -1041,11 +1040,9 @@ def land():
     ox, oy, oz = LAND_ORIGIN
     at = lambda x, y, z: (x - ox, y - oy, z - oz)
     ground = Mesh()
+    # One even colour: stripes mown into the far grass read as bands zoomed out, and a
+    # layer a hair over the ground flickers against it far off.
     ground.box(at(20, -0.08, -30), (600, 0.04, 600), GRASS)
-    for k in range(24):  # mown stripes far out
-        z = -300 + 25 * k
-        if not (-110 < z < 40):
-            ground.box(at(20, -0.059, z), (600, 0.002, 10), GRASS_DARK)
     water = Mesh()
     wx = (WATER_X[0] + WATER_X[1]) / 2
     wz = (WATER_Z[0] + WATER_Z[1]) / 2

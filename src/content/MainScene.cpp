@@ -81,6 +81,9 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
       Log::Warning("MainScene: " + problem + "; the land is plain grass");
     }
 
+    // Past the land, grass of the same colour out to the horizon, for the eye only.
+    if (w.shownInWindow()) sidescenekit::FarGround(w, "FarLand", Vec3(20, 0, -30), -0.1f, Color{0.45f, 0.62f, 0.33f, 1});
+
     // The upgrade panels cover the screen widgets of the areas (merge, max speed) while open:
     // drawn last, they also take the presses there.
     for (auto& p : core.panels) p.root->transform().SetAsLastSibling();

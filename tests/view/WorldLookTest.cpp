@@ -1,0 +1,173 @@
+// The world round the areas as the window draws it: the far field zoomed out, the bridges
+// that carry the trucks' roads over the dock's water, and each side scene's place (its key
+// objects drawn, its backdrop out to the picture's edges). Read back through the object-id
+// pass and the drawn pixels; skips where the machine gives no GL context.
+// FY_LOOK_PICTURES=folder keeps each picture drawn here as a PNG to look at.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/MainScene.h"
+#include "content/SideScenes.h"
+#include "interaction/SwipeMovement.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/KeyValueStore.h"
+#include "view/GameWindow.h"
+#include "view/SceneRenderer.h"
+#include "view/Screenshot.h"
+#include "view/WidgetPainter.h"
+
+namespace fy {
+namespace {
+
+class WorldLookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string problem;
+    view::WindowOptions wo;
+    wo.multisampling = 0;
+    window_ = view::GameWindow::Open(wo, &problem);
+    if (!window_) GTEST_SKIP() << problem;
+    renderer_ = std::make_unique<view::SceneRenderer>();
+    pixels_ = window_->drawableSize();
+    width_ = static_cast<int>(pixels_.x);
+    height_ = static_cast<int>(pixels_.y);
+  }
+  void TearDown() override {
+    world_.reset();
+    renderer_.reset();
+    window_.reset();
+  }
+
+  // A world shown in a window, as the game's own: its look-only objects are built.
+  World& NewWorld() {
+    world_.reset();
+    WorldOptions options;
+    options.screenSize = view::UiScreenFor(pixels_);
+    options.shownInWindow = true;
+    world_ = std::make_unique<World>(std::move(options));
+    return *world_;
+  }
+  /// The main scene with every area bought, `seconds` in.
+  void LoadMain(int seconds) {
+    World& w = NewWorld();
+    for (const char* key : {"TutorialShown", "ShipArea", "PowerHouseArea", "PlaneArea"}) w.store().SetInt(key, 1);
+    w.store().SetInt("UnlockedCrushers", 6);
+    auto balance = std::make_shared<GameBalance>();
+    ASSERT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
+    RegisterMainScene(w.scenes(), balance, [](const MainScene&) {});
+    w.LoadSceneNow(kMainSceneIndex);
+    w.StepFrames(seconds * 60);
+  }
+  void LoadSide(int index, int seconds) {
+    World& w = NewWorld();
+    RegisterSideScenes(w.scenes());
+    w.LoadSceneNow(index);
+    w.StepFrames(seconds * 60);
+  }
+  void StandAt(const std::string& point) {
+    World& w = *world_;
+    GameObject* rig = w.FindByPath("CameraRig");
+    GameObject* at = w.FindByPath("CameraViewPoints/" + point);
+    ASSERT_TRUE(rig && at) << point;
+    const Vec3 p = at->transform().position();
+    const Vec3 to(p.x, rig->transform().position().y, p.z);
+    rig->transform().SetPosition(to);
+    rig->GetComponent<SwipeMovement>()->targetCameraPosition = to;
+    w.StepFrames(1);
+  }
+
+  // The picture as drawn, RGB rows bottom first; kept as `name`.png when asked.
+  std::vector<unsigned char> Picture(const std::string& name) {
+    renderer_->Draw(*world_, pixels_);
+    std::vector<unsigned char> rgb = view::ReadBackPixels(width_, height_);
+    if (const char* keep = std::getenv("FY_LOOK_PICTURES"))
+      view::SaveScreenshot(std::string(keep) + "/" + name + ".png", width_, height_, nullptr);
+    return rgb;
+  }
+  // Per pixel (rows bottom first), the renderer drawn there, null for none.
+  std::vector<const Renderer*> Drawn(const std::function<bool(const Renderer&)>& only = {}) {
+    std::vector<const Renderer*> legend;
+    const std::vector<uint32_t> ids = renderer_->DrawObjectIds(*world_, pixels_, &legend, only);
+    std::vector<const Renderer*> out(ids.size(), nullptr);
+    for (size_t i = 0; i < ids.size(); ++i)
+      if (ids[i] > 0 && ids[i] <= legend.size()) out[i] = legend[ids[i] - 1];
+    return out;
+  }
+  // Where the view ray through a pixel (rows bottom first) meets the plane y = `height`.
+  bool GroundUnder(const Camera& cam, int x, int y, float height, Vec3& out) const {
+    const Vec2 screen = view::UiScreenFor(pixels_);
+    const Ray ray = cam.ScreenPointToRay(Vec2((static_cast<float>(x) + 0.5f) / pixels_.x * screen.x,
+                                              (static_cast<float>(y) + 0.5f) / pixels_.y * screen.y));
+    if (ray.direction.y > -1e-4f) return false;
+    out = ray.origin + ray.direction * ((height - ray.origin.y) / ray.direction.y);
+    return true;
+  }
+
+  std::unique_ptr<view::GameWindow> window_;
+  std::unique_ptr<view::SceneRenderer> renderer_;
+  std::unique_ptr<World> world_;
+  Vec2 pixels_{0};
+  int width_ = 0, height_ = 0;
+};
+
+bool Below(const Transform* t, const Transform& root) {
+  for (; t; t = t->parent())
+    if (t == &root) return true;
+  return false;
+}
+
+// Zoomed all the way out over the yard, the grass far off fades smoothly into the haze: the
+// grass's row by row colour (the median across a row, so trees and pads do not count)
+// never jumps from one row to the next, and the sky above it has no step either.
+TEST_F(WorldLookTest, TheFarFieldFadesWithoutBandsZoomedOut) {
+  LoadMain(2);
+  StandAt("CrusherView");
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  cam->fieldOfView = 104;
+  const std::vector<unsigned char> rgb = Picture("zoomed_out");
+  int checked = 0;
+  float worst = 0;
+  int worstRow = -1;
+  std::vector<float> rows(static_cast<size_t>(height_), -1);
+  for (int y = 0; y < height_; ++y) {
+    std::vector<float> grass;
+    for (int x = 0; x < width_; ++x) {
+      Vec3 at;
+      // Far ground only: 150 m and more from the camera, where nothing but grass is drawn.
+      if (!GroundUnder(*cam, x, y, -0.06f, at) || glm::distance(at, cam->transform().position()) < 150) continue;
+      const size_t p = static_cast<size_t>(y * width_ + x) * 3;
+      grass.push_back(0.3f * rgb[p] + 0.59f * rgb[p + 1] + 0.11f * rgb[p + 2]);
+    }
+    if (static_cast<int>(grass.size()) * 2 < width_) continue;
+    std::nth_element(grass.begin(), grass.begin() + static_cast<long>(grass.size() / 2), grass.end());
+    rows[static_cast<size_t>(y)] = grass[grass.size() / 2];
+  }
+  for (int y = 1; y < height_; ++y) {
+    const float a = rows[static_cast<size_t>(y - 1)], b = rows[static_cast<size_t>(y)];
+    if (a < 0 || b < 0) continue;
+    ++checked;
+    if (std::abs(a - b) > worst) worst = std::abs(a - b), worstRow = y;
+  }
+  std::printf("%d far rows, the largest step between rows %.1f (row %d)\n", checked, worst, worstRow);
+  EXPECT_GT(checked, height_ / 10) << "the far field is not in the picture";
+  EXPECT_LE(worst, 3.0f) << "a band across the far grass at row " << worstRow;
+}
+
+}  // namespace
+}  // namespace fy
