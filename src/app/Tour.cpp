@@ -82,6 +82,7 @@ int RunTour(const Options& options) {
   world.seed = options.seed;
   world.savePath = save;
   world.screenSize = view::UiScreenFor(window->drawableSize());
+  world.shownInWindow = true;  // the pictures show what a player sees, look-only objects too
   World w(std::move(world));
   for (const char* key : {"TutorialShown", "ShipArea", "PowerHouseArea", "PlaneArea"}) w.store().SetInt(key, 1);
   w.store().SetInt("UnlockedCrushers", 6);

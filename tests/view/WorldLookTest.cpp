@@ -169,5 +169,110 @@ TEST_F(WorldLookTest, TheFarFieldFadesWithoutBandsZoomedOut) {
   EXPECT_LE(worst, 3.0f) << "a band across the far grass at row " << worstRow;
 }
 
+struct SideScene {
+  const char* name;
+  int index;
+  int seconds;  // into the scene when drawn
+  // The key objects: each a name and what counts as drawing it (a renderer of that model,
+  // or any renderer below an object of that name).
+  std::vector<std::pair<const char*, const char*>> keys;
+};
+
+const SideScene kSideScenes[] = {
+    {"fight", kFightSceneIndex, 15, {{"Fighter", ""}, {"Opponent", ""}, {"Car", ""}}},
+    {"fries", kFriesSceneIndex, 8, {{"", "potato"}, {"VatSouth", ""}, {"Oil", ""}, {"FriesChute", ""}}},
+    {"trash", kTrashSceneIndex, 3, {{"Robot", ""}, {"Robot/Arm/Magnet", ""}, {"ShapeGrid", ""}, {"default", ""}}},
+};
+
+bool Draws(const Renderer& r, World& w, const std::pair<const char*, const char*>& key) {
+  if (*key.second) {
+    const auto* m = dynamic_cast<const MeshRenderer*>(&r);
+    return m && m->mesh == key.second;
+  }
+  const GameObject* root = w.FindByPath(key.first);
+  return root && Below(&r.transform(), root->transform());
+}
+
+// Each side scene stands in a place: every pixel on the picture's edges is drawn by
+// something (ground out to the horizon at the sides and the bottom, the backdrop across the
+// top; none is left the colour the screen was cleared to), and each key object shows, more
+// than a speck and mostly in front of the backdrop.
+TEST_F(WorldLookTest, EachSideSceneShowsItsKeyObjectsInAPlaceOfItsOwn) {
+  for (const SideScene& scene : kSideScenes) {
+    LoadSide(scene.index, scene.seconds);
+    Picture(scene.name);
+    const std::vector<const Renderer*> drawn = Drawn();
+    int rim = 0, empty = 0;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        if (x > 0 && y > 0 && x < width_ - 1 && y < height_ - 1) continue;
+        ++rim;
+        empty += drawn[static_cast<size_t>(y * width_ + x)] == nullptr;
+      }
+    std::printf("%s: %d of %d edge pixels empty\n", scene.name, empty, rim);
+    EXPECT_EQ(empty, 0) << scene.name << ": the backdrop leaves " << empty << " edge pixels empty";
+    for (const auto& key : scene.keys) {
+      const auto is = [&](const Renderer& r) { return Draws(r, *world_, key); };
+      int seen = 0;
+      for (const Renderer* r : drawn) seen += r && is(*r);
+      int alone = 0;
+      for (const Renderer* r : Drawn(is)) alone += r != nullptr;
+      const std::string what = std::string(key.first) + key.second;
+      std::printf("%s: %s %d of %d pixels seen\n", scene.name, what.c_str(), seen, alone);
+      EXPECT_GE(alone, 60) << scene.name << ": " << what << " is off the picture or a speck";
+      EXPECT_GE(seen * 2, alone) << scene.name << ": " << what << " is mostly hidden";
+    }
+  }
+}
+
+// While they trade blows the two fighters stand in the picture's middle: the box round
+// both lies in the middle third across and down, not up at the top.
+TEST_F(WorldLookTest, TheFightersStandInThePicturesMiddle) {
+  LoadSide(kFightSceneIndex, 15);
+  World& w = *world_;
+  const Transform& fighter = w.FindByPath("Fighter")->transform();
+  const Transform& opponent = w.FindByPath("Opponent")->transform();
+  const std::vector<const Renderer*> drawn =
+      Drawn([&](const Renderer& r) { return Below(&r.transform(), fighter) || Below(&r.transform(), opponent); });
+  int left = width_, right = -1, bottom = height_, top = -1;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x)
+      if (drawn[static_cast<size_t>(y * width_ + x)])
+        left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y), top = std::max(top, y);
+  ASSERT_GE(right, 0) << "no fighter is drawn";
+  std::printf("the fighters span x %d..%d, y %d..%d of %d x %d\n", left, right, bottom, top, width_, height_);
+  EXPECT_GE(left * 3, width_) << "the fighters stand in the left third";
+  EXPECT_LE(right * 3, width_ * 2) << "the fighters stand in the right third";
+  EXPECT_GE(bottom * 3, height_) << "the fighters stand in the bottom third";
+  EXPECT_LE(top * 3, height_ * 2) << "the fighters stand in the top third";
+}
+
+// The shape the trash scene's grid traces hangs high over it and throws no shadow: hiding it
+// changes no pixel of the picture but its own.
+TEST_F(WorldLookTest, TheTracedShapeThrowsNoShadow) {
+  LoadSide(kTrashSceneIndex, 2);
+  World& w = *world_;
+  std::vector<GameObject*> shape = {w.FindByPath("default"), w.FindByPath("Crate")};
+  ASSERT_TRUE(shape[0] && shape[1]);
+  const std::vector<const Renderer*> own = Drawn([&](const Renderer& r) {
+    return Below(&r.transform(), shape[0]->transform()) || Below(&r.transform(), shape[1]->transform());
+  });
+  const std::vector<unsigned char> with = Picture("trash_with_shape");
+  for (GameObject* g : shape) g->SetActive(false);
+  renderer_ = std::make_unique<view::SceneRenderer>();  // a fresh sun map, drawn without it
+  const std::vector<unsigned char> without = Picture("trash_without_shape");
+  int changed = 0, ownPixels = 0;
+  for (size_t p = 0; p < own.size(); ++p) {
+    if (own[p]) {
+      ++ownPixels;
+      continue;
+    }
+    for (size_t c = 0; c < 3; ++c) changed += std::abs(with[p * 3 + c] - without[p * 3 + c]) > 2;
+  }
+  std::printf("%d pixels of its own; %d channel values changed elsewhere\n", ownPixels, changed);
+  ASSERT_GT(ownPixels, 200) << "the traced shape is not in the picture";
+  EXPECT_LE(changed, 20) << "the traced shape darkens the ground somewhere: a shadow";
+}
+
 }  // namespace
 }  // namespace fy
