@@ -163,7 +163,11 @@ def _slipway(water_w, side_rgb):
         for z in (-7, -5, -3, 3, 5):
             m.box((s * (w / 2 - 0.35), 0, z), (0.12, h, 0.3), side_rgb)
         m.box((s * (w / 2 - 0.15), h / 2 - 1.5, 0), (0.3, 3.0, 4.6), (0.50, 0.53, 0.57))  # over the doorway
-    _road_band(m, y + 0.24, w, -2.0, 2.0)  # the road's bridge over the slip
+    # The trucks' road over the quays only: over the water its lifting bridge carries it
+    # (built by the game, for the window), so a berthed ship never lies under asphalt.
+    for sx in (-1, 1):
+        m.box((sx * (water_w / 2 + q / 2), y + 0.24, 0), (q, 0.02, 4.0), ASPHALT)
+        m.box((sx * (water_w / 2 + q / 2), y + 0.252, 0), (1.6, 0.01, 0.2), (0.92, 0.88, 0.62))
     m.box((0, h / 2 - 1.5, d / 2 - 1.0), (w, 3.0, 2.0), side_rgb)  # the bridge
     m.box((0, h / 2 - 1.5, d / 2 - 2.02), (w - 1, 0.6, 0.05), YELLOW)
     # The slip's door: hanging strips from the bridge to the water, which the ships push

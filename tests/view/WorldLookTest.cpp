@@ -169,6 +169,59 @@ TEST_F(WorldLookTest, TheFarFieldFadesWithoutBandsZoomedOut) {
   EXPECT_LE(worst, 3.0f) << "a band across the far grass at row " << worstRow;
 }
 
+// Between the dock's piers, from the sea up to the yard's road: where the ships sail.
+bool WhereShipsSail(const Vec3& p) { return p.x > 15 && p.x < 23 && p.z > -95 && p.z < -12; }
+
+// The trucks' roads cross the dock's water on bridges: seen from the dock's viewing point and
+// from straight above, no pixel of a road strip lies over the water the ships sail, every
+// crossing shows a bridge there, and no bridge part is drawn over a ship (the leaves stand
+// up while one sails under).
+TEST_F(WorldLookTest, TheRoadsCrossTheDocksWaterOnBridges) {
+  LoadMain(20);
+  World& w = *world_;
+  GameObject* bridges = w.FindByPath("CanalBridges");
+  GameObject* ships = w.FindByPath("ShipLine/ShipsParent");
+  ASSERT_NE(bridges, nullptr) << "no road crosses the water on a bridge";
+  ASSERT_NE(ships, nullptr);
+  int shipsOut = 0;
+  for (const Transform* ship : ships->transform().children()) shipsOut += ship->gameObject().activeInHierarchy();
+  ASSERT_GT(shipsOut, 0) << "no ship on the water to sail under a bridge";
+  Camera* cam = Camera::main();
+  for (const char* view : {"ShipView", "above"}) {
+    if (std::string(view) == "above") {
+      cam->transform().SetPosition(Vec3(19, 140, -50));
+      cam->transform().LookAt(Vec3(19, 0, -49.9f));
+    } else {
+      StandAt(view);
+    }
+    Picture(std::string("bridges_") + view);
+    const std::vector<const Renderer*> drawn = Drawn();
+    const std::vector<const Renderer*> shipsAlone =
+        Drawn([&](const Renderer& r) { return Below(&r.transform(), ships->transform()); });
+    int roadOverWater = 0, bridgeOverWater = 0, bridgeOverShip = 0, shipPixels = 0;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        const size_t i = static_cast<size_t>(y * width_ + x);
+        const Renderer* r = drawn[i];
+        const bool bridge = r && Below(&r->transform(), bridges->transform());
+        if (shipsAlone[i]) {
+          ++shipPixels;
+          bridgeOverShip += bridge;
+        }
+        Vec3 ground;
+        if (!r || !GroundUnder(*cam, x, y, 0.0f, ground) || !WhereShipsSail(ground)) continue;
+        bridgeOverWater += bridge;
+        roadOverWater += r->gameObject().name.find("Road") != std::string::npos;
+      }
+    std::printf("%s: %d road pixels over the ships' water, %d bridge pixels, %d of %d ship pixels under a bridge\n",
+                view, roadOverWater, bridgeOverWater, bridgeOverShip, shipPixels);
+    EXPECT_EQ(roadOverWater, 0) << view << ": a road strip runs over the ships' water";
+    EXPECT_GT(bridgeOverWater, 200) << view << ": no bridge over the water";
+    EXPECT_GT(shipPixels, 200) << view << ": no ship in the picture";
+    EXPECT_EQ(bridgeOverShip, 0) << view << ": a bridge lies over a ship";
+  }
+}
+
 struct SideScene {
   const char* name;
   int index;
