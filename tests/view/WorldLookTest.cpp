@@ -131,9 +131,9 @@ bool Below(const Transform* t, const Transform& root) {
   return false;
 }
 
-// Zoomed all the way out over the yard, the grass far off fades smoothly into the haze: the
-// grass's row by row colour (the median across a row, so trees and pads do not count)
-// never jumps from one row to the next, and the sky above it has no step either.
+// Zoomed all the way out over the yard, the grass far off fades smoothly into the haze and
+// the haze into the sky: the row by row colour of the far field and the sky (the median
+// across a row, so trees and pads do not count) never jumps from one row to the next.
 TEST_F(WorldLookTest, TheFarFieldFadesWithoutBandsZoomedOut) {
   LoadMain(2);
   StandAt("CrusherView");
@@ -149,8 +149,9 @@ TEST_F(WorldLookTest, TheFarFieldFadesWithoutBandsZoomedOut) {
     std::vector<float> grass;
     for (int x = 0; x < width_; ++x) {
       Vec3 at;
-      // Far ground only: 150 m and more from the camera, where nothing but grass is drawn.
-      if (!GroundUnder(*cam, x, y, -0.06f, at) || glm::distance(at, cam->transform().position()) < 150) continue;
+      // Far ground, 150 m and more from the camera, where nothing but grass is drawn, and
+      // the sky above it: the seam where the two meet is looked at too.
+      if (GroundUnder(*cam, x, y, -0.06f, at) && glm::distance(at, cam->transform().position()) < 150) continue;
       const size_t p = static_cast<size_t>(y * width_ + x) * 3;
       grass.push_back(0.3f * rgb[p] + 0.59f * rgb[p + 1] + 0.11f * rgb[p + 2]);
     }
