@@ -1014,6 +1014,44 @@ def fries_chute():
     return [Node("Chute", m)]
 
 
+# ---- bridges -------------------------------------------------------------------------------
+# The trucks' roads cross the dock's water on lifting bridges (drawn only, in the window):
+# a leaf from each bank, hinged at the bank's portal.
+
+BRIDGE_RED = (0.72, 0.22, 0.16)
+
+
+@model
+def bridge_leaf():
+    """4.75 x 1 x 4, along X: a lifting bridge's leaf, its deck at the bottom, railings on
+    both edges; hinged at its -X end."""
+    m = Mesh()
+    length, width = 4.75, 4.0
+    m.box((0, -0.45, 0), (length, 0.1, width), ASPHALT)
+    m.box((0, -0.395, 0), (length, 0.01, 0.2), (0.92, 0.88, 0.62))
+    for z in (-width / 2 + 0.06, width / 2 - 0.06):
+        m.box((0, 0.46, z), (length, 0.08, 0.08), YELLOW)
+        m.box((0, 0.0, z), (length, 0.05, 0.05), YELLOW)
+        for x in (-length / 2 + 0.1, 0.0, length / 2 - 0.1):
+            m.box((x, 0.03, z), (0.07, 0.86, 0.07), YELLOW)
+    m.box((length / 2 - 0.04, -0.42, 0), (0.08, 0.16, width), STEEL_DARK)  # the nose where the leaves meet
+    return [Node("Leaf", m)]
+
+
+@model
+def bridge_portal():
+    """1.4 x 4.57 x 5.3: a lifting bridge's bank end, the water on its -X side: the pit the
+    leaf swings in and a portal of two red posts and a beam over the road."""
+    m = Mesh()
+    y0 = -4.57 / 2  # the pit's bottom
+    m.box((0, y0 + 0.15, 0), (1.4, 0.3, 5.0), CONCRETE)
+    for z in (-2.4, 2.4):
+        m.box((0.2, y0 + 0.27 + 2.0, z), (0.5, 4.0, 0.5), BRIDGE_RED)
+    m.box((0.2, 4.57 / 2 - 0.2, 0), (0.5, 0.4, 5.3), BRIDGE_RED)
+    m.box((-0.06, 4.57 / 2 - 0.2, 0), (0.02, 0.3, 3.6), YELLOW)  # the warning stripe facing the water
+    return [Node("Portal", m)]
+
+
 # ---- the side scenes' places ----------------------------------------------------------------
 # Drawn only, round each side scene's own slab: a street for the fight, a fast-food kitchen
 # for the fries, a scrapyard for the trash robot.
