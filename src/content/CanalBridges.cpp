@@ -66,6 +66,10 @@ void Bridge(World& w, Transform& parent, const CanalCrossings& c, const MeshRend
   lift.leaves = {&Leaf(w, t, plain, c.west, length, width, 1), &Leaf(w, t, plain, c.east, length, width, -1)};
   lift.signs = {1, -1};
   lift.ships = ships;
+  // Open before the longest hull (16 m) reaches the road, yet shut while a ship lies at the
+  // berth 12 m off: a quick swing makes up for the short reach.
+  lift.reach = 11.5f;
+  lift.degreesPerSecond = 150;
   Portal(w, t, plain, c.west, -1, width);
   Portal(w, t, plain, c.east, 1, width);
 }

@@ -9,8 +9,9 @@ namespace fy {
 class Transform;
 
 /// A lifting bridge over the ships' water: its leaves swing up while a ship comes within
-/// `reach` of it along the water and down again once every ship is past. Only looks: the
-/// trucks' road and its rules stay as they are.
+/// `reach` of it along the water and down again once every ship is past; a ship that turns
+/// up already within reach finds them up at once. Only looks: the trucks' road and its
+/// rules stay as they are.
 class LiftBridge final : public Behaviour<LiftBridge> {
  public:
   /// The leaves' hinges; each turns about its local z by its sign times the lift angle.
@@ -34,7 +35,11 @@ class LiftBridge final : public Behaviour<LiftBridge> {
   bool ShipNear() const;
 
  private:
+  // True when a ship within reach was not out on the water last frame.
+  bool ShipAppearedNear() const;
+
   float angle_ = 0;
+  std::vector<Ref<Transform>> out_;  // the ships out on the water last frame
 };
 
 }  // namespace fy

@@ -74,6 +74,7 @@ TEST_F(LiftBridgeTest, OpensOnlyForAnActiveShipWithinReach) {
 }
 
 TEST_F(LiftBridgeTest, SwingsAtItsRateAndStopsAtOpenAndShut) {
+  StepFrames(1);  // the ship out on the water, far off
   ship_->SetPosition(Vec3(0, 0, -40));
   RunSeconds(1);
   EXPECT_NEAR(lift_->angle(), 40, 1.0f) << "40 degrees a second";
@@ -86,6 +87,23 @@ TEST_F(LiftBridgeTest, SwingsAtItsRateAndStopsAtOpenAndShut) {
   EXPECT_NEAR(lift_->angle(), 60, 1.0f) << "coming down at the same rate";
   RunSeconds(2);
   EXPECT_FLOAT_EQ(lift_->angle(), 0) << "never past shut";
+}
+
+// A ship put on the water right by the bridge (a new one coming in) finds the leaves up in
+// the same frame; one that was already out and sails into reach sees them swing.
+TEST_F(LiftBridgeTest, AShipThatTurnsUpWithinReachFindsItOpenAtOnce) {
+  ship_->gameObject().SetActive(false);
+  ship_->SetPosition(Vec3(0, 0, -35));
+  StepFrames(2);
+  ASSERT_FLOAT_EQ(lift_->angle(), 0);
+  ship_->gameObject().SetActive(true);
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(lift_->angle(), 80) << "up at once for a ship that appears under it";
+  ship_->SetPosition(Vec3(0, 0, 200));
+  RunSeconds(3);
+  ship_->SetPosition(Vec3(0, 0, -35));
+  StepFrames(1);
+  EXPECT_LT(lift_->angle(), 10) << "a ship already out sailing into reach makes it swing, not jump";
 }
 
 TEST_F(LiftBridgeTest, WithoutShipsItStaysShut) {

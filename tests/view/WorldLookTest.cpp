@@ -221,6 +221,38 @@ TEST_F(WorldLookTest, TheRoadsCrossTheDocksWaterOnBridges) {
     EXPECT_GT(shipPixels, 200) << view << ": no ship in the picture";
     EXPECT_EQ(bridgeOverShip, 0) << view << ": a bridge lies over a ship";
   }
+  // From above, while ships come in, berth and sail out for a minute, four looks a second:
+  // never a leaf over one.
+  cam->transform().SetPosition(Vec3(19, 140, -50));
+  cam->transform().LookAt(Vec3(19, 0, -49.9f));
+  int worst = 0, worstAt = 0, sailed = 0;  // worstAt in quarter seconds
+  float nearest = 1e9f, farthest = -1e9f;  // the ships' z, seen from second to second
+  for (int quarter = 1; quarter <= 240; ++quarter) {
+    w.StepFrames(15);
+    cam->transform().SetPosition(Vec3(19, 140, -50));  // the rig's pan may have moved it
+    const std::vector<const Renderer*> drawn = Drawn();
+    const std::vector<const Renderer*> shipsAlone =
+        Drawn([&](const Renderer& r) { return Below(&r.transform(), ships->transform()); });
+    int over = 0, seen = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      if (!shipsAlone[i]) continue;
+      ++seen;
+      over += drawn[i] && Below(&drawn[i]->transform(), bridges->transform());
+    }
+    sailed += seen > 0;
+    for (const Transform* ship : ships->transform().children())
+      if (ship->gameObject().activeInHierarchy()) {
+        nearest = std::min(nearest, ship->position().z);
+        farthest = std::max(farthest, ship->position().z);
+      }
+    if (over > worst) worst = over, worstAt = quarter;
+  }
+  std::printf("over a minute: at worst %d ship pixels under a bridge (%.2f s on); ships seen %d looks, z %.0f..%.0f\n",
+              worst, worstAt / 4.0, sailed, nearest, farthest);
+  EXPECT_GT(sailed, 120) << "too few ships on the water to tell";
+  EXPECT_LT(nearest, -56) << "no ship came in under the bridges";
+  EXPECT_GT(farthest, -32) << "no ship sailed out under the bridges";
+  EXPECT_EQ(worst, 0) << "a bridge lies over a ship " << worstAt / 4.0 << " s on";
 }
 
 struct SideScene {
