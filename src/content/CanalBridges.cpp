@@ -46,7 +46,8 @@ void Portal(World& w, Transform& bridge, const std::shared_ptr<Material>& plain,
             "bridge_portal");
 }
 
-void Bridge(World& w, Transform& parent, const CanalCrossings& c, const MeshRenderer& road, Ref<Transform> ships) {
+void Bridge(World& w, Transform& parent, const CanalCrossings& c, const MeshRenderer& road,
+            const Ref<Transform>& ships) {
   const Bounds b = road.bounds();
   const std::shared_ptr<Material> surface = road.sharedMaterials().empty() ? nullptr : road.sharedMaterials()[0];
   const float width = 2 * b.extents.z, y = b.center.y;
