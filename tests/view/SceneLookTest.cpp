@@ -161,7 +161,8 @@ int PixelsOfModel(const std::vector<const Renderer*>& drawn, const std::string& 
 bool OfACarInAnothersPlace(const Renderer& r, const std::vector<References*>& cars) {
   const References* mine = nullptr;
   for (const Transform* t = &r.transform(); t && !mine; t = t->parent())
-    if (const References* refs = t->gameObject().GetComponent<References>(); refs && refs->itemType == ItemType::vehicle)
+    if (const References* refs = t->gameObject().GetComponent<References>();
+        refs && refs->itemType == ItemType::vehicle)
       mine = refs;
   if (!mine) return false;
   for (const References* other : cars)
