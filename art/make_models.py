@@ -94,8 +94,8 @@ CORRUGATED = (0.55, 0.58, 0.62)
 
 
 def _hall_side(m, x, outward):
-    """One long wall at `x`: brick plinth, corrugated cladding stepping down toward the front,
-    a band of windows where it stands tall, and a column at every step."""
+    """One long wall at `x`: brick plinth, steel cladding stepping down toward the front, a
+    band of windows where it stands tall, and a column at every step."""
     w, h = 16.0, 8.0
     for z0, z1, top in HALL_STEPS:
         zc, length = (z0 + z1) / 2, z1 - z0
@@ -103,9 +103,7 @@ def _hall_side(m, x, outward):
         m.box((x, -h / 2 + plinth / 2, zc), (0.3, plinth, length), BRICK)
         if top > plinth:
             m.box((x, -h / 2 + (plinth + top) / 2, zc), (0.24, top - plinth, length), CORRUGATED)
-            for k in range(int(length)):  # the cladding's ribs
-                m.box((x + outward * 0.13, -h / 2 + (plinth + top) / 2, z0 + k + 0.5), (0.04, top - plinth, 0.08),
-                      STEEL)
+            m.box((x + outward * 0.13, -h / 2 + plinth + 0.15, zc), (0.04, 0.3, length), STEEL)  # a rail outside
         if top >= 4.6:
             for k in range(int(length // 3)):
                 zw = z0 + 1.5 + 3 * k
@@ -627,13 +625,11 @@ def car_tyre():
     """0.2 x 0.56 x 0.56: a tyre on its rim with a hub cap and wheel nuts, bolted on a hub."""
     m = Mesh()
     r, w = CAR_WHEEL_R, 0.2
-    m.ring((0, 0, 0), r, r * 0.6, w, RUBBER, sides=14, axis="x")
+    m.ring((0, 0, 0), r, r * 0.6, w, RUBBER, sides=12, axis="x")
     m.prism((0, 0, 0), r * 0.62, w * 0.8, RIM, sides=10, axis="x")
     m.prism((0, 0, 0), r * 0.22, w * 0.96, STEEL_DARK, sides=8, axis="x")  # the hub cap
-    for k in range(5):  # the nuts, and a spoke to read the turn
-        a = 2 * math.pi * k / 5
-        m.box((0, r * 0.38 * math.cos(a), r * 0.38 * math.sin(a)), (w * 0.9, 0.035, 0.035), STEEL_DARK)
-    m.box((0, 0, 0), (w * 0.86, r * 1.1, 0.05), STEEL)
+    m.box((0, 0, 0), (w * 0.9, r * 1.1, 0.05), STEEL_DARK)  # spokes read the turn
+    m.box((0, 0, 0), (w * 0.9, 0.05, r * 1.1), STEEL_DARK)
     return [Node("Wheel", m)]
 
 

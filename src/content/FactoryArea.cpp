@@ -173,8 +173,8 @@ PartLook PartLookOf(const std::string& partName, bool left) {
   const float side = left ? -1.0f : 1.0f;
   const auto named = [&](const char* kind) { return partName.find(kind) != std::string::npos; };
   if (named("Cabin")) return {"car_cabin", Vec3(0, 0.97f, 0.07f), Vec3(1.4f, 0.54f, 1.06f)};
-  if (named("TyreFront")) return {"car_tyre", Vec3(side * 0.74f, 0.28f, 0.95f), Vec3(0.2f, 0.546f, 0.56f)};
-  if (named("TyreRear")) return {"car_tyre", Vec3(side * 0.74f, 0.28f, -0.95f), Vec3(0.2f, 0.546f, 0.56f)};
+  if (named("TyreFront")) return {"car_tyre", Vec3(side * 0.74f, 0.28f, 0.95f), Vec3(0.2f, 0.541f, 0.541f)};
+  if (named("TyreRear")) return {"car_tyre", Vec3(side * 0.74f, 0.28f, -0.95f), Vec3(0.2f, 0.541f, 0.541f)};
   if (named("Seats")) return {"car_seats", Vec3(0, 0.93f, 0.1f), Vec3(1.1f, 0.4613f, 0.462f)};
   if (named("Bonet")) return {"car_bonnet", Vec3(0, 0.737f, 1.08f), Vec3(1.42f, 0.073f, 0.84f)};
   if (named("Trunk")) return {"car_bonnet", Vec3(0, 0.737f, -1.2f), Vec3(1.42f, 0.073f, 0.58f)};

@@ -12,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/store/KeyValueStore.h"
 #include "support/MainSceneLoad.h"
 #include "support/WorldTest.h"
 
@@ -89,6 +90,29 @@ TEST_F(WeldGlowTest, OnlyAWorldShownInAWindowBuildsTheGlows) {
     EXPECT_EQ(glows, shown ? static_cast<int>(robots.size()) : 0) << (shown ? "in a window" : "headless");
     EXPECT_TRUE(world().FindObjectsOfType<WeldGlow>(true).empty() != shown);
   }
+}
+
+// On the working line a robot's torch burns while it welds, and its glow with it.
+TEST_F(WeldGlowTest, ARobotWeldingLightsItsGlow) {
+  WorldOptions options;
+  options.shownInWindow = true;
+  MakeWorld(std::move(options));
+  world().store().SetInt("TutorialShown", 1);
+  std::optional<MainScene> scene;
+  ASSERT_EQ(testing::LoadMainScene(world(), scene), "");
+  const auto glows = world().FindObjectsOfType<WeldGlow>(true);
+  ASSERT_FALSE(glows.empty());
+  const auto lit = [&] {
+    for (const WeldGlow* g : glows)
+      if (g->gameObject().activeInHierarchy() && g->gameObject().GetComponent<MeshRenderer>()->enabled()) return true;
+    return false;
+  };
+  StepFrames(2);
+  EXPECT_FALSE(lit()) << "a glow burns before any weld";
+  ASSERT_TRUE(RunUntil(lit, 120)) << "no robot's glow lit in two minutes of the line";
+  for (const WeldGlow* g : glows)
+    if (g->gameObject().GetComponent<MeshRenderer>()->enabled() && g->gameObject().activeInHierarchy())
+      EXPECT_TRUE(g->torch->isPlaying());
 }
 
 }  // namespace
