@@ -110,9 +110,11 @@ TEST_F(WeldGlowTest, ARobotWeldingLightsItsGlow) {
   StepFrames(2);
   EXPECT_FALSE(lit()) << "a glow burns before any weld";
   ASSERT_TRUE(RunUntil(lit, 120)) << "no robot's glow lit in two minutes of the line";
-  for (const WeldGlow* g : glows)
-    if (g->gameObject().GetComponent<MeshRenderer>()->enabled() && g->gameObject().activeInHierarchy())
+  for (const WeldGlow* g : glows) {
+    if (g->gameObject().GetComponent<MeshRenderer>()->enabled() && g->gameObject().activeInHierarchy()) {
       EXPECT_TRUE(g->torch->isPlaying());
+    }
+  }
 }
 
 }  // namespace
