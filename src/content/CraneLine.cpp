@@ -72,8 +72,10 @@ Transform& Item(World& w, const CraneLineBalance& balance, const CraneLineLook& 
   GameObject& item = Node(w, std::move(name), parent, position);
   Transform& it = item.transform();
   if (plane) {
+    // A round body 1.5 across with the wing roots out to 1.05 either side, so the wings
+    // (their inner ends 1 off the axis) join it from the first stage.
     GameObject& body =
-        Shape(w, "Fuselage", &it, PrimitiveShape::Cylinder, Vec3(0, 1, 0), Vec3(1.2f, length / 2, 1.2f), hull);
+        Shape(w, "Fuselage", &it, PrimitiveShape::Cylinder, Vec3(0, 1, 0), Vec3(2.1f, length / 2, 1.5f), hull);
     body.transform().SetLocalEulerAngles(Vec3(90, 0, 0));
     kit::WithModel(body, "fuselage");
   } else {
