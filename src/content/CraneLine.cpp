@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "content/BuilderKit.h"
 #include "content/SideSceneKit.h"
 #include "core/LockedLot.h"
 #include "platform/animation/Animator.h"
@@ -156,6 +157,8 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
   lot.board = Vec3(-11, 0, -6);
   out.priceText = &LockedLook(w, p + "PriceSign", &rt, lot, wiring.tapLayer);
   out.sign = &out.priceText->transform().parent()->gameObject();
+  // A coin swings over the board, beside its padlock: the price is in coins.
+  if (w.shownInWindow()) kit::SwayingCoin(w, &out.priceText->transform(), Vec3(-1.1f, 1.3f, 0), 1.0f);
   const bool plane = look.itemType == References::ItemType::plane;
   out.stockText =
       StockLabel(w, p + "Stock", wiring.uiParent, plane ? 380.0f : 310.0f, plane ? "Hangar blocks" : "Dock blocks");

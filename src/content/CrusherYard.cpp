@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/BuilderKit.h"
 #include "content/SideSceneKit.h"
 #include "core/GameManager.h"
 #include "logistics/BuyCrusher.h"
@@ -356,6 +357,7 @@ SlotParts BuildSlot(World& w, const Palette& p, const CrusherYardBalance& b, int
   GameObject& sign = Node(w, "PriceSign", &buy.transform(), Vec3(0, 2, 0));
   auto& price = sign.AddComponent<WorldText>();
   price.characterSize = 1.0f;  // >= 24 px high on a 1920 px tall screen from the viewing point
+  if (w.shownInWindow()) kit::SwayingCoin(w, &sign.transform(), Vec3(0, 1.4f, 0), 1.2f);
   buy.SetActive(false);
   h.buySpot = &buy;
   h.priceSign = &price;

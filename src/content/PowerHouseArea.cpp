@@ -135,6 +135,8 @@ PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balanc
     lot.board = Vec3(-4, 0, -6);
     out.priceText = &pk::LockedLook(w, "PowerHousePriceSign", &rt, lot, wiring.tapLayer);
     out.sign = &out.priceText->transform().parent()->gameObject();
+    // A coin swings over the board, beside its padlock: the price is in coins.
+    if (w.shownInWindow()) kit::SwayingCoin(w, &out.priceText->transform(), Vec3(-1.1f, 1.3f, 0), 1.0f);
 
     GameObject& drop = pk::Node(w, "PowerHouseScrapDrop", &rt, Vec3(5, 0.5f, -2));
     out.loadingPosition = &drop.transform();

@@ -43,13 +43,21 @@ class AreaLookTest : public ::testing::Test {
     if (!window_) GTEST_SKIP() << problem;
     renderer_ = std::make_unique<view::SceneRenderer>();
     pixels_ = window_->drawableSize();
+    Load(true);
+  }
+  /// The main scene in a window's world, 5 s in: every area and crusher bought, or none.
+  void Load(bool bought) {
+    world_.reset();
     WorldOptions options;
     options.screenSize = view::UiScreenFor(pixels_);
     options.shownInWindow = true;
     world_ = std::make_unique<World>(std::move(options));
     World& w = *world_;
-    for (const char* key : {"TutorialShown", "ShipArea", "PowerHouseArea", "PlaneArea"}) w.store().SetInt(key, 1);
-    w.store().SetInt("UnlockedCrushers", 6);
+    w.store().SetInt("TutorialShown", 1);
+    if (bought) {
+      for (const char* key : {"ShipArea", "PowerHouseArea", "PlaneArea"}) w.store().SetInt(key, 1);
+      w.store().SetInt("UnlockedCrushers", 6);
+    }
     auto balance = std::make_shared<GameBalance>();
     ASSERT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
     RegisterMainScene(w.scenes(), balance, [this](const MainScene& s) { scene_ = s; });
@@ -196,6 +204,17 @@ TEST_F(AreaLookTest, ARunningPowerHouseShowsItsLinesAndDollarSigns) {
   std::printf("PowerHouseView: dollar_sign %d pixels at the most\n", most);
   EXPECT_GE(most, 200) << "no dollar sign popped up in sight";
   Shot("powerhouse-running");
+}
+
+// Each locked area's price board and the next crusher's price show a coin.
+TEST_F(AreaLookTest, PricesInTheWorldShowACoin) {
+  Load(false);
+  for (const char* point : {"PowerHouseView", "PlaneView", "CrusherView"}) {
+    SCOPED_TRACE(point);
+    StandAt(point);
+    ExpectShows(point, "coin", Seen("coin"), 60);
+    Shot(std::string("locked-") + point);
+  }
 }
 
 }  // namespace
