@@ -10,7 +10,7 @@ import math
 import os
 import sys
 
-from glb import Mesh, Node, write_glb
+from glb import Mesh, Node, _orient, write_glb
 
 # One palette for the whole game: warm industrial colours over a soft green land.
 ORANGE = (0.93, 0.55, 0.13)
@@ -35,6 +35,8 @@ LEAF = (0.30, 0.55, 0.25)
 LEAF_DARK = (0.22, 0.42, 0.20)
 LAMP = (1.0, 0.92, 0.65)
 HULL_RED = (0.62, 0.14, 0.12)
+GOLD = (0.98, 0.76, 0.16)
+GOLD_DARK = (0.78, 0.55, 0.08)
 
 MODELS = {}
 
@@ -50,6 +52,44 @@ def wheel(name, at, radius, width):
     m.prism((0, 0, 0), radius * 0.5, width * 0.8, RIM, sides=8, axis="x")
     m.box((0, 0, 0), (width * 0.9, radius * 0.18, radius * 0.9), STEEL_DARK)  # spokes read the turn
     return Node(name, m, at)
+
+
+def _slab(m, pts, z0, z1, rgb, side_rgb=None):
+    """A convex polygon `pts` (x, y) extruded from z0 to z1: one closed, outward-wound shell."""
+    s = Mesh()
+    s.poly([(x, y, z0) for x, y in pts], rgb)
+    s.poly([(x, y, z1) for x, y in pts], rgb)
+    for i in range(len(pts)):
+        (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
+        s.poly([(ax, ay, z0), (bx, by, z0), (bx, by, z1), (ax, ay, z1)], side_rgb or rgb)
+    cx = sum(p[0] for p in pts) / len(pts)
+    cy = sum(p[1] for p in pts) / len(pts)
+    m.add(_orient(s, (cx, cy, (z0 + z1) / 2)))
+
+
+def _arc(m, centre, r0, r1, a0, a1, steps, z0, z1, rgb, side_rgb=None):
+    """A thick arc of a ring from angle a0 to a1 (degrees), one convex slab per step."""
+    for k in range(steps):
+        t0 = math.radians(a0 + (a1 - a0) * k / steps)
+        t1 = math.radians(a0 + (a1 - a0) * (k + 1) / steps)
+        pts = [(centre[0] + r * math.cos(t), centre[1] + r * math.sin(t)) for r, t in ((r0, t0), (r1, t0), (r1, t1), (r0, t1))]
+        _slab(m, pts, z0, z1, rgb, side_rgb)
+
+
+def _dollar(m, z0, z1, rgb, side_rgb=None, at=(0, 0), size=1.0):
+    """An extruded "$", 1.0 high and 0.62 wide at size 1, centred on `at`, facing -Z and +Z."""
+    x0, y0 = at
+    r0, r1 = 0.145 * size, 0.245 * size
+    up, down = (x0, y0 + 0.2 * size), (x0, y0 - 0.2 * size)
+    # The S: the upper bowl from its open end at the upper right over the top and down the
+    # left to the waist; the lower bowl from the waist round the right to the lower left.
+    _arc(m, up, r0, r1, 25, 270, 8, z0, z1, rgb, side_rgb)
+    _arc(m, down, r0, r1, 90, -155, 8, z0, z1, rgb, side_rgb)
+    # The stroke through it, showing above and below the S.
+    w = 0.05 * size
+    for lo, hi in ((0.43, 0.52), (-0.52, -0.43)):
+        _slab(m, [(x0 - w, y0 + lo * size), (x0 + w, y0 + lo * size), (x0 + w, y0 + hi * size), (x0 - w, y0 + hi * size)],
+              z0, z1, rgb, side_rgb)
 
 
 # ---- tap plots ----------------------------------------------------------------------------
@@ -280,19 +320,57 @@ def hangar_apron():
 
 @model
 def crusher():
-    """2.2 x 1.4 x 1.6: a hopper on a machine body with jaws and a motor."""
-    body = Mesh()
-    body.box((0, -0.35, 0), (2.0, 0.7, 1.5), ORANGE)
-    body.box((0, -0.68, 0), (2.2, 0.06, 1.6), STEEL_DARK)
-    body.box((0, 0.35, 0), (2.2, 0.7, 1.6), ORANGE_DARK, top=(2.2, 1.6))
-    body.box((0, 0.45, 0), (1.7, 0.5, 1.2), (0.2, 0.2, 0.22), top=(1.9, 1.4))  # the mouth
-    for x in (-0.45, 0.45):
-        body.box((x, 0.25, 0), (0.25, 0.35, 1.1), STEEL, top=(0.08, 1.1))  # jaws
-    for x in (-1.0, 1.0):
-        body.prism((x * 1.0, -0.2, 0), 0.28, 0.12, STEEL, sides=10, axis="x")  # flywheels
-    body.box((0.7, -0.35, 0.76), (0.4, 0.3, 0.06), YELLOW)
-    body.box((-0.7, -0.35, 0.76), (0.4, 0.3, 0.06), YELLOW)
-    return [Node("Crusher", body)]
+    """3.4 x 2 x 2.4 (stretched taller with each level): a jaw crusher standing over the gap
+    between its belts. Legs to the ground, a body with the feed belt's inlet at -Z and the
+    chunk chute at +Z, flywheels either side, and an open hopper on top where the jaws (drawn
+    apart, they move) chew the scrap."""
+    m = Mesh()
+    for x in (-1.2, 1.2):
+        for z in (-0.75, 0.75):
+            m.box((x, -0.72, z), (0.22, 0.56, 0.22), STEEL_DARK)  # legs
+    m.box((0, -1.0 + 0.03, 0), (3.0, 0.06, 2.0), STEEL_DARK)  # the foot frame
+    m.box((0, -0.05, 0), (2.5, 0.9, 1.9), ORANGE)  # the body
+    m.box((0, -0.22, -0.96), (1.7, 0.4, 0.04), RUBBER)  # the inlet the feed belt runs into
+    m.box((0, -0.3, 0.96), (1.3, 0.3, 0.04), RUBBER)  # the chute to the chunk belt
+    for z in (-0.97, 0.97):
+        for k in range(6):  # hazard stripes along the body's rim
+            m.box((-1.04 + 0.42 * k, 0.33, z), (0.21, 0.12, 0.03), YELLOW if k % 2 == 0 else RUBBER)
+    # The hopper: four walls flaring out to the rim, round a dark pit.
+    m.box((0, 0.45, 0), (2.1, 0.1, 1.5), (0.12, 0.12, 0.13))
+    for x in (-1.1, 1.1):
+        m.box((x, 0.72, 0), (0.16, 0.56, 1.7), ORANGE_DARK, top=(0.16, 1.9))
+    for z in (-0.8, 0.8):
+        m.box((0, 0.72, z), (2.36, 0.56, 0.16), ORANGE_DARK, top=(2.5, 0.16))
+    for x in (-1.1, 1.1):
+        m.box((x, 0.98, 0), (0.2, 0.04, 1.9), YELLOW)  # the rim
+    # Flywheels on the shaft either side, and the motor that drives them.
+    for x in (-1.36, 1.36):
+        m.prism((x, 0.05, 0.1), 0.62, 0.12, STEEL, sides=14, axis="x")
+        m.prism((x * 1.04, 0.05, 0.1), 0.2, 0.1, STEEL_DARK, sides=8, axis="x")
+        m.box((x * 1.04, 0.05, 0.1), (0.1, 1.0, 0.12), STEEL_DARK)  # spokes
+        m.box((x * 1.04, 0.05, 0.1), (0.1, 0.12, 1.0), STEEL_DARK)
+    m.box((0.8, -0.68, 1.2 - 0.25), (0.7, 0.5, 0.4), BLUE)  # the motor, low at the back
+    return [Node("Crusher", m)]
+
+
+@model
+def crusher_jaw():
+    """0.4 x 1.2 x 1.1: one jaw plate of a crusher, its teeth along +X; the content mirrors
+    the second jaw to face the first across the mouth."""
+    m = Mesh()
+    m.box((-0.08, 0, 0), (0.24, 1.2, 1.1), STEEL_DARK)
+    m.box((-0.17, 0, 0), (0.06, 1.0, 0.9), YELLOW)  # the back plate
+    for z in (-0.35, 0.35):
+        m.box((-0.17, 0, z), (0.07, 1.1, 0.12), RUBBER)  # ribs on the back
+    teeth = Mesh()
+    for k in range(5):
+        y = -0.48 + 0.24 * k
+        # A wedge across the plate's face, its edge pointing into the mouth.
+        wedge = Mesh()
+        _slab(wedge, [(0.04, y - 0.11), (0.2, y), (0.04, y + 0.11)], -0.5, 0.5, STEEL, STEEL_DARK)
+        teeth.add(wedge)
+    m.add(teeth)
+    return [Node("Jaw", m)]
 
 
 @model
@@ -819,6 +897,68 @@ def chimney():
 
 
 @model
+def dollar_sign():
+    """1 x 1.1 x 0.3: a gold "$" standing upright, extruded 0.3 deep."""
+    m = Mesh()
+    _dollar(m, -0.15, 0.15, GOLD, GOLD_DARK)
+    return [Node("Dollar", m)]
+
+
+@model
+def coin():
+    """1 x 1 x 0.16: a gold coin standing on its edge, a raised rim and a "$" on both faces."""
+    m = Mesh()
+    m.prism((0, 0, 0), 0.43, 0.1, GOLD, sides=16, axis="z")
+    m.ring((0, 0, 0), 0.5, 0.42, 0.16, GOLD_DARK, sides=16, axis="z", side_rgb=GOLD)
+    _dollar(m, -0.075, -0.04, GOLD_DARK, GOLD_DARK, size=0.62)
+    _dollar(m, 0.04, 0.075, GOLD_DARK, GOLD_DARK, size=0.62)
+    return [Node("Coin", m)]
+
+
+@model
+def power_pole():
+    """0.6 x 8 x 2.4: a wooden power pole with a cross arm across the line (along Z) and
+    three insulators the cables hang from."""
+    m = Mesh()
+    m.prism((0, -0.3, 0), 0.17, 7.4, WOOD, sides=8, radius2=0.13)
+    m.box((0, -3.95, 0), (0.6, 0.1, 0.6), CONCRETE)
+    m.box((0, 3.2, 0), (0.22, 0.2, 2.4), (0.45, 0.3, 0.17))  # the cross arm
+    for z in (-0.7, 0.7):
+        m.box((0, 2.85, z * 0.6), (0.08, 0.6, 0.08), STEEL_DARK, angles=(-z * 50, 0, 0))  # braces
+    for z in (-1.05, 1.05):
+        m.prism((0, 3.42, z), 0.07, 0.26, WHITE, sides=6)
+    m.prism((0, 3.7, 0), 0.06, 0.6, STEEL_DARK, sides=6)  # the top wire's post
+    m.prism((0, 3.97, 0), 0.07, 0.06, WHITE, sides=6)
+    m.box((0, 2.2, 0.2), (0.24, 0.34, 0.12), YELLOW)  # the warning plate
+    return [Node("Pole", m)]
+
+
+@model
+def power_cable():
+    """1 x 0.85 x 2.16, stretched along X from pole to pole: the top wire and two side wires,
+    sagging between the poles' insulators."""
+    m = Mesh()
+    steps = 8
+    for z, top, sag in ((0.0, 0.0, 0.3), (-1.05, -0.45, 0.35), (1.05, -0.45, 0.35)):
+        for k in range(steps):
+            xa, xb = -0.5 + k / steps, -0.5 + (k + 1) / steps
+            ya = top - sag * (1 - (2 * xa) ** 2)
+            yb = top - sag * (1 - (2 * xb) ** 2)
+            _slab(m, [(xa, ya - 0.025), (xb, yb - 0.025), (xb, yb + 0.025), (xa, ya + 0.025)], z - 0.03, z + 0.03, RUBBER)
+    return [Node("Cable", m)]
+
+
+@model
+def power_spark():
+    """0.5 across: a bright pulse of power running along a cable."""
+    m = Mesh()
+    m.sphere((0, 0, 0), 0.22, LAMP, rings=4, sides=8)
+    for a in (0, 60, 120):
+        m.box((0, 0, 0), (0.5, 0.06, 0.06), YELLOW, angles=(0, a, 45))
+    return [Node("Spark", m)]
+
+
+@model
 def ship_hull():
     """3 x 1.5 x 1 (stretched to the ship's length): a hull with a bow at +Z."""
     m = Mesh()
@@ -933,21 +1073,52 @@ def warehouse():
     return [Node("Warehouse", m)]
 
 
+def _loft(m, rings, rgb, sides=12):
+    """A round body through `rings` of (y, z offset, radius x, radius z), one convex shell a
+    step, so a body can taper and bend (a nose, a tail cone rising to the fin)."""
+    def ring(y, dz, rx, rz):
+        return [(rx * math.cos(2 * math.pi * (s + 0.5) / sides), y, dz + rz * math.sin(2 * math.pi * (s + 0.5) / sides))
+                for s in range(sides)]
+    for a, b in zip(rings, rings[1:]):
+        r0, r1 = ring(*a), ring(*b)
+        s = Mesh()
+        for k in range(sides):
+            t = (k + 1) % sides
+            s.poly([r0[k], r0[t], r1[t], r1[k]], rgb)
+        s.poly(r0, rgb)
+        if b[2] > 1e-6:
+            s.poly(r1, rgb)
+        m.add(_orient(s, (0, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2)))
+
+
 @model
 def fuselage():
-    """1.2 x 2 x 1.2 along Y (the content turns it to lie along Z): nose at +Y."""
+    """2.1 x 2 x 1.5 along Y (the content turns it to lie along Z, model -Z up): nose at +Y.
+    A round body 1.5 across with the wing roots either side (the wings join them), a pointed
+    nose with the cockpit's windscreen, a white band of cabin windows along each side, a door,
+    and a tail cone that rises to where the fin goes."""
     paint = Mesh()
-    paint.prism((0, -0.05, 0), 0.6, 1.5, PAINT, sides=12)
-    paint.prism((0, 0.8, 0), 0.6, 0.2, PAINT, sides=12, radius2=0.35)
-    paint.prism((0, -0.92, 0), 0.6, 0.24, PAINT, sides=12, radius2=0.25)
+    r = 0.75
+    _loft(paint, [(-0.5, 0, r, r), (0.55, 0, r, r), (0.75, 0.05, 0.6, 0.58), (0.9, 0.1, 0.34, 0.32),
+                  (1.0, 0.14, 0.06, 0.06)], PAINT)
+    _loft(paint, [(-1.0, -0.45, 0.1, 0.12), (-0.5, 0, r, r)], PAINT)
+    paint.box((0, 0.02, 0.12), (2.1, 0.3, 0.1), PAINT, top=(2.1, 0.22))  # the wing roots
+    trim = Mesh()
+    trim.box((0, 0.02, 0.55), (0.8, 0.42, 0.2), STEEL)  # the belly fairing under the roots
+    for x in (-0.728, 0.728):
+        trim.box((x, 0.02, -0.2), (0.03, 1.04, 0.22), WHITE)  # the window band
     glass = Mesh()
-    glass.prism((0, 0.96, 0), 0.35, 0.08, RUBBER, sides=12, radius2=0.1)
-    for k in range(7):
-        y = -0.6 + 0.2 * k
-        glass.box((0.59, y, -0.2), (0.04, 0.08, 0.1), GLASS)
-        glass.box((-0.59, y, -0.2), (0.04, 0.08, 0.1), GLASS)
-    glass.box((0, 0.82, -0.45), (0.5, 0.12, 0.12), GLASS)
-    return [Node("PaintFuselage", paint), Node("Windows", glass)]
+    for k in range(12):
+        y = -0.44 + 0.08 * k
+        for x in (-0.74, 0.74):
+            glass.box((x, y, -0.2), (0.03, 0.04, 0.12), GLASS)
+    for x in (-0.74, 0.74):
+        glass.box((x, 0.5, -0.1), (0.03, 0.06, 0.42), STEEL_DARK)  # the door
+    # The windscreen: two panes on the nose's upper slope, split by a frame.
+    for side in (-1, 1):
+        glass.box((side * 0.19, 0.8, -0.45), (0.34, 0.12, 0.1), GLASS, angles=(-40, 0, -side * 25))
+    glass.box((0, 0.805, -0.47), (0.05, 0.12, 0.12), RUBBER, angles=(-40, 0, 0))
+    return [Node("PaintFuselage", paint), Node("Band", trim), Node("Windows", glass)]
 
 
 @model

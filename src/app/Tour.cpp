@@ -82,6 +82,8 @@ int RunTour(const Options& options) {
   world.seed = options.seed;
   world.savePath = save;
   world.screenSize = view::UiScreenFor(window->drawableSize());
+  // The pictures show what the window shows, the look-only parts included.
+  world.shownInWindow = true;
   World w(std::move(world));
   for (const char* key : {"TutorialShown", "ShipArea", "PowerHouseArea", "PlaneArea"}) w.store().SetInt(key, 1);
   w.store().SetInt("UnlockedCrushers", 6);
