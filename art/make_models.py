@@ -275,7 +275,11 @@ def _slipway(water_w, side_rgb):
         for z in (-7, -5, -3, 3, 5):
             m.box((s * (w / 2 - 0.35), 0, z), (0.12, h, 0.3), side_rgb)
         m.box((s * (w / 2 - 0.15), h / 2 - 1.5, 0), (0.3, 3.0, 4.6), (0.50, 0.53, 0.57))  # over the doorway
-    _road_band(m, y + 0.24, w, -2.0, 2.0)  # the road's bridge over the slip
+    # The trucks' road over the quays only: over the water its lifting bridge carries it
+    # (built by the game, for the window), so a berthed ship never lies under asphalt.
+    for sx in (-1, 1):
+        m.box((sx * (water_w / 2 + q / 2), y + 0.24, 0), (q, 0.02, 4.0), ASPHALT)
+        m.box((sx * (water_w / 2 + q / 2), y + 0.252, 0), (1.6, 0.01, 0.2), (0.92, 0.88, 0.62))
     m.box((0, h / 2 - 1.5, d / 2 - 1.0), (w, 3.0, 2.0), side_rgb)  # the bridge
     m.box((0, h / 2 - 1.5, d / 2 - 2.02), (w - 1, 0.6, 0.05), YELLOW)
     # The slip's door: hanging strips from the bridge to the water, which the ships push
@@ -1407,6 +1411,145 @@ def fries_chute():
     return [Node("Chute", m)]
 
 
+# ---- bridges -------------------------------------------------------------------------------
+# The trucks' roads cross the dock's water on lifting bridges (drawn only, in the window):
+# a leaf from each bank, hinged at the bank's portal.
+
+BRIDGE_RED = (0.72, 0.22, 0.16)
+
+
+@model
+def bridge_leaf():
+    """4.75 x 1 x 4, along X: a lifting bridge's leaf, its deck at the bottom, railings on
+    both edges; hinged at its -X end."""
+    m = Mesh()
+    length, width = 4.75, 4.0
+    m.box((0, -0.45, 0), (length, 0.1, width), ASPHALT)
+    m.box((0, -0.395, 0), (length, 0.01, 0.2), (0.92, 0.88, 0.62))
+    for z in (-width / 2 + 0.06, width / 2 - 0.06):
+        m.box((0, 0.46, z), (length, 0.08, 0.08), YELLOW)
+        m.box((0, 0.0, z), (length, 0.05, 0.05), YELLOW)
+        for x in (-length / 2 + 0.1, 0.0, length / 2 - 0.1):
+            m.box((x, 0.03, z), (0.07, 0.86, 0.07), YELLOW)
+    m.box((length / 2 - 0.04, -0.42, 0), (0.08, 0.16, width), STEEL_DARK)  # the nose where the leaves meet
+    return [Node("Leaf", m)]
+
+
+@model
+def bridge_portal():
+    """1.4 x 4.57 x 5.3: a lifting bridge's bank end, the water on its -X side: the pit the
+    leaf swings in and a portal of two red posts and a beam over the road."""
+    m = Mesh()
+    y0 = -4.57 / 2  # the pit's bottom
+    m.box((0, y0 + 0.15, 0), (1.4, 0.3, 5.0), CONCRETE)
+    for z in (-2.4, 2.4):
+        m.box((0.2, y0 + 0.27 + 2.0, z), (0.5, 4.0, 0.5), BRIDGE_RED)
+    m.box((0.2, 4.57 / 2 - 0.2, 0), (0.5, 0.4, 5.3), BRIDGE_RED)
+    m.box((-0.06, 4.57 / 2 - 0.2, 0), (0.02, 0.3, 3.6), YELLOW)  # the warning stripe facing the water
+    return [Node("Portal", m)]
+
+
+# ---- the side scenes' places ----------------------------------------------------------------
+# Drawn only, round each side scene's own slab: a street for the fight, a fast-food kitchen
+# for the fries, a scrapyard for the trash robot.
+
+@model
+def town_house():
+    """8 x 12 x 6: a three-storey house on a street, its front (+Z) with windows over a shop."""
+    walls = Mesh()
+    walls.box((0, -0.25, 0), (8.0, 11.5, 6.0), PAINT)
+    trim = Mesh()
+    trim.box((0, 5.75, 0), (8.0, 0.5, 6.0), ROOF)  # the cornice
+    trim.box((0, -2.9, 2.98), (8.0, 0.25, 0.06), WHITE)  # over the shop
+    glass = Mesh()
+    for y in (-1.2, 1.6, 4.2):
+        for x in (-2.8, -0.95, 0.95, 2.8):
+            glass.box((x, y, 2.99), (1.1, 1.6, 0.04), GLASS)
+            trim.box((x, y - 0.86, 2.96), (1.3, 0.12, 0.1), WHITE)
+    glass.box((-1.4, -4.6, 2.99), (4.2, 2.0, 0.04), GLASS)  # the shop window
+    trim.box((2.4, -4.8, 2.99), (1.2, 2.3, 0.04), WOOD)  # the door
+    trim.box((0, -3.25, 2.7), (7.4, 0.12, 0.6), RED)  # the awning
+    return [Node("PaintWalls", walls), Node("Facade", trim), Node("Windows", glass)]
+
+
+@model
+def food_counter():
+    """6 x 1.1 x 1.2: a fast-food counter, its front (+Z) panelled, a till on the top."""
+    m = Mesh()
+    m.box((0, -0.1, 0), (6.0, 0.9, 1.1), RED)
+    m.box((0, 0.37, 0), (6.0, 0.06, 1.2), STEEL)
+    m.box((0, -0.1, 0.56), (6.0, 0.12, 0.02), YELLOW)
+    for x in (-2.0, 0.0, 2.0):
+        m.box((x, -0.25, 0.56), (1.7, 0.4, 0.02), WHITE)
+    m.box((2.2, 0.47, 0), (0.5, 0.14, 0.4), STEEL_DARK)  # the till
+    m.box((-1.8, 0.45, 0.1), (0.8, 0.1, 0.5), (0.86, 0.56, 0.16))  # a tray of fries
+    return [Node("Counter", m)]
+
+
+@model
+def menu_board():
+    """5 x 2 x 0.15: a lit menu over the counter, three dishes with their prices."""
+    m = Mesh()
+    m.box((0, 0, 0), (5.0, 2.0, 0.1), RUBBER)
+    for k, x in enumerate((-1.6, 0.0, 1.6)):
+        m.box((x, 0.25, 0.06), (1.3, 0.9, 0.03), (YELLOW, (0.86, 0.56, 0.16), RED)[k])
+        m.box((x, -0.6, 0.06), (0.9, 0.3, 0.03), WHITE)
+    return [Node("Menu", m)]
+
+
+@model
+def kitchen_hood():
+    """3 x 1.2 x 1.6: a steel extractor hood narrowing to its duct."""
+    m = Mesh()
+    m.box((0, -0.35, 0), (3.0, 0.5, 1.6), STEEL, top=(1.2, 0.7))
+    m.box((0, 0.35, 0), (0.9, 0.9, 0.6), STEEL_DARK)
+    m.box((0, -0.61, 0.78), (3.0, 0.06, 0.04), YELLOW)
+    return [Node("Hood", m)]
+
+
+@model
+def scrap_heap():
+    """12 x 5 x 8: a mound of rusty scrap with tyres and barrels sticking out."""
+    m = Mesh()
+    m.box((0, -1.5, 0), (12.0, 2.0, 8.0), RUST, top=(9.0, 5.6))
+    m.box((0.4, 0.3, 0.2), (9.0, 1.6, 5.6), STEEL_DARK, top=(5.2, 3.0))
+    m.box((0.8, 1.7, 0.4), (5.2, 1.2, 3.0), RUST, top=(1.6, 1.0))
+    for at, angles in (((-3.5, -0.4, 2.6), (70, 0, 10)), ((2.6, 1.0, 1.7), (60, 30, 0)), ((4.6, -1.0, -2.0), (80, 0, 0))):
+        m.ring(at, 0.6, 0.3, 0.35, RUBBER, sides=8, axis="z")
+    for at in ((-1.5, 0.9, 1.9), (3.4, -0.6, 2.6), (-4.4, -1.2, -2.4)):
+        m.prism(at, 0.35, 0.9, BLUE, sides=8, axis="x")
+    m.box((-0.8, 2.0, -0.6), (1.8, 0.08, 1.0), (0.58, 0.60, 0.64), angles=(0, 25, 20))  # a door panel
+    return [Node("Heap", m)]
+
+
+@model
+def car_stack():
+    """4 x 3 x 2: four crushed cars piled one on another."""
+    m = Mesh()
+    paints = ((0.62, 0.20, 0.16), (0.30, 0.42, 0.62), (0.70, 0.66, 0.30), (0.42, 0.50, 0.40))
+    for k, rgb in enumerate(paints):
+        y = -1.12 + 0.75 * k
+        dx = (0.1, -0.12, 0.08, -0.05)[k]
+        m.box((dx, y, 0), (3.7, 0.7, 1.8), rgb, angles=(0, (3, -4, 2, -2)[k], 0))
+        m.box((dx, y + 0.12, 0.91), (2.0, 0.2, 0.02), GLASS)
+    return [Node("Stack", m)]
+
+
+@model
+def yard_fence():
+    """6 x 2.5 x 0.1: a panel of chain-link fence between two posts."""
+    m = Mesh()
+    for x in (-2.95, 2.95):
+        m.box((x, 0, 0), (0.1, 2.5, 0.1), STEEL_DARK)
+    for y in (-1.15, 1.15):
+        m.box((0, y, 0), (6.0, 0.06, 0.06), STEEL)
+    for k in range(16):
+        m.box((-2.7 + 0.36 * k, 0, 0), (0.03, 2.3, 0.02), (0.55, 0.58, 0.60))
+    for k in range(5):
+        m.box((0, -0.9 + 0.45 * k, 0), (5.8, 0.03, 0.02), (0.55, 0.58, 0.60))
+    return [Node("Fence", m)]
+
+
 # ---- the place ----------------------------------------------------------------------------
 
 # The land object stands at this world point; the layout below is written in world
@@ -1417,7 +1560,6 @@ LAND_ORIGIN = (20.0, -0.08, -30.0)
 WATER_X = (14.5, 23.5)       # between the dock's piers
 WATER_Z = (-160.0, -10.5)    # from the sea up to the yard's road
 GRASS = (0.45, 0.62, 0.33)
-GRASS_DARK = (0.40, 0.56, 0.29)
 WATER = (0.18, 0.44, 0.62)
 QUAY = (0.62, 0.60, 0.56)
 
@@ -1438,11 +1580,9 @@ def land():
     ox, oy, oz = LAND_ORIGIN
     at = lambda x, y, z: (x - ox, y - oy, z - oz)
     ground = Mesh()
+    # One even colour: stripes mown into the far grass read as bands zoomed out, and a
+    # layer a hair over the ground flickers against it far off.
     ground.box(at(20, -0.08, -30), (600, 0.04, 600), GRASS)
-    for k in range(24):  # mown stripes far out
-        z = -300 + 25 * k
-        if not (-110 < z < 40):
-            ground.box(at(20, -0.059, z), (600, 0.002, 10), GRASS_DARK)
     water = Mesh()
     wx = (WATER_X[0] + WATER_X[1]) / 2
     wz = (WATER_Z[0] + WATER_Z[1]) / 2
