@@ -109,9 +109,12 @@ TEST_P(PanelFitTest, EachPanelIsOnTheScreenAndBesideItsBuilding) {
     if (!shown) continue;  // a crusher slot not bought, or an area without a panel
     ++opened;
     const Rect r = RectTransform::ScreenRectOf(*shown);
-    EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y)
+    // A margin a thumb can rest on, as the pause menu keeps.
+    constexpr float kMargin = 20;
+    EXPECT_TRUE(r.min.x >= kMargin && r.min.y >= kMargin && r.max.x <= screen.x - kMargin &&
+                r.max.y <= screen.y - kMargin)
         << name << "'s panel [" << r.min.x << ", " << r.min.y << "] - [" << r.max.x << ", " << r.max.y
-        << "] runs off the " << screen.x << " x " << screen.y << " screen";
+        << "] runs off the " << screen.x << " x " << screen.y << " screen or into its edge";
     ExpectTidy(*shown, GetParam(), screen);
     if (screen.x > screen.y) {
       const auto* box = tap->gameObject().GetComponent<BoxCollider>();
@@ -129,7 +132,9 @@ TEST_P(PanelFitTest, EachPanelIsOnTheScreenAndBesideItsBuilding) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, PanelFitTest,
                          ::testing::Values(Vec2(800, 600), Vec2(1280, 720), Vec2(1920, 1080), Vec2(540, 960),
-                                           Vec2(360, 640), Vec2(960, 540), Vec2(640, 360), Vec2(1080, 2340)),
+                                           Vec2(360, 640), Vec2(960, 540), Vec2(640, 360), Vec2(1080, 2340),
+                                           // the narrowest screen for three columns, and one less
+                                           Vec2(1040, 1920), Vec2(1039, 1920)),
                          [](const auto& info) {
                            return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
                          });
