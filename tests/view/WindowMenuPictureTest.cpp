@@ -75,7 +75,20 @@ class WindowMenuPictureTest : public testing::InteractionScene {
     return p;
   }
 
+  /// Run in a window of w x h points of its own; an empty picture (with `openProblem`) when the
+  /// machine gives no GL context.
+  Picture RunIn(int w, int h, int frames, int escAt) {
+    view::WindowOptions wo;
+    wo.width = w;
+    wo.height = h;
+    openProblem.clear();
+    std::unique_ptr<view::GameWindow> window = view::GameWindow::Open(wo, &openProblem);
+    if (!window) return {};
+    return Run(*window, frames, escAt);
+  }
+
   fs::path dir;
+  std::string openProblem;  // why the last RunIn opened no window
   AreaJumps areas;
   std::vector<double> gameTimes;  // after each frame of the last Run
 };
@@ -118,13 +131,8 @@ TEST_F(WindowMenuPictureTest, AreaRowAndPauseMenuAreDrawn) {
 // In the smallest window the row's buttons are narrow: each name shrinks to stay inside its
 // button, so no ink of it reaches a strip just inside the button's sides.
 TEST_F(WindowMenuPictureTest, AreaNamesStayInsideTheirButtonsInASmallWindow) {
-  std::string problem;
-  view::WindowOptions wo;
-  wo.width = 360;
-  wo.height = 640;
-  std::unique_ptr<view::GameWindow> window = view::GameWindow::Open(wo, &problem);
-  if (!window) GTEST_SKIP() << "this machine gives no GL context: " << problem;
-  const Picture shot = Run(*window, 5, -1);
+  const Picture shot = RunIn(360, 640, 5, -1);
+  if (!openProblem.empty()) GTEST_SKIP() << "this machine gives no GL context: " << openProblem;
   ASSERT_FALSE(shot.rgb.empty());
   const Vec2 screen = view::UiScreenFor(Vec2(static_cast<float>(shot.w), static_cast<float>(shot.h)));
   const float perUnit = static_cast<float>(shot.w) / screen.x;
@@ -159,13 +167,8 @@ TEST_F(WindowMenuPictureTest, AreaNamesStayInsideTheirButtonsInASmallWindow) {
 // colour at the top of the first and Quit at the bottom of the second, each on the dark
 // panel, both inside the picture.
 TEST_F(WindowMenuPictureTest, PauseMenuTakesTwoColumnsOnASmallLandscapeWindow) {
-  std::string problem;
-  view::WindowOptions wo;
-  wo.width = 640;
-  wo.height = 360;
-  std::unique_ptr<view::GameWindow> window = view::GameWindow::Open(wo, &problem);
-  if (!window) GTEST_SKIP() << "this machine gives no GL context: " << problem;
-  const Picture shot = Run(*window, 6, 2);
+  const Picture shot = RunIn(640, 360, 6, 2);
+  if (!openProblem.empty()) GTEST_SKIP() << "this machine gives no GL context: " << openProblem;
   ASSERT_FALSE(shot.rgb.empty());
   const Vec2 screen = view::UiScreenFor(Vec2(static_cast<float>(shot.w), static_cast<float>(shot.h)));
   const float perUnit = static_cast<float>(shot.w) / screen.x;
