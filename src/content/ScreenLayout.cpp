@@ -27,14 +27,23 @@ WidgetPlacement At(Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) { return {
 /// The panels in rows on a narrow portrait screen, and the tutorial's hints over them.
 void AddNarrowLayout(const MainScene& scene, OrientationLayout& layout) {
   layout.narrowBelow = kPanelRowsBelow;
-  float narrowPanelTop = 0;  // of the panels hung from the screen's bottom
+  // The top edges of the panels hung from the screen's bottom, wide and narrow.
+  const auto topOf = [](const WidgetPlacement& p) { return p.position.y + p.size.y * (1 - p.pivot.y); };
+  float narrowPanelTop = 0, widePanelTop = 0;
   for (const CoreFixturePanel& p : scene.core.panels)
     for (const auto& [widget, narrow] : p.narrowLayout) {
       if (!widget) continue;
+      if (p.root && &widget->gameObject() == p.root.get()) {
+        widePanelTop = std::max(widePanelTop, topOf(OrientationLayout::PlacementOf(*widget)));
+        narrowPanelTop = std::max(narrowPanelTop, topOf(narrow));
+      }
       layout.AddNarrow(*widget, narrow);
-      if (p.root && &widget->gameObject() == p.root.get())
-        narrowPanelTop = std::max(narrowPanelTop, narrow.position.y + narrow.size.y * (1 - narrow.pivot.y));
     }
+  // The building of an open panel is shown above the taller narrow panel.
+  if (SwipeMovement* swipe = scene.interaction.rig.swipe.get()) {
+    swipe->narrowPanelsBelow = kPanelRowsBelow;
+    swipe->narrowPanelLift = std::max(0.0f, narrowPanelTop - widePanelTop);
+  }
   const std::vector<Ref<GameObject>>& hints = scene.interaction.tutorial.hints;
   // Over the taller narrow panels the hints of the open panel (1, 2, 5: never two at once)
   // sit just above them, and the trucks' banner that joins two of them higher, under the

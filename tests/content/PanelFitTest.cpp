@@ -1,7 +1,7 @@
 // The main scene's upgrade panels over the windows a phone or a desktop gives: each panel
 // lies inside the screen with everything on it, its buttons and words clear of each other and
-// its words big enough to read, and on a landscape screen the building it belongs to is shown
-// beside it, not under it.
+// its words big enough to read, and the building it belongs to is shown beside it (landscape)
+// or above it (portrait), not under it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -116,13 +116,11 @@ TEST_P(PanelFitTest, EachPanelIsOnTheScreenAndBesideItsBuilding) {
         << name << "'s panel [" << r.min.x << ", " << r.min.y << "] - [" << r.max.x << ", " << r.max.y
         << "] runs off the " << screen.x << " x " << screen.y << " screen or into its edge";
     ExpectTidy(*shown, GetParam(), screen);
-    if (screen.x > screen.y) {
-      const auto* box = tap->gameObject().GetComponent<BoxCollider>();
-      const Vec3 s = Camera::main()->WorldToScreenPoint(box ? box->worldCenter() : tap->transform().position());
-      EXPECT_FALSE(s.x >= r.min.x && s.x <= r.max.x && s.y >= r.min.y && s.y <= r.max.y)
-          << name << " (" << s.x << ", " << s.y << ") lies under its own panel";
-      EXPECT_TRUE(s.x >= 0 && s.x <= screen.x) << name << " is off the screen";
-    }
+    const auto* box = tap->gameObject().GetComponent<BoxCollider>();
+    const Vec3 s = Camera::main()->WorldToScreenPoint(box ? box->worldCenter() : tap->transform().position());
+    EXPECT_FALSE(s.x >= r.min.x && s.x <= r.max.x && s.y >= r.min.y && s.y <= r.max.y)
+        << name << " (" << s.x << ", " << s.y << ") lies under its own panel";
+    EXPECT_TRUE(s.x >= 0 && s.x <= screen.x && s.y >= 0 && s.y <= screen.y) << name << " is off the screen";
     for (const Ref<Button>& close : scene->interaction.hub.closeButtons)
       if (close && close->gameObject().activeInHierarchy()) close->Press();
     RunSeconds(0.5);
