@@ -47,7 +47,7 @@ class SwipeMovement : public Behaviour<SwipeMovement> {
   bool dragFollowsGround = false;
   /// On a landscape screen, screen pixels at the right that an open panel covers: a building
   /// whose panel opens is flown to the middle of the rest. 0, and any portrait screen, put
-  /// it in the middle of the screen.
+  /// it in the middle of the screen (a narrow one lifts it: see narrowPanelLift).
   float landscapePanelWidth = 0;
   /// On a portrait screen narrower than narrowPanelsBelow the panels stand taller: the building
   /// of a panel is shown narrowPanelLift pixels higher than at the screen's middle (0: never).
