@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameBalance.h"
 #include "content/MainScene.h"
 #include "interaction/ClickDetection.h"
 #include "interaction/SwipeMovement.h"
@@ -20,6 +21,7 @@
 #include "logistics/PyramidStack.h"
 #include "logistics/ScrapDetector.h"
 #include "logistics/ScrapMachine.h"
+#include "logistics/TransportTruck.h"
 #include "logistics/TruckLoader.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
@@ -290,6 +292,72 @@ TEST_P(AreaLayoutTest, TrucksDriveOnTheGroundThroughEveryLoader) {
       EXPECT_LT(box.min().y, 2.0f);
       EXPECT_GT(box.max().y, 2.0f);
     }
+  }
+}
+
+// Blocks of a pyramid and of a truck's bed sit in cells a block apart; a pyramid's cells rest
+// on the pallet or on a cell beneath, inside the pallet's edges.
+TEST_P(AreaLayoutTest, StackedBlocksNeitherOverlapNorFloat) {
+  GameBalance balance;
+  ASSERT_EQ(LoadBalance(DefaultBalancePath(), balance), "");
+  const float block = balance.crusherYard.blockSize;
+  const auto expectApart = [&](const std::vector<Ref<Transform>>& cells, const std::string& what) {
+    for (size_t i = 0; i < cells.size(); ++i)
+      for (size_t j = i + 1; j < cells.size(); ++j) {
+        const Vec3 d = glm::abs(cells[i]->position() - cells[j]->position());
+        EXPECT_GE(std::max({d.x, d.y, d.z}), block - 1e-3f) << what << ": cells " << i << " and " << j << " overlap";
+      }
+  };
+  for (const CrusherYardSlot& slot : scene->yard.slots) {
+    if (!slot.root->activeInHierarchy()) continue;
+    SCOPED_TRACE(slot.root->name);
+    const std::vector<Ref<Transform>>& cells = slot.pyramid->PyramidStackContainer;
+    ASSERT_GE(cells.size(), 4u);
+    expectApart(cells, "pyramid");
+    const Bounds pallet = MeshesUnder(slot.pyramid->transform(), nullptr);
+    const float ground = slot.pyramid->transform().position().y;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const Vec3 c = cells[i]->position();
+      EXPECT_TRUE(OverFootprint(pallet, c, block * 0.5f - 1e-3f)) << "cell " << i << " hangs over the pallet's edge";
+      bool rests = std::abs(c.y - block * 0.5f - ground) < 1e-3f;
+      for (size_t j = 0; j < cells.size() && !rests; ++j) {
+        const Vec3 d = c - cells[j]->position();
+        rests = std::abs(d.y - block) < 1e-3f && std::abs(d.x) < block && std::abs(d.z) < block;
+      }
+      EXPECT_TRUE(rests) << "cell " << i << " at height " << c.y << " rests on nothing";
+    }
+  }
+  for (const CrusherYardTruck& t : scene->yard.trucks) {
+    SCOPED_TRACE(t.root->name);
+    const std::vector<Ref<Transform>>& cells = t.truck->PyramidStackContainer;
+    ASSERT_EQ(static_cast<int>(cells.size()), balance.crusherYard.truckSlots);
+    expectApart(cells, "truck bed");
+    const Transform* body = t.root->transform().Find("Body");
+    ASSERT_NE(body, nullptr);
+    const Bounds box = body->gameObject().GetComponent<MeshRenderer>()->bounds();
+    for (const Ref<Transform>& cell : cells) {
+      EXPECT_TRUE(OverFootprint(box, cell->position())) << cell->name() << " is off the bed";
+      EXPECT_GE(cell->position().y - block * 0.5f, box.max().y - 1e-3f) << cell->name() << " sinks into the truck";
+    }
+  }
+}
+
+// The camera stands back from the rig so that the middle of the view is the ground right
+// under the rig, level, wherever the rig goes.
+TEST_P(AreaLayoutTest, TheMiddleOfTheViewIsTheGroundUnderTheRig) {
+  const Transform& rig = scene->interaction.rig.rig->transform();
+  const Transform& cam = Camera::main()->transform();
+  const Type views[] = {Type::Crusher, Type::Factory, Type::Powerhouse, Type::ShipBuilder, Type::PlaneBuilder};
+  RunSeconds(3);  // past the shake of the areas a save opens
+  for (int k = -1; k < 5; ++k) {
+    if (k >= 0) FlyTo([&](SwipeMovement& s) { s.MoveCameraToPosition(views[k]); });
+    const Vec3 from = cam.position(), dir = cam.forward();
+    ASSERT_LT(dir.y, -0.1f) << "the camera looks down";
+    const Vec3 ground = from + dir * (-from.y / dir.y);
+    const Vec3 under = rig.position();
+    EXPECT_NEAR(ground.x, under.x, 0.05f) << "view " << k;
+    EXPECT_NEAR(ground.z, under.z, 0.05f) << "view " << k;
+    EXPECT_NEAR(cam.right().y, 0, 1e-4f) << "the view is level";
   }
 }
 
