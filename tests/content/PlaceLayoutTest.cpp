@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/CraneLine.h"
 #include "content/MainScene.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
@@ -19,6 +20,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/WorldText.h"
+#include "shipyard/CraneManager.h"
 #include "support/MainSceneLoad.h"
 #include "support/WorldTest.h"
 
@@ -126,6 +128,42 @@ TEST_F(PlaceLayoutTest, NoRoadRunsUnderABuilding) {
       EXPECT_EQ(Footprint(road->bounds()).Overlap(Footprint(b->bounds())), 0.0f)
           << road->gameObject().name << " runs under " << b->transform().parent()->name() << "/"
           << b->gameObject().name;
+}
+
+// A vehicle line's berth lies midway between its two cranes, and its vehicles wait, come in
+// and go out level with the berth (ships on the water, planes on the apron).
+TEST_F(PlaceLayoutTest, VehiclesKeepLevelWithTheBerthMidwayBetweenTheCranes) {
+  for (const CraneLine* line :
+       {static_cast<const CraneLine*>(&scene->ship), static_cast<const CraneLine*>(&scene->plane)}) {
+    const Transform& parent = *line->itemsParent;
+    SCOPED_TRACE(parent.name());
+    ASSERT_EQ(line->cranes.size(), 2u);
+    std::optional<Vec3> berth;
+    for (const Ref<Transform>& item : line->queue) {
+      ASSERT_TRUE(item);
+      EXPECT_NEAR(item->localPosition().y, 0, 1e-3f) << item->name() << " waits off the berth's level";
+      std::vector<const TransformTrack*> ways;
+      for (const AnimatorState& state : item->gameObject().GetComponent<Animator>()->states) {
+        const TransformTrack* track = state.clip ? state.clip->FindTrack("") : nullptr;
+        if (!track || track->position.size() < 2) continue;
+        for (const VectorKey& key : track->position)
+          EXPECT_NEAR(key.value.y, 0, 1e-3f) << item->name() << " " << state.name << " climbs or sinks";
+        ways.push_back(track);
+      }
+      // The berth: where the way in ends and the way out starts.
+      for (const TransformTrack* in : ways)
+        for (const TransformTrack* out : ways)
+          if (in != out && glm::length(in->position.back().value - out->position.front().value) < 1e-3f)
+            berth = in->position.back().value;
+    }
+    ASSERT_TRUE(berth.has_value()) << "no way in ends where a way out starts";
+    const Vec3 at = parent.TransformPoint(*berth);
+    const Vec3 a = line->cranes[0]->transform().position(), b = line->cranes[1]->transform().position();
+    const Vec3 middle = (a + b) * 0.5f;
+    EXPECT_NEAR(middle.x, at.x, 0.25f);
+    EXPECT_NEAR(middle.z, at.z, 0.25f);
+    EXPECT_GT(glm::length(Vec2(a.x - b.x, a.z - b.z)), 4.0f) << "the cranes stand either side, apart";
+  }
 }
 
 // Prices and labels in the world read on a phone: at least 24 px high on a 1080 x 1920
