@@ -228,6 +228,23 @@ TEST_P(AreaLayoutTest, EachCrushersViewingPointShowsThatCrusherAndItsBuySpot) {
   }
 }
 
+// A slot further off shows its lock where its buy spot will be, standing on the ground.
+TEST_P(AreaLayoutTest, ALockedSlotsMarkerStandsOnTheGroundWhereItsBuySpotWillBe) {
+  int shown = 0;
+  for (const CrusherYardSlot& slot : scene->yard.slots) {
+    if (!slot.lockedMarker->activeInHierarchy()) continue;
+    SCOPED_TRACE(slot.lockedMarker->name);
+    EXPECT_FALSE(slot.buySpot->activeInHierarchy()) << "a slot shows its lock and its buy spot at once";
+    const Bounds marker = slot.lockedMarker->GetComponent<MeshRenderer>()->bounds();
+    const Vec3 spot = slot.buySpot->transform().position();
+    EXPECT_NEAR(marker.min().y, 0, 0.05f);
+    EXPECT_NEAR(marker.center.x, spot.x, 0.05f);
+    EXPECT_NEAR(marker.center.z, spot.z, 0.05f);
+    ++shown;
+  }
+  if (!Everything()) EXPECT_GT(shown, 0) << "a fresh save shows the locks of the far slots";
+}
+
 // Scrap goes machine -> feed belt -> mouth -> chunk belt -> press -> pyramid -> truck: each
 // point where one part hands over lies over the part that takes it.
 TEST_P(AreaLayoutTest, EachCrusherSlotHandsItsScrapOnToTheNextPart) {
