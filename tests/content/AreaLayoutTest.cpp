@@ -245,6 +245,25 @@ TEST_P(AreaLayoutTest, ALockedSlotsMarkerStandsOnTheGroundWhereItsBuySpotWillBe)
   if (!Everything()) EXPECT_GT(shown, 0) << "a fresh save shows the locks of the far slots";
 }
 
+// Nothing an area draws sinks into the ground: a piece either stands on or above it, or is
+// a thin piece laid flush in it with its top at the ground (belts, piers, pallets, floors).
+TEST_P(AreaLayoutTest, NothingTheAreasDrawSinksIntoTheGround) {
+  const std::vector<const Transform*> areas{&scene->yard.root->transform(), &scene->factory.root->transform(),
+                                            &scene->power.root->transform(), &scene->ship.root->transform(),
+                                            &scene->plane.root->transform()};
+  int checked = 0;
+  for (const MeshRenderer* r : world().FindObjectsOfType<MeshRenderer>()) {
+    if (std::none_of(areas.begin(), areas.end(), [&](const Transform* a) { return Under(r->transform(), *a); }))
+      continue;
+    const Bounds b = r->bounds();
+    const bool above = b.min().y >= -0.02f, flush = std::abs(b.max().y) <= 0.05f && b.size().y <= 0.6f;
+    EXPECT_TRUE(above || flush) << r->transform().parent()->name() << "/" << r->gameObject().name << " reaches "
+                                << b.min().y << " m under the ground with its top at " << b.max().y;
+    ++checked;
+  }
+  EXPECT_GT(checked, 50);
+}
+
 // Scrap goes machine -> feed belt -> mouth -> chunk belt -> press -> pyramid -> truck: each
 // point where one part hands over lies over the part that takes it.
 TEST_P(AreaLayoutTest, EachCrusherSlotHandsItsScrapOnToTheNextPart) {
