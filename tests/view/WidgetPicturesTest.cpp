@@ -1,0 +1,332 @@
+// The widgets as drawn, read back from a real window (SDL's offscreen driver): a small
+// fixture canvas of each sprite kind over a plain world, and the window's own pause button.
+// Checked are relations of what is drawn to its rect (the face inside it, a lip along its
+// bottom, a shadow under it, a plate round a text over the world), not today's colours.
+// Skips where the machine gives no GL context.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WorldText.h"
+#include "view/GameWindow.h"
+#include "view/WidgetPainter.h"
+
+namespace fy {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The world behind every widget: a plain colour (the camera looks straight down at nothing).
+constexpr Color kWorld{0.55f, 0.6f, 0.65f, 1};
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  int luma() const { return (2126 * r + 7152 * g + 722 * b) / 10000; }
+  int off(const Rgb& o) const { return std::max({std::abs(r - o.r), std::abs(g - o.g), std::abs(b - o.b)}); }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << c.r << "," << c.g << "," << c.b; }
+
+const Rgb kWorldRgb{static_cast<int>(std::lround(kWorld.r * 255)), static_cast<int>(std::lround(kWorld.g * 255)),
+                    static_cast<int>(std::lround(kWorld.b * 255))};
+
+struct Picture {
+  int w = 0, h = 0;
+  float scale = 1;  // drawable pixels per world screen pixel
+  Vec2 screen{0};
+  std::vector<unsigned char> rgb;  // top row first
+  /// The pixel at drawable pixel (x, y), top left origin.
+  Rgb Pixel(int x, int y) const {
+    x = std::clamp(x, 0, w - 1);
+    y = std::clamp(y, 0, h - 1);
+    const unsigned char* p = &rgb[static_cast<size_t>((y * w + x) * 3)];
+    return {p[0], p[1], p[2]};
+  }
+  /// The pixel at a world screen point (origin bottom left), moved by (dx, dy) drawable
+  /// pixels (right and down).
+  Rgb At(Vec2 ui, int dx = 0, int dy = 0) const {
+    return Pixel(static_cast<int>(std::floor(ui.x * scale)) + dx,
+                 static_cast<int>(std::floor((screen.y - ui.y) * scale)) + dy);
+  }
+};
+
+struct Placed {
+  Vec2 min, size;
+  Vec2 max() const { return min + size; }
+  Vec2 mid() const { return min + size * 0.5f; }
+};
+
+const Placed kKey{{60, 1500}, {400, 200}};
+const Placed kGreyKey{{560, 1500}, {400, 200}};
+const Placed kBar{{60, 1200}, {400, 150}};
+const Placed kArrow{{660, 1200}, {200, 200}};
+const Placed kHand{{60, 900}, {200, 200}};
+const Placed kMirrored{{340, 900}, {200, 200}};
+const Placed kCard{{600, 780}, {400, 320}};
+const Placed kCaption{{60, 560}, {440, 100}};
+
+class WidgetPicturesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string problem;
+    view::WindowOptions wo;
+    wo.width = 540;
+    wo.height = 960;
+    std::unique_ptr<view::GameWindow> window = view::GameWindow::Open(wo, &problem);
+    if (!window) {
+      skip_ = new std::string(problem);
+      return;
+    }
+    picture_ = new Picture;
+    Picture& p = *picture_;
+    WorldOptions options;
+    options.shownInWindow = true;
+    options.screenSize = view::UiScreenFor(window->drawableSize());
+    p.screen = options.screenSize;
+    World world(std::move(options));
+    world.Build(Build);
+    const fs::path shot = fs::path(::testing::TempDir()) / ("forgeyard_widgets_" + std::to_string(getpid()) + ".png");
+    view::RunOptions run;
+    run.frames = 3;
+    run.fixedDelta = 1.0 / 60;
+    run.screenshotPath = shot.string();
+    if (!window->Run(world, run, &problem)) {
+      skip_ = new std::string(problem);
+      return;
+    }
+    stats_ = new view::PaintStats(window->lastPaintStats());
+    int channels = 0;
+    unsigned char* data = stbi_load(run.screenshotPath.c_str(), &p.w, &p.h, &channels, 3);
+    if (data) p.rgb.assign(data, data + static_cast<size_t>(p.w * p.h * 3));
+    stbi_image_free(data);
+    std::error_code ec;
+    if (!std::getenv("FY_WIDGET_PICTURE")) fs::remove(shot, ec);
+    p.scale = static_cast<float>(p.h) / p.screen.y;
+  }
+  static void TearDownTestSuite() {
+    delete picture_;
+    delete stats_;
+    delete skip_;
+    picture_ = nullptr;
+    stats_ = nullptr;
+    skip_ = nullptr;
+  }
+  void SetUp() override {
+    if (skip_) GTEST_SKIP() << "this machine gives no GL context: " << *skip_;
+    ASSERT_TRUE(picture_ && !picture_->rgb.empty());
+  }
+
+  static GameObject& Widget(World& w, Transform& parent, const char* name, const Placed& at) {
+    GameObject& g = w.CreateGameObject(name, &parent);
+    RectTransform& rt = g.AddComponent<RectTransform>();
+    rt.SetAnchor(Vec2(0, 0));
+    rt.SetPivot(Vec2(0, 0));
+    rt.SetAnchoredPosition(at.min);
+    rt.SetSize(at.size);
+    return g;
+  }
+  static void Build(World& w) {
+    GameObject& eye = w.CreateGameObject("Camera");
+    eye.tag = "MainCamera";
+    eye.AddComponent<Camera>().backgroundColor = kWorld;
+    eye.transform().SetPosition(Vec3(0, 20, 0));
+    eye.transform().SetEulerAngles(Vec3(90, 0, 0));  // straight down: no sky, no horizon
+    GameObject& sign = w.CreateGameObject("Sign");
+    sign.transform().SetPosition(Vec3(3, 0, -7));
+    WorldText& label = sign.AddComponent<WorldText>();
+    label.text = "Sign";
+    label.characterSize = 1.2f;
+
+    GameObject& hud = w.CreateGameObject("Hud");
+    hud.AddComponent<Canvas>();
+    Transform& root = hud.transform();
+    GameObject& key = Widget(w, root, "Key", kKey);
+    key.AddComponent<Image>().sprite = "button_bg";
+    key.AddComponent<Button>();
+    GameObject& keyText = w.CreateGameObject("KeyText", &key.transform());
+    Text& ink = keyText.AddComponent<Text>();
+    ink.text = "Buy";
+    ink.SetColor(Color{0.15f, 0.15f, 0.2f, 1});
+    GameObject& grey = Widget(w, root, "GreyKey", kGreyKey);
+    grey.AddComponent<Image>().sprite = "button_bg";
+    grey.AddComponent<Button>().interactable = false;
+    Image& bar = Widget(w, root, "Bar", kBar).AddComponent<Image>();
+    bar.SetColor(Color{0.9f, 0.1f, 0.1f, 1});
+    bar.fillAmount = 0.5f;
+    Widget(w, root, "Arrow", kArrow).AddComponent<Image>().sprite = "upgrade_icon";
+    Widget(w, root, "Hand", kHand).AddComponent<Image>().sprite = "pointer_hand";
+    Widget(w, root, "Mirrored", kMirrored).AddComponent<Image>().sprite = "pointer_hand_mirrored";
+    Image& card = Widget(w, root, "Card", kCard).AddComponent<Image>();
+    card.sprite = "panel";
+    card.SetColor(Color{0.15f, 0.2f, 0.35f, 1});
+    Text& caption = Widget(w, root, "Caption", kCaption).AddComponent<Text>();
+    caption.text = "Over the world";
+    caption.fontSize = 48;
+  }
+
+  static const Picture& P() { return *picture_; }
+  static const view::PaintStats::Drawn* Drawn(const std::string& text) {
+    for (const auto& t : stats_->texts)
+      if (t.text == text) return &t;
+    return nullptr;
+  }
+
+  static Picture* picture_;
+  static view::PaintStats* stats_;
+  static std::string* skip_;
+};
+
+Picture* WidgetPicturesTest::picture_ = nullptr;
+view::PaintStats* WidgetPicturesTest::stats_ = nullptr;
+std::string* WidgetPicturesTest::skip_ = nullptr;
+
+// A key's face fills its rect, a darker lip runs along its bottom edge, and nothing of it
+// lies outside the rect.
+TEST_F(WidgetPicturesTest, AKeyHasItsFaceInsideItsRectAndALipAlongItsBottom) {
+  const Vec2 quarter(kKey.min.x + kKey.size.x * 0.25f, 0);
+  const Rgb face = P().At(Vec2(quarter.x, kKey.mid().y));
+  const Rgb lip = P().At(Vec2(quarter.x, kKey.min.y), 0, -3);
+  const Rgb above = P().At(Vec2(quarter.x, kKey.min.y), 0, -12);
+  EXPECT_GT(face.off(kWorldRgb), 40) << "no face: " << face;
+  EXPECT_LE(above.off(face), 3) << "the lip is too tall: " << above << " against the face " << face;
+  EXPECT_LT(lip.luma(), face.luma() - 30) << "no darker lip under the face: " << lip << " / " << face;
+  EXPECT_GT(lip.off(kWorldRgb), 15) << "the lip is the world's colour";
+  EXPECT_LE(P().At(Vec2(kKey.min.x, kKey.mid().y), -3, 0).off(kWorldRgb), 3) << "drawn left of the rect";
+  EXPECT_LE(P().At(Vec2(quarter.x, kKey.min.y), 0, 3).off(kWorldRgb), 3) << "drawn under the rect";
+  // A key that cannot be pressed is the same key greyed: darker, its hue nearly kept.
+  const Rgb grey = P().At(Vec2(kGreyKey.min.x + kGreyKey.size.x * 0.25f, kGreyKey.mid().y));
+  EXPECT_NEAR(grey.r, face.r * 0.62, 6) << grey << " / " << face;
+  EXPECT_NEAR(grey.g, face.g * 0.62, 6) << grey << " / " << face;
+  EXPECT_NEAR(grey.b, face.b * 0.66, 6) << grey << " / " << face;
+}
+
+// Dark words on their own button stand on the button's face, with no plate of their own.
+TEST_F(WidgetPicturesTest, WordsOnTheirButtonHaveNoPlate) {
+  const view::PaintStats::Drawn* buy = Drawn("Buy");
+  ASSERT_NE(buy, nullptr);
+  EXPECT_FALSE(buy->worldLabel);
+  const Rgb face = P().At(Vec2(kKey.min.x + kKey.size.x * 0.25f, kKey.mid().y));
+  EXPECT_LE(P().Pixel(static_cast<int>(buy->min.x) - 4, static_cast<int>((buy->min.y + buy->max.y) / 2)).off(face), 3)
+      << "something is drawn beside the button's words";
+}
+
+// Words straight over the world, and a world label, each stand on a dark plate (their ink is
+// light) a little wider than the words, and the world shows just past it.
+TEST_F(WidgetPicturesTest, TextOverTheWorldStandsOnAPlate) {
+  for (const char* text : {"Over the world", "Sign"}) {
+    SCOPED_TRACE(text);
+    const view::PaintStats::Drawn* t = Drawn(text);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->worldLabel, std::string(text) == "Sign");
+    ASSERT_TRUE(t->min.x > 20 && t->max.x < P().w - 20 && t->min.y > 20 && t->max.y < P().h - 20)
+        << "off the picture: " << t->min.x << ", " << t->min.y;
+    const int midY = static_cast<int>((t->min.y + t->max.y) / 2);
+    const int height = static_cast<int>(t->max.y - t->min.y);
+    const Rgb left = P().Pixel(static_cast<int>(t->min.x) - 2, midY);
+    const Rgb right = P().Pixel(static_cast<int>(t->max.x) + 1, midY);
+    for (const Rgb& plate : {left, right}) EXPECT_LT(plate.luma(), 40) << "no dark plate beside the words: " << plate;
+    EXPECT_LT(P().Pixel(static_cast<int>(t->min.x) + 1, static_cast<int>(t->min.y) + 1).luma(), 60)
+        << "the plate does not reach the words' top corner";
+    EXPECT_LE(P().Pixel(static_cast<int>(t->min.x) - height, midY).off(kWorldRgb), 3) << "the plate is far too wide";
+    EXPECT_LE(P().Pixel(static_cast<int>(t->max.x) + height, midY).off(kWorldRgb), 3) << "the plate is far too wide";
+    int ink = 0;
+    for (int x = static_cast<int>(t->min.x); x < static_cast<int>(t->max.x); ++x)
+      ink += P().Pixel(x, midY).luma() > 200;
+    EXPECT_GT(ink, 3) << "no light ink on the plate";
+  }
+}
+
+// A bar filled halfway is drawn over the left half of its rect only.
+TEST_F(WidgetPicturesTest, ABarIsFilledFromTheLeftByItsAmount) {
+  const float y = kBar.mid().y;
+  for (const float share : {0.05f, 0.25f, 0.45f}) {
+    const Rgb c = P().At(Vec2(kBar.min.x + kBar.size.x * share, y));
+    EXPECT_TRUE(c.r > 200 && c.g < 60) << "not filled at " << share << ": " << c;
+  }
+  for (const float share : {0.55f, 0.75f, 0.95f})
+    EXPECT_LE(P().At(Vec2(kBar.min.x + kBar.size.x * share, y)).off(kWorldRgb), 3) << "filled at " << share;
+}
+
+// The upgrade icon's arrow points straight up: the icon is its own mirror image left to
+// right, with light ink in its middle column and its tile's colour beside it.
+TEST_F(WidgetPicturesTest, TheUpgradeArrowIsSymmetric) {
+  const int x0 = static_cast<int>(kArrow.min.x * P().scale), x1 = static_cast<int>(kArrow.max().x * P().scale);
+  const int y0 = static_cast<int>((P().screen.y - kArrow.max().y) * P().scale);
+  const int y1 = static_cast<int>((P().screen.y - kArrow.min.y) * P().scale);
+  int differ = 0, total = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < (x0 + x1) / 2; ++x, ++total) differ += P().Pixel(x, y).off(P().Pixel(x0 + x1 - 1 - x, y)) > 40;
+  EXPECT_LE(differ * 50, total) << differ << " of " << total << " pixels differ from their mirror";
+  const Rgb ink = P().At(kArrow.mid());
+  const Rgb tile = P().At(Vec2(kArrow.min.x + kArrow.size.x * 0.1f, kArrow.mid().y));
+  EXPECT_GT(ink.luma(), 220) << ink;
+  EXPECT_GT(ink.off(tile), 60) << "the arrow does not stand out from its tile";
+  EXPECT_GT(tile.off(kWorldRgb), 40) << "no tile";
+}
+
+// A pointer's tip is its rect's top left corner (top right when mirrored): ink right at that
+// corner, the world at the other top corner and at the bottom corner under the tip.
+TEST_F(WidgetPicturesTest, APointersTipIsItsRectsTopCorner) {
+  struct Case {
+    const Placed* at;
+    bool mirrored;
+  };
+  for (const Case c : {Case{&kHand, false}, Case{&kMirrored, true}}) {
+    SCOPED_TRACE(c.mirrored ? "mirrored" : "plain");
+    const Vec2 tipCorner(c.mirrored ? c.at->max().x : c.at->min.x, c.at->max().y);
+    const Vec2 farCorner(c.mirrored ? c.at->min.x : c.at->max().x, c.at->max().y);
+    const Vec2 underTip(tipCorner.x, c.at->min.y);
+    const int in = c.mirrored ? -3 : 2;  // a couple of pixels inside the corner
+    EXPECT_GT(P().At(tipCorner, in, 2).off(kWorldRgb), 40) << "no ink at the tip: " << P().At(tipCorner, in, 2);
+    EXPECT_LE(P().At(farCorner, -in - 1, 2).off(kWorldRgb), 3) << "ink at the other top corner";
+    EXPECT_LE(P().At(underTip, in, -3).off(kWorldRgb), 3) << "ink at the bottom corner";
+  }
+}
+
+// A card drops a shadow just under its bottom edge; its header band is lighter than its body.
+TEST_F(WidgetPicturesTest, ACardHasAHeaderAndAShadowUnderIt) {
+  const Rgb body = P().At(kCard.mid());
+  const Rgb header = P().At(Vec2(kCard.mid().x, kCard.max().y), 0, 8);
+  const Rgb shadow = P().At(Vec2(kCard.mid().x, kCard.min.y), 0, 2);
+  const Rgb past = P().At(Vec2(kCard.mid().x, kCard.min.y), 0, 10);
+  EXPECT_LE(body.off(Rgb{38, 51, 89}), 6) << "the body is not the card's colour: " << body;
+  EXPECT_GT(header.luma(), body.luma() + 5) << header << " / " << body;
+  EXPECT_LT(shadow.luma(), kWorldRgb.luma() - 20) << "no shadow under the card: " << shadow;
+  EXPECT_LE(past.off(kWorldRgb), 3) << "the shadow reaches too far: " << past;
+}
+
+// The window's pause button (top centre): its face, a rim darker than both the face and the
+// world round it, and a shadow just under it.
+TEST_F(WidgetPicturesTest, ThePauseButtonHasARimAndAShadow) {
+  const Vec2 mid(P().screen.x * 0.5f, P().screen.y - 76), bottom(mid.x, P().screen.y - 128);
+  const Rgb face = P().At(Vec2(mid.x - 30, mid.y));
+  EXPECT_GT(face.luma(), kWorldRgb.luma() + 40) << "no light face: " << face;
+  int darkest = 255;
+  for (int dx = -4; dx <= 4; ++dx) darkest = std::min(darkest, P().At(Vec2(mid.x - 52, mid.y), dx, 0).luma());
+  EXPECT_LT(darkest, kWorldRgb.luma() - 15) << "no rim round the face";
+  const Rgb shadow = P().At(bottom, 0, 2);
+  EXPECT_LT(shadow.luma(), kWorldRgb.luma() - 15) << "no shadow under the button: " << shadow;
+  EXPECT_LE(P().At(bottom, 0, 8).off(kWorldRgb), 3) << "the shadow reaches too far";
+}
+
+}  // namespace
+}  // namespace fy
