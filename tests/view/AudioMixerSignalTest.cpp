@@ -118,6 +118,19 @@ INSTANTIATE_TEST_SUITE_P(Chimes, AudioMixerChimeTest,
                                            ChimeCase{Sound::Purchase, {523.25f, 659.25f, 783.99f}},
                                            ChimeCase{Sound::Unlock, {523.25f, 659.25f, 783.99f, 1046.5f, 1318.5f}}));
 
+// The music's third part plays the first part's tune an octave up: its first note, E5 in the
+// first part, sounds at twice the pitch in the third.
+TEST(AudioMixerLoopTest, TheThirdPartIsTheFirstAnOctaveUp) {
+  const auto mixer = SilentMixer();
+  const std::vector<float>& music = mixer->loopSamples(Loop::Music);
+  const size_t part = music.size() / 4, note = static_cast<size_t>(0.3f * kRate);
+  constexpr float kE5 = 659.25f;
+  const double firstLow = Strength(music, 0, note, kE5), firstHigh = Strength(music, 0, note, 2 * kE5);
+  const double thirdLow = Strength(music, 2 * part, note, kE5), thirdHigh = Strength(music, 2 * part, note, 2 * kE5);
+  EXPECT_GT(firstLow, 2 * thirdLow) << "the third part still plays E5";
+  EXPECT_GT(thirdHigh, 2 * firstHigh) << "the third part does not play E6";
+}
+
 // The belts' hum loops without a click and without a gap: the step from its last sample to
 // its first is no bigger than steps inside it, and no stretch of it is silent.
 TEST(AudioMixerLoopTest, TheBeltHumJoinsItsEndToItsStart) {

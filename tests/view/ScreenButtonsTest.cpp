@@ -169,5 +169,27 @@ TEST(PauseMenuStepperTest, MinusValueAndPlusShareOneRow) {
   }
 }
 
+// While the menu is open a press outside its panel lands on nothing (the game under the shade
+// hears none), and every pressable shape is one of the menu's own buttons.
+TEST(PauseMenuStepperTest, APressOutsideTheMenuLandsOnNothing) {
+  for (const bool confirming : {false, true}) {
+    SCOPED_TRACE(confirming ? "confirming" : "menu");
+    const Vec2 screen = UiScreenFor(Vec2(540, 960));
+    PauseMenu menu;
+    menu.Open();
+    WindowSettings settings;
+    if (confirming) menu.Press(PauseMenu::kReset, settings);
+    ScreenButtons out;
+    menu.Layout(out, screen, settings);
+    for (const Vec2 at : {Vec2(5, 5), Vec2(screen.x - 5, screen.y - 5), Vec2(5, screen.y * 0.5f)})
+      EXPECT_EQ(out.HitTest(at), -1) << at.x << ", " << at.y;
+    EXPECT_TRUE(out.Covers(Vec2(screen.x * 0.5f, screen.y * 0.5f))) << "the panel hides nothing";
+    for (const auto& b : out.buttons()) {
+      if (b.id < 0) continue;
+      EXPECT_GE(b.id, PauseMenu::kResume) << "'" << b.text << "' has a game button's id";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fy::view

@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/WorldText.h"
 #include "view/GameWindow.h"
+#include "view/ScreenButtons.h"
 #include "view/WidgetPainter.h"
 
 namespace fy {
@@ -81,6 +82,10 @@ const Placed kHand{{60, 900}, {200, 200}};
 const Placed kMirrored{{340, 900}, {200, 200}};
 const Placed kCard{{600, 780}, {400, 320}};
 const Placed kCaption{{60, 560}, {440, 100}};
+const Placed kCoin{{60, 240}, {160, 160}};
+const Placed kEmpty{{300, 240}, {200, 160}};
+const Placed kUnder{{0, -70}, {400, 60}};     // a caption hung under the key, from its bottom left
+const Placed kBadged{{600, 60}, {400, 120}};  // one of the window's own buttons, with a stock badge
 
 class WidgetPicturesTest : public ::testing::Test {
  protected:
@@ -109,6 +114,16 @@ class WidgetPicturesTest : public ::testing::Test {
     run.frames = 3;
     run.fixedDelta = 1.0 / 60;
     run.screenshotPath = shot.string();
+    run.hooks.gameButtons = [](World&, Vec2, view::ScreenButtons& out) {
+      view::ScreenButtons::Button b;
+      b.id = 1;
+      b.min = kBadged.min;
+      b.max = kBadged.max();
+      b.text = "Dock";
+      b.badge = "7";
+      b.look = view::ScreenButtons::Look::Locked;
+      out.Add(b);
+    };
     if (!window->Run(world, run, &problem)) {
       skip_ = new std::string(problem);
       return;
@@ -178,6 +193,13 @@ class WidgetPicturesTest : public ::testing::Test {
     Image& card = Widget(w, root, "Card", kCard).AddComponent<Image>();
     card.sprite = "panel";
     card.SetColor(Color{0.15f, 0.2f, 0.35f, 1});
+    Text& under = Widget(w, key.transform(), "Under", kUnder).AddComponent<Text>();
+    under.text = "Hung under";
+    under.fontSize = 40;
+    Widget(w, root, "Coin", kCoin).AddComponent<Image>().sprite = "coin";
+    Image& empty = Widget(w, root, "Empty", kEmpty).AddComponent<Image>();
+    empty.sprite = "button_bg";
+    empty.fillAmount = 0;
     Text& caption = Widget(w, root, "Caption", kCaption).AddComponent<Text>();
     caption.text = "Over the world";
     caption.fontSize = 48;
@@ -229,10 +251,11 @@ TEST_F(WidgetPicturesTest, WordsOnTheirButtonHaveNoPlate) {
       << "something is drawn beside the button's words";
 }
 
-// Words straight over the world, and a world label, each stand on a dark plate (their ink is
+// Words straight over the world (a caption of the canvas, or one hung under its button), and
+// a world label, each stand on a dark plate (their ink is
 // light) a little wider than the words, and the world shows just past it.
 TEST_F(WidgetPicturesTest, TextOverTheWorldStandsOnAPlate) {
-  for (const char* text : {"Over the world", "Sign"}) {
+  for (const char* text : {"Over the world", "Sign", "Hung under"}) {
     SCOPED_TRACE(text);
     const view::PaintStats::Drawn* t = Drawn(text);
     ASSERT_NE(t, nullptr);
@@ -326,6 +349,39 @@ TEST_F(WidgetPicturesTest, ThePauseButtonHasARimAndAShadow) {
   const Rgb shadow = P().At(bottom, 0, 2);
   EXPECT_LT(shadow.luma(), kWorldRgb.luma() - 15) << "no shadow under the button: " << shadow;
   EXPECT_LE(P().At(bottom, 0, 8).off(kWorldRgb), 3) << "the shadow reaches too far";
+}
+
+// A coin is round: its middle drawn, the corners of its square the world's. An image filled
+// to nothing draws nothing, not even an edge.
+TEST_F(WidgetPicturesTest, ACoinIsRoundAndAnEmptyImageIsNotDrawn) {
+  EXPECT_GT(P().At(kCoin.mid()).off(kWorldRgb), 40) << "no coin";
+  for (const Vec2 corner :
+       {kCoin.min, kCoin.max(), Vec2(kCoin.min.x, kCoin.max().y), Vec2(kCoin.max().x, kCoin.min.y)}) {
+    const int dx = corner.x > kCoin.mid().x ? -4 : 3, dy = corner.y > kCoin.mid().y ? 3 : -4;
+    EXPECT_LE(P().At(corner, dx, dy).off(kWorldRgb), 3) << "the coin is not round";
+  }
+  const int x0 = static_cast<int>(kEmpty.min.x * P().scale) - 2, x1 = static_cast<int>(kEmpty.max().x * P().scale) + 2;
+  const int y0 = static_cast<int>((P().screen.y - kEmpty.max().y) * P().scale) - 2;
+  const int y1 = static_cast<int>((P().screen.y - kEmpty.min.y) * P().scale) + 2;
+  int drawn = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) drawn += P().Pixel(x, y).off(kWorldRgb) > 3;
+  EXPECT_EQ(drawn, 0) << "an image filled to 0 left pixels";
+}
+
+// A window button's stock badge sits over its top right corner: a dark pill across the top
+// edge, with its count in light ink, and nothing of it past the button's right end.
+TEST_F(WidgetPicturesTest, AStockBadgeSitsOnItsButtonsTopRightCorner) {
+  const Vec2 corner(kBadged.max().x, kBadged.max().y);
+  int pill = 0, ink = 0;
+  for (float x = corner.x - 120; x < corner.x; x += 2) {
+    pill += P().At(Vec2(x, corner.y), 0, -6).luma() < 70;  // just above the top edge
+    for (int dy = -10; dy <= 10; ++dy) ink += P().At(Vec2(x, corner.y), 0, dy).luma() > 200;
+  }
+  EXPECT_GT(pill, 10) << "no dark badge across the top edge";
+  EXPECT_GT(ink, 0) << "no count on the badge";
+  EXPECT_LE(P().At(Vec2(corner.x, corner.y + 20), 4, 0).off(kWorldRgb), 3) << "the badge runs past the button";
+  EXPECT_LE(P().At(Vec2(kBadged.min.x + 40, corner.y), 0, -8).off(kWorldRgb), 3) << "something drawn over the left end";
 }
 
 }  // namespace
