@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/render/MeshRenderer.h"
 #include "view/GameWindow.h"
 #include "view/SceneRenderer.h"
@@ -123,6 +125,87 @@ TEST_F(RendererContractsTest, AShadowFallsOnTheGroundUnderItsCaster) {
   EXPECT_GT(darker, 200) << "no shadow on the plate";
   EXPECT_LT(darker * 3, plateSeen) << "the shadow covers far more than the box could throw";
   EXPECT_EQ(lighter, 0) << "shadows made the ground lighter";
+}
+
+// The id picture lines up with the colour picture: a box seen against nothing covers the
+// same pixels in both (rows and columns alike), and a window of no pixels gives no ids and an
+// empty legend.
+TEST_F(RendererContractsTest, TheIdPictureLinesUpWithWhatIsDrawn) {
+  camera_->backgroundColor = Color{0.1f, 0.1f, 0.1f, 1};
+  camera_->transform().SetPosition(Vec3(0, 10, 0));
+  camera_->transform().SetEulerAngles(Vec3(90, 0, 0));  // straight down: no sky
+  GameObject& box = world_.CreateGameObject("Box");
+  const Renderer* drawn = &box.AddComponent<MeshRenderer>(PrimitiveShape::Cube);
+  box.transform().SetPosition(Vec3(0.7f, 0, 1.3f));
+  box.transform().SetEulerAngles(Vec3(0, 25, 0));
+  box.transform().SetLocalScale(Vec3(2.5f, 1, 1.5f));
+  view::SceneLook plain;
+  plain.shadowMapSize = 0;
+  plain.fog = false;
+  const std::vector<unsigned char> colour = Picture(plain);
+  view::SceneRenderer renderer(plain);
+  std::vector<const Renderer*> legend;
+  const std::vector<uint32_t> id = renderer.DrawObjectIds(world_, pixels_, &legend);
+  ASSERT_EQ(id.size(), static_cast<size_t>(w_ * h_));
+  int boxPixels = 0, mismatched = 0;
+  for (size_t p = 0; p < id.size(); ++p) {
+    const bool isBox = id[p] > 0 && legend[id[p] - 1] == drawn;
+    const bool painted =
+        std::abs(colour[p * 3] - 26) + std::abs(colour[p * 3 + 1] - 26) + std::abs(colour[p * 3 + 2] - 26) > 6;
+    boxPixels += isBox;
+    mismatched += isBox != painted;
+  }
+  std::printf("box %d pixels, %d differ between the two pictures\n", boxPixels, mismatched);
+  ASSERT_GT(boxPixels, 500) << "the box is not in view";
+  EXPECT_LT(mismatched * 40, static_cast<int>(std::sqrt(static_cast<double>(boxPixels)))) << "the pictures are shifted";
+
+  for (const Vec2 none : {Vec2(0, 0), Vec2(0, 40), Vec2(40, 0), Vec2(-5, 40)}) {
+    const std::vector<uint32_t> empty = renderer.DrawObjectIds(world_, none, &legend);
+    EXPECT_TRUE(empty.empty()) << none.x << " x " << none.y;
+    EXPECT_TRUE(legend.empty()) << none.x << " x " << none.y << ": a legend for a picture of no pixels";
+  }
+}
+
+// Smoke leaves its emitter in a cone round the emitter's axis: seen from the side, its
+// puffs spread sideways less than they rise.
+TEST_F(RendererContractsTest, ParticlesLeaveInAConeRoundTheirAxis) {
+  camera_->backgroundColor = Color{0.2f, 0.2f, 0.25f, 1};
+  camera_->transform().SetPosition(Vec3(0, 5, -16));
+  camera_->transform().LookAt(Vec3(0, 5, 0));
+  GameObject& chimney = world_.CreateGameObject("Chimney");
+  chimney.transform().SetPosition(Vec3(0, 1, 0));
+  ParticleEffect& smoke = chimney.AddComponent<ParticleEffect>();
+  smoke.startColor = Color{0.95f, 0.95f, 0.95f, 1};
+  smoke.startSpeed = 2;
+  smoke.startLifetime = 3;
+  smoke.startSize = 0.25f;
+  smoke.emissionRate = 40;
+  view::SceneLook plain;
+  plain.shadowMapSize = 0;
+  smoke.Stop(true);
+  const std::vector<unsigned char> empty = Picture(plain);
+  smoke.Play();
+  world_.StepFrames(180);
+  const std::vector<unsigned char> puffs = Picture(plain);
+  // The emitter's column and row on the picture: the camera looks level at its axis.
+  const Vec3 at = camera_->WorldToScreenPoint(chimney.transform().position());
+  const double column = at.x / world_.screenSize().x * w_, row = at.y / world_.screenSize().y * h_;
+  double sideways = 0, up = 0;
+  int n = 0;
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x) {
+      const size_t p = static_cast<size_t>(y * w_ + x) * 3;
+      if (std::abs(puffs[p] - empty[p]) + std::abs(puffs[p + 1] - empty[p + 1]) < 30) continue;
+      ++n;
+      sideways += (x - column) * (x - column);
+      up += y - row;
+    }
+  ASSERT_GT(n, 200) << "no smoke drawn";
+  sideways = std::sqrt(sideways / n);
+  up /= n;
+  std::printf("%d smoke pixels: %.1f px sideways (rms), %.1f px up (mean)\n", n, sideways, up);
+  EXPECT_GT(up, 0) << "the smoke does not rise";
+  EXPECT_LT(sideways, up) << "the smoke spreads sideways more than it rises";
 }
 
 }  // namespace
