@@ -322,6 +322,10 @@ TEST_F(WidgetPicturesTest, APointersTipIsItsRectsTopCorner) {
     EXPECT_GT(P().At(tipCorner, in, 2).off(kWorldRgb), 40) << "no ink at the tip: " << P().At(tipCorner, in, 2);
     EXPECT_LE(P().At(farCorner, -in - 1, 2).off(kWorldRgb), 3) << "ink at the other top corner";
     EXPECT_LE(P().At(underTip, in, -3).off(kWorldRgb), 3) << "ink at the bottom corner";
+    int below = 0;  // nothing of the pointer hangs under its rect
+    for (float x = c.at->min.x; x < c.at->max().x; x += 2)
+      below += P().At(Vec2(x, c.at->min.y), 0, 3).off(kWorldRgb) > 3;
+    EXPECT_EQ(below, 0) << "the pointer reaches under its rect";
   }
 }
 
@@ -335,6 +339,9 @@ TEST_F(WidgetPicturesTest, ACardHasAHeaderAndAShadowUnderIt) {
   EXPECT_GT(header.luma(), body.luma() + 5) << header << " / " << body;
   EXPECT_LT(shadow.luma(), kWorldRgb.luma() - 20) << "no shadow under the card: " << shadow;
   EXPECT_LE(past.off(kWorldRgb), 3) << "the shadow reaches too far: " << past;
+  // Its rim: a light line right at its side.
+  const Rgb rim = P().At(Vec2(kCard.min.x, kCard.mid().y));
+  EXPECT_GT(rim.luma(), body.luma() + 8) << "no rim: " << rim;
 }
 
 // The window's pause button (top centre): its face, a rim darker than both the face and the
