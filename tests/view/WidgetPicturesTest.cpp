@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/camera/Camera.h"
@@ -85,6 +86,9 @@ const Placed kCaption{{60, 560}, {440, 100}};
 const Placed kCoin{{60, 240}, {160, 160}};
 const Placed kEmpty{{300, 240}, {200, 160}};
 const Placed kUnder{{0, -70}, {400, 60}};     // a caption hung under the key, from its bottom left
+const Placed kLeft{{560, 640}, {440, 60}};
+const Placed kRight{{560, 570}, {440, 60}};
+const Placed kWrapped{{300, 420}, {220, 120}};
 const Placed kBadged{{600, 60}, {400, 120}};  // one of the window's own buttons, with a stock badge
 
 class WidgetPicturesTest : public ::testing::Test {
@@ -200,6 +204,14 @@ class WidgetPicturesTest : public ::testing::Test {
     Image& empty = Widget(w, root, "Empty", kEmpty).AddComponent<Image>();
     empty.sprite = "button_bg";
     empty.fillAmount = 0;
+    for (const auto& [name, at, align] :
+         {std::tuple{"Left", &kLeft, Text::Alignment::Left}, std::tuple{"Right", &kRight, Text::Alignment::Right},
+          std::tuple{"Wrapped", &kWrapped, Text::Alignment::Center}}) {
+      Text& t = Widget(w, root, name, *at).AddComponent<Text>();
+      t.text = std::string(name) == "Wrapped" ? "one two three four" : name;
+      t.fontSize = 40;
+      t.alignment = align;
+    }
     Text& caption = Widget(w, root, "Caption", kCaption).AddComponent<Text>();
     caption.text = "Over the world";
     caption.fontSize = 48;
@@ -389,6 +401,42 @@ TEST_F(WidgetPicturesTest, AStockBadgeSitsOnItsButtonsTopRightCorner) {
   EXPECT_GT(ink, 0) << "no count on the badge";
   EXPECT_LE(P().At(Vec2(corner.x, corner.y + 20), 4, 0).off(kWorldRgb), 3) << "the badge runs past the button";
   EXPECT_LE(P().At(Vec2(kBadged.min.x + 40, corner.y), 0, -8).off(kWorldRgb), 3) << "something drawn over the left end";
+}
+
+// Words lie where their alignment puts them in their rect: a left one from the rect's left
+// side, a right one to its right side, a long one wrapped into lines no wider than its rect;
+// every bit of their ink inside the box the painter reports for them.
+TEST_F(WidgetPicturesTest, TextsAreAlignedAndWrappedInTheirRects) {
+  struct Case {
+    const char* text;
+    const Placed* rect;
+    int fontSize, lines;
+  };
+  for (const Case c : {Case{"Left", &kLeft, 40, 1}, Case{"Right", &kRight, 40, 1},
+                       Case{"one two three four", &kWrapped, 40, 2}, Case{"Over the world", &kCaption, 48, 1}}) {
+    SCOPED_TRACE(c.text);
+    const view::PaintStats::Drawn* t = Drawn(c.text);
+    ASSERT_NE(t, nullptr);
+    const float s = P().scale, x0 = c.rect->min.x * s, x1 = c.rect->max().x * s;
+    const float y0 = (P().screen.y - c.rect->max().y) * s, y1 = (P().screen.y - c.rect->min.y) * s;
+    const float line = static_cast<float>(c.fontSize) * s;
+    EXPECT_GE(t->min.x, x0 - 0.5f) << "wider than its rect";
+    EXPECT_LE(t->max.x, x1 + 0.5f) << "wider than its rect";
+    EXPECT_NEAR((t->min.y + t->max.y) * 0.5f, (y0 + y1) * 0.5f, 1) << "not centred down its rect";
+    const float want = c.rect == &kLeft ? x0 : c.rect == &kRight ? x1 : (x0 + x1) * 0.5f;
+    const float got = c.rect == &kLeft ? t->min.x : c.rect == &kRight ? t->max.x : (t->min.x + t->max.x) * 0.5f;
+    EXPECT_NEAR(got, want, 1) << "not where its alignment puts it";
+    EXPECT_NEAR(t->max.y - t->min.y, line * static_cast<float>(c.lines), 0.5f) << "lines";
+    int inside = 0, outside = 0;
+    for (int y = static_cast<int>(y0) - 10; y < static_cast<int>(y1) + 10; ++y)
+      for (int x = static_cast<int>(x0) - 10; x < static_cast<int>(x1) + 10; ++x) {
+        if (P().Pixel(x, y).luma() < 200) continue;  // light ink on its dark plate
+        const bool in = x >= t->min.x - 1 && x <= t->max.x + 1 && y >= t->min.y - 1 && y <= t->max.y + 1;
+        (in ? inside : outside) += 1;
+      }
+    EXPECT_GT(inside, 10) << "no ink drawn";
+    EXPECT_EQ(outside, 0) << "ink outside the reported box";
+  }
 }
 
 }  // namespace
