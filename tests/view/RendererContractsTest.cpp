@@ -92,39 +92,44 @@ TEST_F(RendererContractsTest, SkippingTheSkyChangesNoPixel) {
 }
 
 // A box held over a ground plate throws a shadow on the plate: with shadows on, a patch of the
-// plate is darker than without them and none of it is lighter.
+// plate is darker than without them and none of it is lighter. The same near the world's
+// origin and far from it (the sun's map follows what the camera sees, not the origin).
 TEST_F(RendererContractsTest, AShadowFallsOnTheGroundUnderItsCaster) {
   GameObject& ground = world_.CreateGameObject("Ground");
   ground.AddComponent<MeshRenderer>(PrimitiveShape::Plane);
   ground.transform().SetLocalScale(Vec3(4, 1, 4));
   GameObject& box = world_.CreateGameObject("Box");
   box.AddComponent<MeshRenderer>(PrimitiveShape::Cube);
-  box.transform().SetPosition(Vec3(0, 2, 0));
   box.transform().SetLocalScale(Vec3(3));
-  camera_->transform().SetPosition(Vec3(0, 16, -12));
-  camera_->transform().LookAt(Vec3(0, 0, 0));
+  for (const Vec3 place : {Vec3(0), Vec3(350, 0, -420), Vec3(-600, 0, 90)}) {
+    SCOPED_TRACE(testing::Message() << "at " << place.x << ", " << place.z);
+    ground.transform().SetPosition(place);
+    box.transform().SetPosition(place + Vec3(0, 2, 0));
+    camera_->transform().SetPosition(place + Vec3(0, 16, -12));
+    camera_->transform().LookAt(place);
 
-  view::SceneRenderer ids;
-  std::vector<const Renderer*> legend;
-  const std::vector<uint32_t> id = ids.DrawObjectIds(world_, pixels_, &legend);
-  const Renderer* plate = ground.GetComponent<MeshRenderer>();
-  view::SceneLook unshadowed;
-  unshadowed.shadowMapSize = 0;
-  const std::vector<unsigned char> lit = Picture(unshadowed), shaded = Picture(view::SceneLook{});
-  int plateSeen = 0, darker = 0, lighter = 0;
-  for (size_t p = 0; p < id.size(); ++p) {
-    if (id[p] == 0 || legend[id[p] - 1] != plate) continue;
-    ++plateSeen;
-    const int before = lit[p * 3] + lit[p * 3 + 1] + lit[p * 3 + 2];
-    const int after = shaded[p * 3] + shaded[p * 3 + 1] + shaded[p * 3 + 2];
-    darker += after < before - 30;
-    lighter += after > before + 6;
+    view::SceneRenderer ids;
+    std::vector<const Renderer*> legend;
+    const std::vector<uint32_t> id = ids.DrawObjectIds(world_, pixels_, &legend);
+    const Renderer* plate = ground.GetComponent<MeshRenderer>();
+    view::SceneLook unshadowed;
+    unshadowed.shadowMapSize = 0;
+    const std::vector<unsigned char> lit = Picture(unshadowed), shaded = Picture(view::SceneLook{});
+    int plateSeen = 0, darker = 0, lighter = 0;
+    for (size_t p = 0; p < id.size(); ++p) {
+      if (id[p] == 0 || legend[id[p] - 1] != plate) continue;
+      ++plateSeen;
+      const int before = lit[p * 3] + lit[p * 3 + 1] + lit[p * 3 + 2];
+      const int after = shaded[p * 3] + shaded[p * 3 + 1] + shaded[p * 3 + 2];
+      darker += after < before - 30;
+      lighter += after > before + 6;
+    }
+    std::printf("plate %d pixels: %d in shadow, %d lighter\n", plateSeen, darker, lighter);
+    ASSERT_GT(plateSeen, w_ * h_ / 4) << "the plate is not in view";
+    EXPECT_GT(darker, 200) << "no shadow on the plate";
+    EXPECT_LT(darker * 3, plateSeen) << "the shadow covers far more than the box could throw";
+    EXPECT_EQ(lighter, 0) << "shadows made the ground lighter";
   }
-  std::printf("plate %d pixels: %d in shadow, %d lighter\n", plateSeen, darker, lighter);
-  ASSERT_GT(plateSeen, w_ * h_ / 4) << "the plate is not in view";
-  EXPECT_GT(darker, 200) << "no shadow on the plate";
-  EXPECT_LT(darker * 3, plateSeen) << "the shadow covers far more than the box could throw";
-  EXPECT_EQ(lighter, 0) << "shadows made the ground lighter";
 }
 
 // The id picture lines up with the colour picture: a box seen against nothing covers the
