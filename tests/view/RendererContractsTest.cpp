@@ -75,9 +75,19 @@ TEST_F(RendererContractsTest, SkippingTheSkyChangesNoPixel) {
       {"upright horizon", {0, 0, 90}},
       {"upside down", {10, 0, 180}},
       {"corner", {33, 60, 40}},
+      {"top left corner", {25, 0, 30}},
+      {"top right corner", {25, 0, -30}},
+      {"all but a top corner", {-25, 0, 30}},
+      {"all but the other top corner", {-25, 0, -30}},
+      {"steep left", {10, 0, 60}},
+      {"steep right", {10, 0, -60}},
+      {"over the shoulder", {0, 0, 120}},
+      {"over the other shoulder", {0, 0, -120}},
       {"straight up", {-89, 0, 0}},
       {"straight down", {89, 0, 0}},
   };
+  // Black where the screen is cleared: the sky differs from it even just over the horizon.
+  camera_->backgroundColor = Color{0, 0, 0, 1};
   view::SceneLook full;
   full.shortcuts = false;
   for (const Pose& pose : poses) {
