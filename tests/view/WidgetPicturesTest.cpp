@@ -89,6 +89,7 @@ const Placed kUnder{{0, -70}, {400, 60}};     // a caption hung under the key, f
 const Placed kLeft{{560, 640}, {440, 60}};
 const Placed kRight{{560, 570}, {440, 60}};
 const Placed kWrapped{{300, 420}, {220, 120}};
+const Placed kRing{{890, 1220}, {150, 150}};
 const Placed kBadged{{600, 60}, {400, 120}};  // one of the window's own buttons, with a stock badge
 
 class WidgetPicturesTest : public ::testing::Test {
@@ -194,6 +195,7 @@ class WidgetPicturesTest : public ::testing::Test {
     Widget(w, root, "Arrow", kArrow).AddComponent<Image>().sprite = "upgrade_icon";
     Widget(w, root, "Hand", kHand).AddComponent<Image>().sprite = "pointer_hand";
     Widget(w, root, "Mirrored", kMirrored).AddComponent<Image>().sprite = "pointer_hand_mirrored";
+    Widget(w, root, "Ring", kRing).AddComponent<Image>().sprite = "focus_ring";
     Image& card = Widget(w, root, "Card", kCard).AddComponent<Image>();
     card.sprite = "panel";
     card.SetColor(Color{0.15f, 0.2f, 0.35f, 1});
@@ -437,6 +439,45 @@ TEST_F(WidgetPicturesTest, TextsAreAlignedAndWrappedInTheirRects) {
     EXPECT_GT(inside, 10) << "no ink drawn";
     EXPECT_EQ(outside, 0) << "ink outside the reported box";
   }
+}
+
+// A focus ring is hollow, and its faint outer line runs round the ring at one distance, in
+// the corners as along the sides.
+TEST_F(WidgetPicturesTest, AFocusRingsOuterLineKeepsItsDistanceRoundTheCorners) {
+  EXPECT_LE(P().At(kRing.mid()).off(kWorldRgb), 3) << "the ring is not hollow";
+  const auto outer = [](const Rgb& c) { return c.luma() > 175 && c.b > 150; };  // the light line
+  const auto inner = [](const Rgb& c) { return c.r > 200 && c.b < 120; };       // the yellow ring
+  // Where along a line of pixels (start, step per unit) each of the two first shows, midway
+  // through its run.
+  const auto find = [&](Vec2 start, Vec2 step, float& outerAt, float& innerAt) {
+    float o0 = -1, o1 = -1, i0 = -1, i1 = -1;
+    for (float t = 0; t < 40; t += 0.25f) {
+      const Vec2 q = start + step * t;
+      const Rgb c = P().Pixel(static_cast<int>(std::floor(q.x)), static_cast<int>(std::floor(q.y)));
+      if (outer(c) && i0 < 0) {
+        if (o0 < 0) o0 = t;
+        o1 = t;
+      }
+      if (inner(c)) {
+        if (i0 < 0) i0 = t;
+        i1 = t;
+      } else if (i0 >= 0) {
+        break;
+      }
+    }
+    outerAt = (o0 + o1) * 0.5f;
+    innerAt = (i0 + i1) * 0.5f;
+    return o0 >= 0 && i0 >= 0;
+  };
+  const float s = P().scale;
+  const Vec2 topLeft(kRing.min.x * s, (P().screen.y - kRing.max().y) * s);
+  float sideOuter = 0, sideInner = 0, cornerOuter = 0, cornerInner = 0;
+  ASSERT_TRUE(find(Vec2(topLeft.x - 12, topLeft.y + kRing.size.y * s * 0.5f), Vec2(1, 0), sideOuter, sideInner))
+      << "no ring along the left side";
+  ASSERT_TRUE(find(topLeft - Vec2(12), Vec2(std::sqrt(0.5f)), cornerOuter, cornerInner)) << "no ring in the corner";
+  EXPECT_GT(sideInner - sideOuter, 1.5f) << "the outer line is not outside the ring";
+  EXPECT_NEAR(cornerInner - cornerOuter, sideInner - sideOuter, 1.5f)
+      << "the outer line comes closer or goes farther in the corner";
 }
 
 }  // namespace
