@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -221,6 +222,39 @@ TEST_F(RendererContractsTest, ParticlesLeaveInAConeRoundTheirAxis) {
   std::printf("%d smoke pixels: %.1f px sideways (rms), %.1f px up (mean)\n", n, sideways, up);
   EXPECT_GT(up, 0) << "the smoke does not rise";
   EXPECT_LT(sideways, up) << "the smoke spreads sideways more than it rises";
+}
+
+// A puff faces the camera and is round: one that stays where it was made covers as many
+// pixels across as down, whichever way the camera is rolled.
+TEST_F(RendererContractsTest, APuffIsRound) {
+  camera_->backgroundColor = Color{0.1f, 0.1f, 0.1f, 1};
+  GameObject& emitter = world_.CreateGameObject("Emitter");
+  emitter.transform().SetPosition(Vec3(0, 0, 8));
+  ParticleEffect& puff = emitter.AddComponent<ParticleEffect>();
+  puff.startColor = Color{1, 1, 1, 1};
+  puff.startSpeed = 0;
+  puff.startLifetime = 30;
+  puff.startSize = 2;
+  puff.emissionRate = 2;
+  world_.StepFrames(60);
+  view::SceneLook plain;
+  plain.shadowMapSize = 0;
+  for (const float roll : {0.0f, 30.0f, 90.0f}) {
+    camera_->transform().SetPosition(Vec3(0, 0, 0));
+    camera_->transform().SetEulerAngles(Vec3(0, 0, roll));
+    const std::vector<unsigned char> shot = Picture(plain);
+    int x0 = w_, x1 = -1, y0 = h_, y1 = -1;
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        if (shot[static_cast<size_t>(y * w_ + x) * 3] < 128) continue;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+    ASSERT_GE(x1, x0) << "roll " << roll << ": no puff drawn";
+    const float across = static_cast<float>(x1 - x0 + 1), down = static_cast<float>(y1 - y0 + 1);
+    std::printf("roll %.0f: the puff is %.0f x %.0f pixels\n", roll, across, down);
+    EXPECT_GT(across, 20) << "roll " << roll;
+    EXPECT_NEAR(across / down, 1.0f, 0.15f) << "roll " << roll << ": the puff is not round";
+  }
 }
 
 }  // namespace
