@@ -143,8 +143,8 @@ TEST_F(RendererContractsTest, AShadowFallsOnTheGroundUnderItsCaster) {
   }
 }
 
-// The id picture lines up with the colour picture: a box seen against nothing covers the
-// same pixels in both (rows and columns alike), and a window of no pixels gives no ids and an
+// The id picture lines up with the colour picture: a box covers the same pixels in the id
+// picture as it changes in the colour one (rows and columns alike), and a window of no pixels gives no ids and an
 // empty legend.
 TEST_F(RendererContractsTest, TheIdPictureLinesUpWithWhatIsDrawn) {
   camera_->backgroundColor = Color{0.1f, 0.1f, 0.1f, 1};
@@ -159,6 +159,9 @@ TEST_F(RendererContractsTest, TheIdPictureLinesUpWithWhatIsDrawn) {
   plain.shadowMapSize = 0;
   plain.fog = false;
   const std::vector<unsigned char> colour = Picture(plain);
+  box.SetActive(false);
+  const std::vector<unsigned char> without = Picture(plain);
+  box.SetActive(true);
   view::SceneRenderer renderer(plain);
   std::vector<const Renderer*> legend;
   const std::vector<uint32_t> id = renderer.DrawObjectIds(world_, pixels_, &legend);
@@ -166,8 +169,9 @@ TEST_F(RendererContractsTest, TheIdPictureLinesUpWithWhatIsDrawn) {
   int boxPixels = 0, mismatched = 0;
   for (size_t p = 0; p < id.size(); ++p) {
     const bool isBox = id[p] > 0 && legend[id[p] - 1] == drawn;
-    const bool painted =
-        std::abs(colour[p * 3] - 26) + std::abs(colour[p * 3 + 1] - 26) + std::abs(colour[p * 3 + 2] - 26) > 6;
+    int change = 0;
+    for (size_t c = 0; c < 3; ++c) change += std::abs(colour[p * 3 + c] - without[p * 3 + c]);
+    const bool painted = change > 6;
     boxPixels += isBox;
     mismatched += isBox != painted;
   }
@@ -236,17 +240,27 @@ TEST_F(RendererContractsTest, APuffIsRound) {
   puff.startLifetime = 30;
   puff.startSize = 2;
   puff.emissionRate = 2;
-  world_.StepFrames(60);
   view::SceneLook plain;
   plain.shadowMapSize = 0;
-  for (const float roll : {0.0f, 30.0f, 90.0f}) {
+  const float rolls[] = {0.0f, 30.0f, 90.0f};
+  const auto look = [&](float roll) {
     camera_->transform().SetPosition(Vec3(0, 0, 0));
     camera_->transform().SetEulerAngles(Vec3(0, 0, roll));
-    const std::vector<unsigned char> shot = Picture(plain);
+    return Picture(plain);
+  };
+  puff.Stop(true);
+  std::vector<std::vector<unsigned char>> bares;
+  for (const float roll : rolls) bares.push_back(look(roll));
+  puff.Play();
+  world_.StepFrames(60);
+  for (size_t k = 0; k < 3; ++k) {
+    const float roll = rolls[k];
+    const std::vector<unsigned char> shot = look(roll), &bare = bares[k];
     int x0 = w_, x1 = -1, y0 = h_, y1 = -1;
     for (int y = 0; y < h_; ++y)
       for (int x = 0; x < w_; ++x) {
-        if (shot[static_cast<size_t>(y * w_ + x) * 3] < 128) continue;
+        const size_t p = static_cast<size_t>(y * w_ + x) * 3;
+        if (shot[p] + shot[p + 1] + shot[p + 2] < bare[p] + bare[p + 1] + bare[p + 2] + 150) continue;
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
     ASSERT_GE(x1, x0) << "roll " << roll << ": no puff drawn";

@@ -46,14 +46,12 @@ struct Rgb {
 
 std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << c.r << "," << c.g << "," << c.b; }
 
-const Rgb kWorldRgb{static_cast<int>(std::lround(kWorld.r * 255)), static_cast<int>(std::lround(kWorld.g * 255)),
-                    static_cast<int>(std::lround(kWorld.b * 255))};
-
 struct Picture {
   int w = 0, h = 0;
   float scale = 1;  // drawable pixels per world screen pixel
   Vec2 screen{0};
-  std::vector<unsigned char> rgb;  // top row first
+  std::vector<unsigned char> rgb;   // top row first
+  std::vector<unsigned char> bare;  // the same frame with no widget of the fixture's (the bare world)
   /// The pixel at drawable pixel (x, y), top left origin.
   Rgb Pixel(int x, int y) const {
     x = std::clamp(x, 0, w - 1);
@@ -61,12 +59,22 @@ struct Picture {
     const unsigned char* p = &rgb[static_cast<size_t>((y * w + x) * 3)];
     return {p[0], p[1], p[2]};
   }
+  /// The bare world's pixel there.
+  Rgb BarePixel(int x, int y) const {
+    x = std::clamp(x, 0, w - 1);
+    y = std::clamp(y, 0, h - 1);
+    const unsigned char* p = &bare[static_cast<size_t>((y * w + x) * 3)];
+    return {p[0], p[1], p[2]};
+  }
+  /// How far what is drawn at drawable pixel (x, y) is from the bare world there.
+  int Off(int x, int y) const { return Pixel(x, y).off(BarePixel(x, y)); }
   /// The pixel at a world screen point (origin bottom left), moved by (dx, dy) drawable
   /// pixels (right and down).
-  Rgb At(Vec2 ui, int dx = 0, int dy = 0) const {
-    return Pixel(static_cast<int>(std::floor(ui.x * scale)) + dx,
-                 static_cast<int>(std::floor((screen.y - ui.y) * scale)) + dy);
-  }
+  Rgb At(Vec2 ui, int dx = 0, int dy = 0) const { return Pixel(X(ui) + dx, Y(ui) + dy); }
+  Rgb BareAt(Vec2 ui, int dx = 0, int dy = 0) const { return BarePixel(X(ui) + dx, Y(ui) + dy); }
+  int OffAt(Vec2 ui, int dx = 0, int dy = 0) const { return Off(X(ui) + dx, Y(ui) + dy); }
+  int X(Vec2 ui) const { return static_cast<int>(std::floor(ui.x * scale)); }
+  int Y(Vec2 ui) const { return static_cast<int>(std::floor((screen.y - ui.y) * scale)); }
 };
 
 struct Placed {
@@ -134,12 +142,22 @@ class WidgetPicturesTest : public ::testing::Test {
       return;
     }
     stats_ = new view::PaintStats(window->lastPaintStats());
-    int channels = 0;
-    unsigned char* data = stbi_load(run.screenshotPath.c_str(), &p.w, &p.h, &channels, 3);
-    if (data) p.rgb.assign(data, data + static_cast<size_t>(p.w * p.h * 3));
-    stbi_image_free(data);
+    p.rgb = Load(run.screenshotPath, p.w, p.h);
     std::error_code ec;
     if (!std::getenv("FY_WIDGET_PICTURE")) fs::remove(shot, ec);
+    // The same world without the fixture's widgets: what each widget is drawn over.
+    world.FindByPath("Hud")->SetActive(false);
+    world.FindByPath("Sign")->SetActive(false);
+    run.hooks.gameButtons = nullptr;
+    run.frames = 1;
+    if (!window->Run(world, run, &problem)) {
+      skip_ = new std::string(problem);
+      return;
+    }
+    int w = 0, h = 0;
+    p.bare = Load(run.screenshotPath, w, h);
+    fs::remove(shot, ec);
+    if (w != p.w || h != p.h) p.rgb.clear();
     p.scale = static_cast<float>(p.h) / p.screen.y;
   }
   static void TearDownTestSuite() {
@@ -155,6 +173,14 @@ class WidgetPicturesTest : public ::testing::Test {
     ASSERT_TRUE(picture_ && !picture_->rgb.empty());
   }
 
+  static std::vector<unsigned char> Load(const std::string& path, int& w, int& h) {
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
+    std::vector<unsigned char> rgb;
+    if (data) rgb.assign(data, data + static_cast<size_t>(w * h * 3));
+    stbi_image_free(data);
+    return rgb;
+  }
   static GameObject& Widget(World& w, Transform& parent, const char* name, const Placed& at) {
     GameObject& g = w.CreateGameObject(name, &parent);
     RectTransform& rt = g.AddComponent<RectTransform>();
@@ -242,12 +268,12 @@ TEST_F(WidgetPicturesTest, AKeyHasItsFaceInsideItsRectAndALipAlongItsBottom) {
   const Rgb face = P().At(Vec2(quarter.x, kKey.mid().y));
   const Rgb lip = P().At(Vec2(quarter.x, kKey.min.y), 0, -3);
   const Rgb above = P().At(Vec2(quarter.x, kKey.min.y), 0, -12);
-  EXPECT_GT(face.off(kWorldRgb), 40) << "no face: " << face;
+  EXPECT_GT(P().OffAt(Vec2(quarter.x, kKey.mid().y)), 40) << "no face: " << face;
   EXPECT_LE(above.off(face), 3) << "the lip is too tall: " << above << " against the face " << face;
   EXPECT_LT(lip.luma(), face.luma() - 30) << "no darker lip under the face: " << lip << " / " << face;
-  EXPECT_GT(lip.off(kWorldRgb), 15) << "the lip is the world's colour";
-  EXPECT_LE(P().At(Vec2(kKey.min.x, kKey.mid().y), -3, 0).off(kWorldRgb), 3) << "drawn left of the rect";
-  EXPECT_LE(P().At(Vec2(quarter.x, kKey.min.y), 0, 3).off(kWorldRgb), 3) << "drawn under the rect";
+  EXPECT_GT(P().OffAt(Vec2(quarter.x, kKey.min.y), 0, -3), 15) << "the lip is the world's colour";
+  EXPECT_LE(P().OffAt(Vec2(kKey.min.x, kKey.mid().y), -3, 0), 3) << "drawn left of the rect";
+  EXPECT_LE(P().OffAt(Vec2(quarter.x, kKey.min.y), 0, 3), 3) << "drawn under the rect";
   // A key that cannot be pressed is the same key greyed: darker, its hue nearly kept.
   const Rgb grey = P().At(Vec2(kGreyKey.min.x + kGreyKey.size.x * 0.25f, kGreyKey.mid().y));
   EXPECT_NEAR(grey.r, face.r * 0.62, 6) << grey << " / " << face;
@@ -283,8 +309,8 @@ TEST_F(WidgetPicturesTest, TextOverTheWorldStandsOnAPlate) {
     for (const Rgb& plate : {left, right}) EXPECT_LT(plate.luma(), 40) << "no dark plate beside the words: " << plate;
     EXPECT_LT(P().Pixel(static_cast<int>(t->min.x) + 1, static_cast<int>(t->min.y) + 1).luma(), 60)
         << "the plate does not reach the words' top corner";
-    EXPECT_LE(P().Pixel(static_cast<int>(t->min.x) - height, midY).off(kWorldRgb), 3) << "the plate is far too wide";
-    EXPECT_LE(P().Pixel(static_cast<int>(t->max.x) + height, midY).off(kWorldRgb), 3) << "the plate is far too wide";
+    EXPECT_LE(P().Off(static_cast<int>(t->min.x) - height, midY), 3) << "the plate is far too wide";
+    EXPECT_LE(P().Off(static_cast<int>(t->max.x) + height, midY), 3) << "the plate is far too wide";
     int ink = 0;
     for (int x = static_cast<int>(t->min.x); x < static_cast<int>(t->max.x); ++x)
       ink += P().Pixel(x, midY).luma() > 200;
@@ -300,7 +326,7 @@ TEST_F(WidgetPicturesTest, ABarIsFilledFromTheLeftByItsAmount) {
     EXPECT_TRUE(c.r > 200 && c.g < 60) << "not filled at " << share << ": " << c;
   }
   for (const float share : {0.55f, 0.75f, 0.95f})
-    EXPECT_LE(P().At(Vec2(kBar.min.x + kBar.size.x * share, y)).off(kWorldRgb), 3) << "filled at " << share;
+    EXPECT_LE(P().OffAt(Vec2(kBar.min.x + kBar.size.x * share, y)), 3) << "filled at " << share;
 }
 
 // The upgrade icon's arrow points straight up: the icon is its own mirror image left to
@@ -317,7 +343,7 @@ TEST_F(WidgetPicturesTest, TheUpgradeArrowIsSymmetric) {
   const Rgb tile = P().At(Vec2(kArrow.min.x + kArrow.size.x * 0.1f, kArrow.mid().y));
   EXPECT_GT(ink.luma(), 220) << ink;
   EXPECT_GT(ink.off(tile), 60) << "the arrow does not stand out from its tile";
-  EXPECT_GT(tile.off(kWorldRgb), 40) << "no tile";
+  EXPECT_GT(P().OffAt(Vec2(kArrow.min.x + kArrow.size.x * 0.1f, kArrow.mid().y)), 40) << "no tile";
 }
 
 // A pointer's tip is its rect's top left corner (top right when mirrored): ink right at that
@@ -333,12 +359,11 @@ TEST_F(WidgetPicturesTest, APointersTipIsItsRectsTopCorner) {
     const Vec2 farCorner(c.mirrored ? c.at->min.x : c.at->max().x, c.at->max().y);
     const Vec2 underTip(tipCorner.x, c.at->min.y);
     const int in = c.mirrored ? -3 : 2;  // a couple of pixels inside the corner
-    EXPECT_GT(P().At(tipCorner, in, 2).off(kWorldRgb), 40) << "no ink at the tip: " << P().At(tipCorner, in, 2);
-    EXPECT_LE(P().At(farCorner, -in - 1, 2).off(kWorldRgb), 3) << "ink at the other top corner";
-    EXPECT_LE(P().At(underTip, in, -3).off(kWorldRgb), 3) << "ink at the bottom corner";
+    EXPECT_GT(P().OffAt(tipCorner, in, 2), 40) << "no ink at the tip: " << P().At(tipCorner, in, 2);
+    EXPECT_LE(P().OffAt(farCorner, -in - 1, 2), 3) << "ink at the other top corner";
+    EXPECT_LE(P().OffAt(underTip, in, -3), 3) << "ink at the bottom corner";
     int below = 0;  // nothing of the pointer hangs under its rect
-    for (float x = c.at->min.x; x < c.at->max().x; x += 2)
-      below += P().At(Vec2(x, c.at->min.y), 0, 3).off(kWorldRgb) > 3;
+    for (float x = c.at->min.x; x < c.at->max().x; x += 2) below += P().OffAt(Vec2(x, c.at->min.y), 0, 3) > 3;
     EXPECT_EQ(below, 0) << "the pointer reaches under its rect";
   }
 }
@@ -351,42 +376,44 @@ TEST_F(WidgetPicturesTest, ACardHasAHeaderAndAShadowUnderIt) {
   const Rgb past = P().At(Vec2(kCard.mid().x, kCard.min.y), 0, 10);
   EXPECT_LE(body.off(Rgb{38, 51, 89}), 6) << "the body is not the card's colour: " << body;
   EXPECT_GT(header.luma(), body.luma() + 5) << header << " / " << body;
-  EXPECT_LT(shadow.luma(), kWorldRgb.luma() - 20) << "no shadow under the card: " << shadow;
-  EXPECT_LE(past.off(kWorldRgb), 3) << "the shadow reaches too far: " << past;
+  EXPECT_LT(shadow.luma(), P().BareAt(Vec2(kCard.mid().x, kCard.min.y), 0, 2).luma() - 20)
+      << "no shadow under the card: " << shadow;
+  EXPECT_LE(P().OffAt(Vec2(kCard.mid().x, kCard.min.y), 0, 10), 3) << "the shadow reaches too far: " << past;
   // Its rim: a light line right at its side.
   const Rgb rim = P().At(Vec2(kCard.min.x, kCard.mid().y));
   EXPECT_GT(rim.luma(), body.luma() + 8) << "no rim: " << rim;
 }
 
 // The window's pause button (top centre): its face, a rim darker than both the face and the
-// world round it, and a shadow just under it.
+// world round it, and a shadow just under it. (The bare picture has it too: the world beside
+// it is the reference.)
 TEST_F(WidgetPicturesTest, ThePauseButtonHasARimAndAShadow) {
   const Vec2 mid(P().screen.x * 0.5f, P().screen.y - 76), bottom(mid.x, P().screen.y - 128);
-  const Rgb face = P().At(Vec2(mid.x - 30, mid.y));
-  EXPECT_GT(face.luma(), kWorldRgb.luma() + 40) << "no light face: " << face;
+  const Rgb face = P().At(Vec2(mid.x - 30, mid.y)), beside = P().At(Vec2(mid.x - 100, mid.y));
+  EXPECT_GT(face.luma(), beside.luma() + 40) << "no light face: " << face;
   int darkest = 255;
   for (int dx = -4; dx <= 4; ++dx) darkest = std::min(darkest, P().At(Vec2(mid.x - 52, mid.y), dx, 0).luma());
-  EXPECT_LT(darkest, kWorldRgb.luma() - 15) << "no rim round the face";
-  const Rgb shadow = P().At(bottom, 0, 2);
-  EXPECT_LT(shadow.luma(), kWorldRgb.luma() - 15) << "no shadow under the button: " << shadow;
-  EXPECT_LE(P().At(bottom, 0, 8).off(kWorldRgb), 3) << "the shadow reaches too far";
+  EXPECT_LT(darkest, beside.luma() - 15) << "no rim round the face";
+  const Rgb shadow = P().At(bottom, 0, 2), besideShadow = P().At(Vec2(mid.x - 100, bottom.y), 0, 2);
+  EXPECT_LT(shadow.luma(), besideShadow.luma() - 15) << "no shadow under the button: " << shadow;
+  EXPECT_LE(P().At(bottom, 0, 8).off(P().At(Vec2(mid.x - 100, bottom.y), 0, 8)), 3) << "the shadow reaches too far";
 }
 
 // A coin is round: its middle drawn, the corners of its square the world's. An image filled
 // to nothing draws nothing, not even an edge.
 TEST_F(WidgetPicturesTest, ACoinIsRoundAndAnEmptyImageIsNotDrawn) {
-  EXPECT_GT(P().At(kCoin.mid()).off(kWorldRgb), 40) << "no coin";
+  EXPECT_GT(P().OffAt(kCoin.mid()), 40) << "no coin";
   for (const Vec2 corner :
        {kCoin.min, kCoin.max(), Vec2(kCoin.min.x, kCoin.max().y), Vec2(kCoin.max().x, kCoin.min.y)}) {
     const int dx = corner.x > kCoin.mid().x ? -4 : 3, dy = corner.y > kCoin.mid().y ? 3 : -4;
-    EXPECT_LE(P().At(corner, dx, dy).off(kWorldRgb), 3) << "the coin is not round";
+    EXPECT_LE(P().OffAt(corner, dx, dy), 3) << "the coin is not round";
   }
   const int x0 = static_cast<int>(kEmpty.min.x * P().scale) - 2, x1 = static_cast<int>(kEmpty.max().x * P().scale) + 2;
   const int y0 = static_cast<int>((P().screen.y - kEmpty.max().y) * P().scale) - 2;
   const int y1 = static_cast<int>((P().screen.y - kEmpty.min.y) * P().scale) + 2;
   int drawn = 0;
   for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) drawn += P().Pixel(x, y).off(kWorldRgb) > 3;
+    for (int x = x0; x < x1; ++x) drawn += P().Off(x, y) > 3;
   EXPECT_EQ(drawn, 0) << "an image filled to 0 left pixels";
 }
 
@@ -401,8 +428,8 @@ TEST_F(WidgetPicturesTest, AStockBadgeSitsOnItsButtonsTopRightCorner) {
   }
   EXPECT_GT(pill, 10) << "no dark badge across the top edge";
   EXPECT_GT(ink, 0) << "no count on the badge";
-  EXPECT_LE(P().At(Vec2(corner.x, corner.y + 20), 4, 0).off(kWorldRgb), 3) << "the badge runs past the button";
-  EXPECT_LE(P().At(Vec2(kBadged.min.x + 40, corner.y), 0, -8).off(kWorldRgb), 3) << "something drawn over the left end";
+  EXPECT_LE(P().OffAt(Vec2(corner.x, corner.y + 20), 4, 0), 3) << "the badge runs past the button";
+  EXPECT_LE(P().OffAt(Vec2(kBadged.min.x + 40, corner.y), 0, -8), 3) << "something drawn over the left end";
 }
 
 // Words lie where their alignment puts them in their rect: a left one from the rect's left
@@ -444,7 +471,7 @@ TEST_F(WidgetPicturesTest, TextsAreAlignedAndWrappedInTheirRects) {
 // A focus ring is hollow, and its faint outer line runs round the ring at one distance, in
 // the corners as along the sides.
 TEST_F(WidgetPicturesTest, AFocusRingsOuterLineKeepsItsDistanceRoundTheCorners) {
-  EXPECT_LE(P().At(kRing.mid()).off(kWorldRgb), 3) << "the ring is not hollow";
+  EXPECT_LE(P().OffAt(kRing.mid()), 3) << "the ring is not hollow";
   const auto outer = [](const Rgb& c) { return c.luma() > 175 && c.b > 150; };  // the light line
   const auto inner = [](const Rgb& c) { return c.r > 200 && c.b < 120; };       // the yellow ring
   // Where along a line of pixels (start, step per unit) each of the two first shows, midway
