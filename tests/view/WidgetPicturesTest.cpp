@@ -362,6 +362,13 @@ TEST_F(WidgetPicturesTest, APointersTipIsItsRectsTopCorner) {
     EXPECT_GT(P().OffAt(tipCorner, in, 2), 40) << "no ink at the tip: " << P().At(tipCorner, in, 2);
     EXPECT_LE(P().OffAt(farCorner, -in - 1, 2), 3) << "ink at the other top corner";
     EXPECT_LE(P().OffAt(underTip, in, -3), 3) << "ink at the bottom corner";
+    // Its back runs straight from the tip to its heel (a fifth of the way along the bottom):
+    // nothing lies between that line and the rect's side.
+    for (const Vec2 unit : {Vec2(0.02f, 0.3f), Vec2(0.05f, 0.6f), Vec2(0.1f, 0.93f)}) {
+      const float x = c.mirrored ? c.at->max().x - unit.x * c.at->size.x : c.at->min.x + unit.x * c.at->size.x;
+      EXPECT_LE(P().OffAt(Vec2(x, c.at->max().y - unit.y * c.at->size.y)), 3)
+          << "ink behind the pointer's back at " << unit.x << ", " << unit.y;
+    }
     int below = 0;  // nothing of the pointer hangs under its rect
     for (float x = c.at->min.x; x < c.at->max().x; x += 2) below += P().OffAt(Vec2(x, c.at->min.y), 0, 3) > 3;
     EXPECT_EQ(below, 0) << "the pointer reaches under its rect";
