@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/RunCommand.h"
+
+namespace {
+
+using fy::testing::Forgeyard;
+using fy::testing::RunResult;
+
+// Options are read in order and the first refusal is the one reported: a value at its limit
+// followed by an unknown option shows it was taken, because the refusal names the option
+// after it; one past its limit names the option itself.
+struct EdgeCase {
+  const char* args;
+  const char* mentions;
+};
+
+class OptionEdgeTest : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(OptionEdgeTest, RefusesOnePastEachLimitAndTakesTheLimit) {
+  const EdgeCase c = GetParam();
+  const RunResult r = Forgeyard(c.args);
+  EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+  EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.args << "\n" << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << "\n" << r.out;
+}
+
+constexpr const char* kTaken = "unknown option '--next'";
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, OptionEdgeTest,
+    ::testing::Values(
+        EdgeCase{"sim --seconds 604800 --next", kTaken}, EdgeCase{"sim --seconds 604800.01 --next", "--seconds wants"},
+        EdgeCase{"sim --seconds 0.001 --next", kTaken}, EdgeCase{"sim --seconds 1x --next", "got '1x'"},
+        EdgeCase{"play --frames 1 --next", kTaken}, EdgeCase{"play --frames 999999999 --next", kTaken},
+        EdgeCase{"play --frames 1000000000 --next", "--frames wants"}, EdgeCase{"play --frames -1 --next", "--frames"},
+        EdgeCase{"play --window 100x100 --next", kTaken}, EdgeCase{"play --window 16384x16384 --next", kTaken},
+        EdgeCase{"play --window 99x100 --next", "--window wants"},
+        EdgeCase{"play --window 100x99 --next", "--window wants"},
+        EdgeCase{"play --window 16385x100 --next", "--window wants"},
+        EdgeCase{"play --window 100x16385 --next", "--window wants"},
+        EdgeCase{"play --window 0800x0800 --next", kTaken}, EdgeCase{"play --window 100x --next", "--window wants"},
+        EdgeCase{"sim --seed 9999999999999999999 --next", kTaken},
+        EdgeCase{"sim --seed 12345678901234567890 --next", "--seed wants"},
+        EdgeCase{"sim --seed -1 --next", "--seed wants"}, EdgeCase{"sim --seed 0 --next", kTaken},
+        EdgeCase{"sim --save '' --next", "--save wants a file path"},
+        EdgeCase{"sim --balance '' --next", "--balance wants a file path"},
+        EdgeCase{"sim --script '' --next", "--script wants a file path"},
+        EdgeCase{"sim --events '' --next", "--events wants a file path"},
+        EdgeCase{"play --screenshot '' --next", "--screenshot wants a file path"},
+        EdgeCase{"play --tour '' --next", "--tour wants a folder"},
+        EdgeCase{"play --events e.jsonl", "--events is for sim"}, EdgeCase{"sim --tour t", "--tour is for play"},
+        EdgeCase{"play --list-targets", "--list-targets is for sim"}, EdgeCase{"play --lean", "--lean is for sim"},
+        EdgeCase{"play --continue", "--continue is for sim"}, EdgeCase{"play --verbose --next", kTaken},
+        EdgeCase{"sim --player cheapest:apm=0", "--player: "}, EdgeCase{"sim --player cheapest --next", kTaken},
+        EdgeCase{"sim --scene main --player cheapest --next", kTaken},
+        EdgeCase{"sim --scene fight --player cheapest", "--player is for the main scene"},
+        EdgeCase{"sim --scene trash --script x.sim", "--script is for the main scene"},
+        EdgeCase{"sim --lean", "give --json too"},
+        EdgeCase{"sim --scene fries --json --lean", "--lean is for the main"},
+        EdgeCase{"sim --save", "option --save needs a value"},
+        EdgeCase{"play --window", "option --window needs a value"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Report, OptionEdgeTest,
+    ::testing::Values(EdgeCase{"report --seeds 100000 --next 1", "unknown option '--next'"},
+                      EdgeCase{"report --seeds 100001", "--seeds wants a whole number from 1, got '100001'"},
+                      EdgeCase{"report --seeds 1 --next 1", "unknown option '--next'"},
+                      EdgeCase{"report --seeds 2x", "--seeds wants"}, EdgeCase{"report --seeds ''", "--seeds wants"},
+                      EdgeCase{"report --jobs 4096 --next 1", "unknown option '--next'"},
+                      EdgeCase{"report --jobs 4097", "--jobs wants a whole number from 1, got '4097'"},
+                      EdgeCase{"report --jobs 0", "--jobs wants"},
+                      EdgeCase{"report --seconds 604800 --next 1", "unknown option '--next'"},
+                      EdgeCase{"report --seconds 604801", "--seconds wants game seconds above 0"},
+                      EdgeCase{"report --seconds 0", "--seconds wants"}, EdgeCase{"report --seconds 5s", "got '5s'"},
+                      EdgeCase{"report --player cheapest:apm=0", "--player: "},
+                      EdgeCase{"report --out ''", "--out wants a folder"},
+                      EdgeCase{"report --emit-jobs ''", "--emit-jobs wants a file path"},
+                      EdgeCase{"report --merge /tmp --emit-jobs j.txt", "--merge and --emit-jobs do not go together"},
+                      EdgeCase{"report --merge /tmp --vary a.b=1x..2x", "--vary makes runs; --merge only reads them"},
+                      EdgeCase{"report --replace --add", "do not go together"},
+                      EdgeCase{"report --seeds", "option --seeds needs a value"}));
+
+}  // namespace
