@@ -202,8 +202,10 @@ TEST_F(ReportTest, BadArgumentsAndBadResultsAreNamed) {
   } cases[] = {
       {"report --seeds 0", 2, "--seeds"},
       {"report --player nobody", 2, "unknown player 'nobody'"},
-      {"report --balance /nonexistent.json", 2, "no such file"},
-      {"report --merge /nonexistent", 2, "no such folder"},
+      // Missing paths inside the test's own folder: a fault that read --merge as another
+      // option must not write a file where other tests expect nothing.
+      {"report --balance " + (dir / "missing.json").string(), 2, "no such file"},
+      {"report --merge " + (dir / "missing").string(), 2, "no such folder"},
       {"report --merge " + dir.string(), 2, "no run results"},
       {"report --bogus 1", 2, "unknown option '--bogus'"},
       {"sim --player nobody", 2, "unknown player"},
