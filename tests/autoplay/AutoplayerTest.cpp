@@ -25,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "sim/SimRecorder.h"
 #include "support/TempDir.h"
 
@@ -226,8 +227,18 @@ TEST(AutoplayerTest, KeepsSwipingWhenTheMiddleOfTheScreenShowsNoGround) {
   const size_t before = g.player->actions().size();
   g.Play(900, [] { return false; });
   EXPECT_LT(g.player->stuckAt(), 0);
+  // Each swipe starts on the rim's ground, off the sheet, and ends inside the playable screen.
+  const ScreenView view(*g.world, *g.scene);
   int swipes = 0;
-  for (size_t i = before; i < g.player->actions().size(); ++i) swipes += g.player->actions()[i].kind == "swipe";
+  for (size_t i = before; i < g.player->actions().size(); ++i) {
+    const PlayerAction& a = g.player->actions()[i];
+    if (a.kind != "swipe") continue;
+    ++swipes;
+    const std::string where = "swipe " + std::to_string(swipes) + " at " + std::to_string(a.t) + " s";
+    EXPECT_TRUE(view.InPlayArea(a.from)) << where;
+    EXPECT_TRUE(view.InPlayArea(a.to)) << where;
+    EXPECT_FALSE(g.world->module<UiSystem>().IsPointerOverUi(a.from)) << where << " starts on the sheet";
+  }
   EXPECT_GT(swipes, 60) << "of " << g.player->actions().size() - before << " actions";
   ExpectFairPlay(g);
 }
