@@ -363,6 +363,10 @@ TEST(PaybackStrategyTest, ReadsWhatAnEffectLineMultiplies) {
                {"All income x1 -> x2", 2.0},
                {"Model only: look 1 -> 2", 1.0},
                {"Crane step 0.4 s -> 0.0 s", -1},
+               {"Speed 12.5->25", 2.0},
+               {"Line speed 1.0 -> 2.0 (cap 0)", 2.0},  // no cap to speak of
+               {"-> 2", -1},
+               {"Line speed 0 -> 1", -1},
                {"A car pays 900 (max)", -1},
                {"", -1}};
   for (const auto& c : cases) {
