@@ -55,6 +55,10 @@ TEST(StrategyTest, TheCheapestAffordableSkipsWhatIsNotForSale) {
   unseen.Learn(unknown);
   EXPECT_EQ(CheapestAffordable({unseen, 100, 0})->id, "factory.speed");
   EXPECT_EQ(CheapestAffordable({unseen, 49, 0}), nullptr);
+  // A free offer is the cheapest, even with no coins.
+  Offer free = ForSale(unseen, "ship.level", 0);
+  unseen.Learn(free);
+  EXPECT_EQ(CheapestAffordable({unseen, 0, 0})->id, "ship.level");
 }
 
 TEST(StrategyTest, TheSaverSavesForTheCheapestAreaLeft) {

@@ -237,6 +237,45 @@ TEST(ReportStatsTest, TheJsonAndCsvKeepEveryRunsFigures) {
   EXPECT_NE(csv.find("shipped,cheapest,3,\"a,\"\"b\"\"\",end,1200\n"), std::string::npos) << csv;
 }
 
+TEST(ReportStatsTest, ARunResultCountsItsActionsAndTheOnesAgainstTheRules) {
+  const std::string head =
+      R"({"seed": 4, "gameSeconds": 60, "coins": 5, "purchases": [{"key": "CoinLevel", "value": 2, "t": 30}],
+      "player": {"strategy": "cheapest", "areas": ["yard"], "samples": [{"t": 0, "coins": 0, "earned": [0]}], )";
+  struct {
+    const char* player;
+    int actions, bad;
+    double stuckAt;
+  } cases[] = {
+      {R"("actions": [{"allowed": true}, {"allowed": false}, {"allowed": true}], "stuckAt": 0})", 3, 1, 0},
+      {R"("actions": [], "stuckAt": null})", 0, 0, -1},
+      {R"("actionCount": 7, "badActions": 2})", 7, 2, -1},  // a lean result counts them
+  };
+  for (const auto& c : cases) {
+    RunResult r;
+    ASSERT_EQ(ParseRunResult(head + c.player + "}", r), "") << c.player;
+    EXPECT_EQ(r.actions, c.actions) << c.player;
+    EXPECT_EQ(r.badActions, c.bad) << c.player;
+    EXPECT_EQ(r.stuckAt, c.stuckAt) << c.player;
+    ASSERT_EQ(r.milestones.size(), 1u);
+    EXPECT_EQ(r.milestones[0].name, "CoinLevel 2");
+    EXPECT_EQ(r.samples[0].real, 0);  // player seconds default to game seconds
+  }
+  RunResult r;
+  EXPECT_NE(ParseRunResult(head + R"("actions": [{"allowed": 1}]})", r), "");
+  EXPECT_NE(ParseRunResult(R"({"seed": 1})", r).find("no \"player\" object"), std::string::npos);
+}
+
+TEST(ReportStatsTest, BalanceFilesOfOneNameFromTwoFoldersGetTwoLabels) {
+  std::vector<RunResult> runs;
+  runs.push_back(HandRun("/a/x.json", 1));
+  runs.push_back(HandRun("/b/x.json", 1));
+  runs.push_back(HandRun("", 1));
+  runs.push_back(HandRun("/c/x.json", 1));
+  const ReportData d(std::move(runs));
+  EXPECT_EQ(d.balances(), (std::vector<std::string>{"x", "x#2", "shipped", "x#4"}));
+  EXPECT_EQ(d.Runs("x#2", "cheapest").size(), 1u);
+}
+
 // ---- The page, read back through its markup.
 
 /// The markup of the first chart whose title starts with `title`.
@@ -350,7 +389,9 @@ TEST(ReportPageTest, DifferencesSayWhichWayAndHowManyRunsReachedIt) {
     if (seed < 3) other.push_back({"CoinLevel 1", t});
     runs.push_back(HandRun("/x/other.json", seed, other));
   }
+  runs[0].stuckAt = 0;  // stuck from the very start
   const std::string page = ReportPage(ReportData(std::move(runs)), {"report", 1200});
+  EXPECT_NE(page.find("runs whose player got stuck: <span class=\"flag\">1</span>"), std::string::npos);
   const auto row = [&](const std::string& name) {
     const size_t at = page.find("<td class=\"name\">" + name + "</td>", page.find("id=\"differences\""));
     return at == std::string::npos ? std::string() : page.substr(at, page.find("</tr>", at) - at);

@@ -182,6 +182,26 @@ TEST_F(ReportTest, EmittedJobsRunUnderGnuParallelAndMerge) {
   EXPECT_FALSE(a["player"].contains("actions"));
 }
 
+TEST_F(ReportTest, AJobLineQuotesWhatTheShellWouldSplitOrExpand) {
+  // A balance file whose name holds a space, a quote and a dollar sign.
+  const fs::path balance = dir / "it's $HOME a.json";
+  fs::copy_file(std::string(FY_DATA_DIR) + "/balance.json", balance);
+  const fs::path jobs = dir / "jobs.txt";
+  std::string quoted = "'";
+  for (char c : balance.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  const RunResult e = Forgeyard("report --emit-jobs " + jobs.string() + " --seeds 1 --player tutorial --seconds 5 " +
+                                "--balance " + quoted + "'");
+  ASSERT_EQ(e.status, 0) << e.out;
+  std::string line = Read(jobs);
+  ASSERT_FALSE(line.empty());
+  line.pop_back();  // the newline
+  std::ofstream(dir / "job.sh") << line << " > " << (dir / "out.json").string() << "\n";
+  const RunResult run = Shell("sh " + (dir / "job.sh").string());
+  ASSERT_EQ(run.status, 0) << line << "\n" << run.out;
+  const nlohmann::json result = nlohmann::json::parse(Read(dir / "out.json"));
+  EXPECT_EQ(result["player"]["balance"], balance.string()) << line;
+}
+
 TEST_F(ReportTest, SameSeedSameRunOtherSeedsDiffer) {
   const auto run = [](int seed) {
     const RunResult r = Forgeyard("sim --seed " + std::to_string(seed) + " --seconds 300 --player payback --json");
