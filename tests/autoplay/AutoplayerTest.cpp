@@ -19,6 +19,7 @@
 #include "autoplay/ScreenView.h"
 #include "content/MainScene.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
@@ -423,6 +424,20 @@ TEST(PaybackStrategyTest, ValuesUnmeasuredOffersByTheirEffectLines) {
   // A line past its cap adds nothing.
   book.Learn(Seen("factory.speed", 1, "Line speed 3.0 -> 3.5 (cap 3.0)"));
   EXPECT_EQ(p.Gain(*book.Find("factory.speed"), 100), 0);
+}
+
+TEST(ScreenViewTest, WithNoCameraNothingIsOnTheScreenToTap) {
+  AutoplayedGame g("tutorial", 1);
+  const ScreenView view(*g.world, *g.scene);
+  const Vec2 middle = view.size() * 0.5f;
+  ASSERT_NE(view.LandsOn(middle), "") << "the middle of the first view shows the yard";
+  for (Camera* c : g.world->FindObjectsOfType<Camera>()) c->gameObject().SetActive(false);
+  ASSERT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(view.LandsOn(middle), "");
+  EXPECT_TRUE(view.IsFreeGround(middle));
+  Vec2 at;
+  EXPECT_FALSE(view.TapPoint("CarFactory/Tap", at));
+  EXPECT_FALSE(view.Project("CarFactory/Tap", at));
 }
 
 TEST(ScreenViewTest, ReadsAmountsAsLabelsShowThem) {
