@@ -15,6 +15,7 @@
 #include "autoplay/Autoplayer.h"
 #include "autoplay/OfferBook.h"
 #include "autoplay/PaybackStrategy.h"
+#include "autoplay/PlayerHands.h"
 #include "autoplay/PlayerSettings.h"
 #include "autoplay/ScreenView.h"
 #include "content/MainScene.h"
@@ -424,6 +425,40 @@ TEST(PaybackStrategyTest, ValuesUnmeasuredOffersByTheirEffectLines) {
   // A line past its cap adds nothing.
   book.Learn(Seen("factory.speed", 1, "Line speed 3.0 -> 3.5 (cap 3.0)"));
   EXPECT_EQ(p.Gain(*book.Find("factory.speed"), 100), 0);
+}
+
+TEST(PlayerHandsTest, ATapCountsInsideTheScreenToItsEdgesAndASwipeTakesAThirdOfASecond) {
+  AutoplayedGame g("tutorial", 1);
+  const ScreenView view(*g.world, *g.scene);
+  PlayerHands hands(*g.world, view, g.world->time().gameTime);
+  const Vec2 size = view.size();
+  struct {
+    Vec2 at;
+    bool allowed;
+  } cases[] = {{{0, 0}, true},
+               {size, true},
+               {{-0.5f, size.y * 0.5f}, false},
+               {{size.x + 0.5f, size.y * 0.5f}, false},
+               {{size.x * 0.5f, -0.5f}, false},
+               {{size.x * 0.5f, size.y + 0.5f}, false}};
+  for (const auto& c : cases) {
+    hands.Tap("", c.at);
+    EXPECT_EQ(hands.actions().back().allowed, c.allowed) << c.at.x << ", " << c.at.y;
+    EXPECT_TRUE(hands.busy());
+    hands.BeforeFrame();  // lifts the finger
+    EXPECT_FALSE(hands.busy());
+    g.world->StepFrames(1);
+  }
+  // A swipe drags for 20 frames, lifts, and settles a frame before the hands are free.
+  hands.Swipe(size * 0.5f, size * 0.5f + Vec2(0, 100));
+  int frames = 0;
+  while (hands.busy() && frames < 100) {
+    hands.BeforeFrame();
+    g.world->StepFrames(1);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 22);
+  EXPECT_EQ(hands.actions().back().kind, "swipe");
 }
 
 TEST(ScreenViewTest, WithNoCameraNothingIsOnTheScreenToTap) {
