@@ -98,3 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"report --seeds", "option --seeds needs a value"}));
 
 }  // namespace
+
+namespace {
+
+TEST(OptionMessageTest, ControlBytesInARefusedArgumentAreShownEscapedAndTheRestKept) {
+  // An unknown option holding a unit separator, a DEL, a space and an e with an accent.
+  const RunResult r = Forgeyard("sim \"$(printf -- '--x\\037\\177 \\303\\251')\"");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("unknown option '--x\\x1F\\x7F \xC3\xA9'"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+}  // namespace
