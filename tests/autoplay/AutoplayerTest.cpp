@@ -240,6 +240,8 @@ TEST(AutoplayerTest, KeepsSwipingWhenTheMiddleOfTheScreenShowsNoGround) {
     EXPECT_TRUE(view.InPlayArea(a.from)) << where;
     EXPECT_TRUE(view.InPlayArea(a.to)) << where;
     EXPECT_FALSE(g.world->module<UiSystem>().IsPointerOverUi(a.from)) << where << " starts on the sheet";
+    EXPECT_LE(glm::length(a.to - a.from), 650.5f) << where << ": longer than the longest drag";
+    EXPECT_GT(glm::length(a.to - a.from), 0) << where;
   }
   EXPECT_GT(swipes, 60) << "of " << g.player->actions().size() - before << " actions";
   ExpectFairPlay(g);
