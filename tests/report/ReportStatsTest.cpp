@@ -356,7 +356,7 @@ TEST(ReportPageTest, BoxesShowTheQuartilesAndSitCentredInTheirRows) {
 
 TEST(ReportPageTest, SweepPointsSpanThePlotFromTheLowestFactorToTheHighest) {
   std::vector<RunResult> runs;
-  const double rates[] = {10, 8, 13};
+  const double rates[] = {10, 6, 13};  // the lower factor moves earnings the most
   const std::string files[] = {"", "/x/" + SweepLabel("f.p", 0.5) + ".json", "/x/" + SweepLabel("f.p", 2) + ".json"};
   for (int k = 0; k < 3; ++k)
     for (unsigned long long seed = 1; seed <= 3; ++seed)
@@ -374,6 +374,24 @@ TEST(ReportPageTest, SweepPointsSpanThePlotFromTheLowestFactorToTheHighest) {
   // Lower earnings below the base's zero line, higher ones above it.
   EXPECT_GT(cy[0], cy[1]);
   EXPECT_LT(cy[2], cy[1]);
+
+  // The tornado: each key's bars start right of where its name ends, stay inside the chart,
+  // and the lower factor's bar, which moved earnings furthest, is the longer one.
+  const std::string tornado = Chart(page, "tornado, cheapest");
+  ASSERT_FALSE(tornado.empty());
+  // Right-aligned texts: the key's name, and the +reach label at the right end of the axis.
+  const std::vector<double> nameEnd = Attr(tornado, "text", "x", "text-anchor=\"end\"");
+  const std::vector<double> bx = Attr(tornado, "rect", "x"), bw = Attr(tornado, "rect", "width");
+  const std::vector<double> chartW = Attr(tornado, "svg", "width");
+  ASSERT_EQ(nameEnd.size(), 2u);
+  ASSERT_EQ(bx.size(), 2u);
+  ASSERT_EQ(chartW.size(), 1u);
+  for (size_t k = 0; k < 2; ++k) {
+    EXPECT_GT(bx[k], std::min(nameEnd[0], nameEnd[1])) << "bar " << k << " runs into the key's name";
+    EXPECT_LE(bx[k] + bw[k], chartW[0]) << "bar " << k;
+  }
+  EXPECT_GT(bw[0], bw[1]);
+  EXPECT_NEAR(bx[0] + bw[0], bx[1], 0.11) << "the two bars meet at the zero line";
 }
 
 TEST(ReportPageTest, DifferencesSayWhichWayAndHowManyRunsReachedIt) {
