@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,30 @@ TEST(ReportPageTest, SweepPointsSpanThePlotFromTheLowestFactorToTheHighest) {
   }
   EXPECT_GT(bw[0], bw[1]);
   EXPECT_NEAR(bx[0] + bw[0], bx[1], 0.11) << "the two bars meet at the zero line";
+}
+
+TEST(ReportPageTest, IncomeAtFiveMinutesCountsEverythingEarnedSinceTheStart) {
+  // Runs of half an hour that earn 6000 coins in their first second and nothing after: the
+  // income over the five minutes before the 5-minute mark holds them, every later one none.
+  std::vector<RunResult> runs;
+  for (unsigned long long seed = 1; seed <= 3; ++seed) {
+    RunResult r = HandRun("", seed, {}, 0, 30);
+    r.samples.insert(r.samples.begin() + 1, {1, 1, 0, {0, 0}});
+    for (size_t k = 1; k < r.samples.size(); ++k) r.samples[k].earned = {6000, 0};
+    runs.push_back(r);
+  }
+  const std::string page = ReportPage(ReportData(std::move(runs)), {"report", 1800});
+  const std::string chart = Chart(page, "income a minute");
+  ASSERT_FALSE(chart.empty());
+  const size_t at = chart.find("class=\"median\"");
+  ASSERT_NE(at, std::string::npos);
+  const size_t from = chart.find("points=\"", at) + 8;
+  std::istringstream points(chart.substr(from, chart.find('"', from) - from));
+  std::vector<double> ys;
+  for (std::string xy; points >> xy;) ys.push_back(std::stod(xy.substr(xy.find(',') + 1)));
+  ASSERT_GE(ys.size(), 3u);
+  EXPECT_LT(ys[0], ys[1] - 50) << "the first point (5 minutes) is not the high one";
+  for (size_t k = 2; k < ys.size(); ++k) EXPECT_EQ(ys[k], ys[1]) << k;
 }
 
 TEST(ReportPageTest, DifferencesSayWhichWayAndHowManyRunsReachedIt) {
