@@ -419,6 +419,23 @@ TEST(ReportPageTest, IncomeAtFiveMinutesCountsEverythingEarnedSinceTheStart) {
   for (size_t k = 2; k < ys.size(); ++k) EXPECT_EQ(ys[k], ys[1]) << k;
 }
 
+TEST(ReportPageTest, NoTwoTicksOfALevelAxisReadTheSame) {
+  // A track that reaches level 1: its axis steps by halves, and each step reads as itself.
+  std::vector<RunResult> runs;
+  for (unsigned long long seed = 1; seed <= 3; ++seed) runs.push_back(HandRun("", seed, {{"CoinLevel 1", 30}}));
+  const std::string page = ReportPage(ReportData(std::move(runs)), {"report", 1200});
+  const std::string chart = Chart(page, "Coin multiplier");
+  ASSERT_FALSE(chart.empty());
+  std::vector<std::string> labels;
+  const std::regex tick("text-anchor=\"end\">([^<]*)</text>");
+  for (auto it = std::sregex_iterator(chart.begin(), chart.end(), tick); it != std::sregex_iterator(); ++it)
+    labels.push_back((*it)[1]);
+  ASSERT_GE(labels.size(), 3u);
+  std::vector<std::string> sorted = labels;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) << ::testing::PrintToString(labels);
+}
+
 TEST(ReportPageTest, DifferencesSayWhichWayAndHowManyRunsReachedIt) {
   // Three seeds on two files: the power house 60 s later on the other file, the ship line
   // 30 s earlier, the plane line never, the coin level only there, the robot the same.
