@@ -55,6 +55,8 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
                                       wiring(UIRefs::kPowerHousePanel, balance.powerHouseIntake + Vec3(0, 0, 6)));
     if (!core.gameManager->dollarSign)
       Log::Error("MainScene: GameManager has no dollarSign; power house pop-ups stay off");
+    else
+      DressDollarSign(w, *core.gameManager->dollarSign);
 
     InteractionLinks links = InteractionLinksFrom(core);
     links.yard = &scene.yard;
