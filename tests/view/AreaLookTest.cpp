@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -21,6 +22,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "powerhouse/PHManager.h"
@@ -215,6 +217,18 @@ TEST_F(AreaLookTest, PricesInTheWorldShowACoin) {
     ExpectShows(point, "coin", Seen("coin"), 60);
     Shot(std::string("locked-") + point);
   }
+}
+
+// The look-only parts name their models as the rest do: each model a window's world asks for
+// is a file, or the part would be drawn as the plain box under it.
+TEST_F(AreaLookTest, EveryModelTheWindowsWorldAsksForIsAFile) {
+  std::set<std::string> names;
+  for (const MeshRenderer* r : world_->FindObjectsOfType<MeshRenderer>(true))
+    if (!r->mesh.empty()) names.insert(r->mesh);
+  for (const char* look : {"crusher_jaw", "dollar_sign", "coin"}) EXPECT_EQ(names.count(look), 1u) << look;
+  for (const std::string& name : names)
+    EXPECT_TRUE(std::filesystem::is_regular_file(ModelLibrary::PathOf(ModelLibrary::DefaultFolder(), name)))
+        << "no model file for '" << name << "'";
 }
 
 }  // namespace
