@@ -9,16 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "content/CraneLine.h"
 #include "content/MainScene.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/WorldText.h"
+#include "shipyard/CraneManager.h"
+#include "shipyard/References.h"
 #include "support/MainSceneLoad.h"
 #include "support/WorldTest.h"
 
@@ -126,6 +130,94 @@ TEST_F(PlaceLayoutTest, NoRoadRunsUnderABuilding) {
       EXPECT_EQ(Footprint(road->bounds()).Overlap(Footprint(b->bounds())), 0.0f)
           << road->gameObject().name << " runs under " << b->transform().parent()->name() << "/"
           << b->gameObject().name;
+}
+
+// A vehicle line's berth lies midway between its two cranes, and its vehicles wait, come in
+// and go out level with the berth (ships on the water, planes on the apron).
+TEST_F(PlaceLayoutTest, VehiclesKeepLevelWithTheBerthMidwayBetweenTheCranes) {
+  for (const CraneLine* line :
+       {static_cast<const CraneLine*>(&scene->ship), static_cast<const CraneLine*>(&scene->plane)}) {
+    const Transform& parent = *line->itemsParent;
+    SCOPED_TRACE(parent.name());
+    ASSERT_EQ(line->cranes.size(), 2u);
+    std::optional<Vec3> berth;
+    for (const Ref<Transform>& item : line->queue) {
+      ASSERT_TRUE(item);
+      EXPECT_NEAR(item->localPosition().y, 0, 1e-3f) << item->name() << " waits off the berth's level";
+      std::vector<const TransformTrack*> ways;
+      for (const AnimatorState& state : item->gameObject().GetComponent<Animator>()->states) {
+        const TransformTrack* track = state.clip ? state.clip->FindTrack("") : nullptr;
+        if (!track || track->position.size() < 2) continue;
+        for (const VectorKey& key : track->position)
+          EXPECT_NEAR(key.value.y, 0, 1e-3f) << item->name() << " " << state.name << " climbs or sinks";
+        ways.push_back(track);
+      }
+      // The berth: where the way in ends and the way out starts.
+      for (const TransformTrack* in : ways)
+        for (const TransformTrack* out : ways)
+          if (in != out && glm::length(in->position.back().value - out->position.front().value) < 1e-3f)
+            berth = in->position.back().value;
+    }
+    ASSERT_TRUE(berth.has_value()) << "no way in ends where a way out starts";
+    const Vec3 at = parent.TransformPoint(*berth);
+    const Vec3 a = line->cranes[0]->transform().position(), b = line->cranes[1]->transform().position();
+    const Vec3 middle = (a + b) * 0.5f;
+    EXPECT_NEAR(middle.x, at.x, 0.25f);
+    EXPECT_NEAR(middle.z, at.z, 0.25f);
+    EXPECT_GT(glm::length(Vec2(a.x - b.x, a.z - b.z)), 4.0f) << "the cranes stand either side, apart";
+  }
+}
+
+// Each vehicle's parts lie along its body, its splashes along both sides at the waterline,
+// and its wake trails behind.
+TEST_F(PlaceLayoutTest, EveryVehiclesPartsLieAlongItsBodyAndItsSplashesAlongItsSides) {
+  // A renderer's box in the item's space (parts start inactive, so from the local bounds).
+  const auto inItem = [](const Transform& item, const GameObject& g) {
+    const MeshRenderer* r = g.GetComponent<MeshRenderer>();
+    EXPECT_NE(r, nullptr) << g.name;
+    return r ? r->localBounds().Transformed(item.worldToLocalMatrix() * g.transform().localToWorldMatrix()) : Bounds{};
+  };
+  int items = 0;
+  for (const CraneLine* line :
+       {static_cast<const CraneLine*>(&scene->ship), static_cast<const CraneLine*>(&scene->plane)}) {
+    std::vector<Ref<Transform>> all = line->templates;
+    all.insert(all.end(), line->queue.begin(), line->queue.end());
+    for (const Ref<Transform>& item : all) {
+      SCOPED_TRACE(item->name());
+      const Transform* bodyT = item->Find("Hull") ? item->Find("Hull") : item->Find("Fuselage");
+      ASSERT_NE(bodyT, nullptr);
+      const Bounds body = inItem(*item, bodyT->gameObject());
+      const auto* refs = item->gameObject().GetComponent<ShipDevelopment::References>();
+      ASSERT_NE(refs, nullptr);
+      ASSERT_FALSE(refs->parts.empty());
+      float across = 0;
+      for (const Ref<GameObject>& part : refs->parts) {
+        const Bounds b = inItem(*item, *part);
+        across += b.center.x / static_cast<float>(refs->parts.size());
+        EXPECT_GE(b.center.z, body.min().z) << part->name << " lies past the stern";
+        EXPECT_LE(b.center.z, body.max().z) << part->name << " lies past the bow";
+        const bool hidden =
+            glm::all(glm::greaterThanEqual(b.min(), body.min())) && glm::all(glm::lessThanEqual(b.max(), body.max()));
+        EXPECT_FALSE(hidden) << part->name << " is sunk inside the body";
+      }
+      EXPECT_NEAR(across, body.center.x, 0.05f) << "the parts are not balanced about the body's centre line";
+      int port = 0, starboard = 0;
+      for (const Ref<ParticleEffect>& splash : refs->splashParticles) {
+        const Vec3 at = item->worldToLocalMatrix() * Vec4(splash->transform().position(), 1);
+        (at.x < body.center.x ? port : starboard)++;
+        EXPECT_NEAR(std::abs(at.x - body.center.x), body.extents.x, 0.5f) << "a splash away from the side";
+        EXPECT_TRUE(at.z >= body.min().z && at.z <= body.max().z) << "a splash off the length of the body";
+        EXPECT_LE(at.y, body.min().y + 0.5f) << "a splash above the waterline";
+      }
+      EXPECT_LE(std::abs(port - starboard), 1) << "splashes all down one side";
+      for (const Ref<ParticleEffect>& wake : refs->followParticles) {
+        const Vec3 at = item->worldToLocalMatrix() * Vec4(wake->transform().position(), 1);
+        EXPECT_LT(at.z, body.min().z) << "the wake does not trail behind";
+      }
+      ++items;
+    }
+  }
+  EXPECT_GT(items, 4);
 }
 
 // Prices and labels in the world read on a phone: at least 24 px high on a 1080 x 1920

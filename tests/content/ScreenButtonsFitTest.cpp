@@ -149,5 +149,39 @@ TEST(SideSceneHeaderFitTest, HeaderStaysClearOfThePauseButtonAtEveryWindowSize) 
   }
 }
 
+// The header's texts sit inside their cards, the hint centred across its own, and the back
+// button below the cards, at every window size.
+TEST(SideSceneHeaderFitTest, TextsSitInsideTheirCardsAndTheBackButtonBelowThem) {
+  for (const Vec2 pixels : kWindows) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(pixels.x)) + " x " + std::to_string(static_cast<int>(pixels.y)));
+    WorldOptions options;
+    options.shownInWindow = true;
+    options.screenSize = view::UiScreenFor(pixels);
+    World world(std::move(options));
+    RegisterSideScenes(world.scenes());
+    world.LoadSceneNow(kTrashSceneIndex);
+    world.StepFrames(1);
+    const auto rectOf = [&](const char* name) {
+      GameObject* obj = world.FindByPath(std::string("HeaderCanvas/") + name);
+      EXPECT_NE(obj, nullptr) << name;
+      return obj ? RectTransform::ScreenRectOf(*obj) : Rect{};
+    };
+    const auto inside = [](const Rect& in, const Rect& out) {
+      return in.min.x >= out.min.x && in.min.y >= out.min.y && in.max.x <= out.max.x && in.max.y <= out.max.y;
+    };
+    const Rect header = rectOf("HeaderCard"), hintCard = rectOf("HintCard");
+    // Upright the header's card holds both texts; otherwise the hint has a card of its own.
+    const Rect hintHome = hintCard.size().x > 0 ? hintCard : header;
+    const Rect title = rectOf("Title"), hint = rectOf("Hint"), back = rectOf("BackButton");
+    EXPECT_TRUE(inside(title, header)) << "the title runs off its card";
+    EXPECT_TRUE(inside(hint, hintHome)) << "the hint runs off its card";
+    EXPECT_NEAR(hint.center().x, hintHome.center().x, 0.5f) << "the hint is off the middle of its card";
+    for (const Rect& card : {header, hintCard})
+      if (card.size().x > 0) {
+        EXPECT_LT(back.max.y, card.min.y) << "the back button is not below the cards";
+      }
+  }
+}
+
 }  // namespace
 }  // namespace fy

@@ -216,6 +216,37 @@ TEST_F(CrusherSceneManagerTest, ASpeedLevelChargesThePriceThePanelShowedAndOnlyO
   EXPECT_FALSE(PanelButton(UIRefs::TaskSpecificUI::kSpeedButton).interactable);
 }
 
+/// Which of the panel's two upgrades a coin-edge case looks at: its button and price text.
+struct PriceEdgeCase {
+  const char* name;
+  int button;
+  int priceText;
+};
+
+class CrusherPriceEdgeTest : public CrusherSceneManagerTest, public ::testing::WithParamInterface<PriceEdgeCase> {};
+
+TEST_P(CrusherPriceEdgeTest, TheButtonWakesOnTheFrameTheCoinsReachItsPrice) {
+  BuildBase(State::tutorialEnd, 0);
+  Yard();
+  StepFrames(1);
+  Manager().OpenCrusherPanel(0);
+  const int price = std::stoi(PanelText(GetParam().priceText).text);
+  ASSERT_GT(price, 1);
+  CoinsManager::instance->IncreaseCoins(price - 1);
+  StepFrames(1);
+  EXPECT_FALSE(PanelButton(GetParam().button).interactable) << "one coin short of " << price;
+  CoinsManager::instance->IncreaseCoins(1);
+  StepFrames(1);
+  EXPECT_TRUE(PanelButton(GetParam().button).interactable) << "exactly " << price;
+}
+
+INSTANTIATE_TEST_SUITE_P(Upgrades, CrusherPriceEdgeTest,
+                         ::testing::Values(PriceEdgeCase{"Level", UIRefs::TaskSpecificUI::kLevelButton,
+                                                         UIRefs::TaskSpecificUI::kLevelButtonPriceText},
+                                           PriceEdgeCase{"Speed", UIRefs::TaskSpecificUI::kSpeedButton,
+                                                         UIRefs::TaskSpecificUI::kSpeedButtonPriceText}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 /// The crusher level a purchase starts from (the top is 3 of 0..3).
 class CrusherLevelPriceTest : public CrusherSceneManagerTest, public ::testing::WithParamInterface<int> {};
 

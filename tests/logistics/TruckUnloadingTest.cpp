@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "YardTestKit.h"
 #include "logistics/TruckUnloading.h"
@@ -66,6 +67,33 @@ TEST_F(TruckUnloadingTest, HaltsAQuarterSecondPerBlockThrowsThemOneByOneAndClose
   EXPECT_FALSE(TriggerOf(area).enabled());
   RunSeconds(0.4);
   EXPECT_TRUE(TriggerOf(area).enabled()) << "the trigger opens again 20 s after the unload began";
+}
+
+// A thrown block is melted where it lands: each one is gone three seconds after it leaves the
+// bed, and not a frame before.
+TEST_F(TruckUnloadingTest, EachThrownBlockIsGoneThreeSecondsAfterItLeavesTheBed) {
+  BuildBase(State::crusherClicked);
+  Intake(Type::vehicleDeliever);
+  TransportTruck& truck = Loaded("Truck", -10, 4, Type::vehicleDeliever);
+  const std::vector<Ref<GameObject>> load(truck.PyramidStackTrash.begin(), truck.PyramidStackTrash.end());
+  std::vector<double> left(load.size(), -1), gone(load.size(), -1);
+  for (int frame = 0; frame < 60 * 12; ++frame) {
+    StepFrames(1);
+    const double now = world().time().gameTime;
+    for (size_t k = 0; k < load.size(); ++k) {
+      if (!load[k]) {
+        if (gone[k] < 0) gone[k] = now;
+      } else if (left[k] < 0 && load[k]->transform().parent() == nullptr) {
+        left[k] = now;
+      }
+    }
+  }
+  const double frame = 1.0 / 60;
+  for (size_t k = 0; k < load.size(); ++k) {
+    ASSERT_GE(left[k], 0) << "block " << k << " never left the bed";
+    ASSERT_GE(gone[k], 0) << "block " << k << " lies there for good";
+    EXPECT_NEAR(gone[k] - left[k], 3.0, 1.5 * frame) << "block " << k;
+  }
 }
 
 // A truck's body and the blocks on its bed may enter the intake in one physics step: only

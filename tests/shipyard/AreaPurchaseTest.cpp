@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "core/InGameUIManager.h"
@@ -163,6 +164,52 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<Area, TapCase>>& info) {
       return std::string(AreaName(std::get<0>(info.param))) + std::get<1>(info.param).name;
     });
+
+/// A purchase's coins fly out of the bank and land on the area bought, whichever line it is.
+class AreaCoinFlightTest : public ProductionAreaPurchaseTest, public ::testing::WithParamInterface<Area> {
+ protected:
+  const GameObject* Target(Area a) {
+    switch (a) {
+      case Area::PowerHouse: return power.manager->areaToUnlock.get();
+      case Area::Ship: return ship.manager->shipGamePlay.get();
+      case Area::Plane: return plane.manager->PlaneGamePlay.get();
+    }
+    return nullptr;
+  }
+};
+
+TEST_P(AreaCoinFlightTest, TheBoughtAreaDrawsItsCoinsFromTheBank) {
+  const Area area = GetParam();
+  core.startingCoins = PriceOf(area);
+  BuildScene();
+  const AreaView v = View(area);
+  const GameObject* target = Target(area);
+  ASSERT_NE(target, nullptr);
+  const Vec3 to = target->transform().position();
+  const Vec3 bank = FXManager::instance->bank->position();
+  ASSERT_GT(glm::length(Vec2(to.x - bank.x, to.z - bank.z)), 2.0f) << "the fixture's bank stands apart from the area";
+  Press(v);
+  StepFrames(1);
+  Release(v);
+  ASSERT_TRUE(world().store().HasKey(v.key));
+  // Where the flying coins come closest to the area, over the whole flight.
+  float nearest = 1e9f;
+  int flying = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    StepFrames(1);
+    for (const Ref<GameObject>& coin : FXManager::instance->worldCoins) {
+      if (!coin || !coin->activeSelf()) continue;
+      ++flying;
+      const Vec3 at = coin->transform().position();
+      nearest = std::min(nearest, glm::length(Vec2(at.x - to.x, at.z - to.z)));
+    }
+  }
+  EXPECT_GT(flying, 0) << "no coin left the bank";
+  EXPECT_LT(nearest, 0.5f) << "the coins never reached the area";
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, AreaCoinFlightTest, ::testing::Values(Area::PowerHouse, Area::Ship, Area::Plane),
+                         [](const auto& info) { return std::string(AreaName(info.param)); });
 
 TEST_F(ProductionAreaPurchaseTest, APlayersTapOnTheLockedSignBuysTheShipArea) {
   core.startingCoins = 20000;
