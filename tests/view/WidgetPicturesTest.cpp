@@ -93,7 +93,7 @@ const Placed kCard{{600, 780}, {400, 320}};
 const Placed kCaption{{60, 560}, {440, 100}};
 const Placed kCoin{{60, 240}, {160, 160}};
 const Placed kEmpty{{300, 240}, {200, 160}};
-const Placed kUnder{{0, -70}, {400, 60}};     // a caption hung under the key, from its bottom left
+const Placed kUnder{{0, -70}, {400, 60}};  // a caption hung under the key, from its bottom left
 const Placed kLeft{{560, 640}, {440, 60}};
 const Placed kRight{{560, 570}, {440, 60}};
 const Placed kWrapped{{300, 420}, {220, 120}};
