@@ -119,6 +119,16 @@ TEST_F(MoversTest, ARollerTurnsItsSurfaceAtTheTangentSpeed) {
   EXPECT_TRUE(roller->rb->isKinematic);
 }
 
+TEST_F(MoversTest, ARotatorTowardATagNoObjectCarriesStaysAsItIs) {
+  Rotator& r = Put<Rotator>("Turret");
+  r.rotateType = Rotator::RotateType::rotateTowardsTarget;
+  r.targetTag = "Nobody";
+  const Quat before = r.transform().rotation();
+  StepFrames(5);  // nothing to look at: it neither turns nor falls over
+  EXPECT_EQ(r.target.get(), nullptr);
+  EXPECT_LT(math::Angle(r.transform().rotation(), before), 1e-4f);
+}
+
 TEST_F(MoversTest, AHalfRotatorSwingsRightNineFramesThenLeftEighteen) {
   Rotator& r = Put<Rotator>("Lamp");
   r.rotateType = Rotator::RotateType::halfRotation;

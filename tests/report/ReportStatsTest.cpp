@@ -434,6 +434,9 @@ TEST(ReportPageTest, NoTwoTicksOfALevelAxisReadTheSame) {
   std::vector<std::string> sorted = labels;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) << ::testing::PrintToString(labels);
+  // The upgrade charts share the one legend above them: a small chart draws none of its own.
+  EXPECT_EQ(chart.find("stroke-width=\"3\""), std::string::npos);
+  EXPECT_NE(page.find("<title>legend of the upgrade charts</title>"), std::string::npos);
 }
 
 TEST(ReportPageTest, DifferencesSayWhichWayAndHowManyRunsReachedIt) {

@@ -22,6 +22,31 @@ TEST(InputTest, PressAndReleaseFedTogetherSpanTwoFrames) {
   EXPECT_FALSE(in.pointerWentUp());
 }
 
+TEST(InputTest, TwoTapsFedTogetherTakeAFrameForEachEdge) {
+  Input in;
+  in.FeedPointerDown({1, 1});
+  in.FeedPointerUp();
+  in.FeedPointerDown({5, 5});
+  in.FeedPointerUp();
+  struct {
+    bool down, up, held;
+    Vec2 at;
+  } frames[] = {{true, false, true, {1, 1}},
+                {false, true, false, {1, 1}},  // the second press waits out the release
+                {true, false, true, {5, 5}},
+                {false, true, false, {5, 5}},
+                {false, false, false, {5, 5}}};
+  int frame = 0;
+  for (const auto& f : frames) {
+    in.Sample();
+    ++frame;
+    EXPECT_EQ(in.pointerWentDown(), f.down) << "frame " << frame;
+    EXPECT_EQ(in.pointerWentUp(), f.up) << "frame " << frame;
+    EXPECT_EQ(in.pointerHeld(), f.held) << "frame " << frame;
+    EXPECT_EQ(in.pointerPosition(), f.at) << "frame " << frame;
+  }
+}
+
 TEST(InputTest, StrayReleaseIsDropped) {
   Input in;
   in.FeedPointerUp();
