@@ -10,7 +10,7 @@ import math
 import os
 import sys
 
-from glb import Mesh, Node, write_glb
+from glb import Mesh, Node, _orient, write_glb
 
 # One palette for the whole game: warm industrial colours over a soft green land.
 ORANGE = (0.93, 0.55, 0.13)
@@ -35,6 +35,8 @@ LEAF = (0.30, 0.55, 0.25)
 LEAF_DARK = (0.22, 0.42, 0.20)
 LAMP = (1.0, 0.92, 0.65)
 HULL_RED = (0.62, 0.14, 0.12)
+GOLD = (0.98, 0.76, 0.16)
+GOLD_DARK = (0.78, 0.55, 0.08)
 
 MODELS = {}
 
@@ -50,6 +52,44 @@ def wheel(name, at, radius, width):
     m.prism((0, 0, 0), radius * 0.5, width * 0.8, RIM, sides=8, axis="x")
     m.box((0, 0, 0), (width * 0.9, radius * 0.18, radius * 0.9), STEEL_DARK)  # spokes read the turn
     return Node(name, m, at)
+
+
+def _slab(m, pts, z0, z1, rgb, side_rgb=None):
+    """A convex polygon `pts` (x, y) extruded from z0 to z1: one closed, outward-wound shell."""
+    s = Mesh()
+    s.poly([(x, y, z0) for x, y in pts], rgb)
+    s.poly([(x, y, z1) for x, y in pts], rgb)
+    for i in range(len(pts)):
+        (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
+        s.poly([(ax, ay, z0), (bx, by, z0), (bx, by, z1), (ax, ay, z1)], side_rgb or rgb)
+    cx = sum(p[0] for p in pts) / len(pts)
+    cy = sum(p[1] for p in pts) / len(pts)
+    m.add(_orient(s, (cx, cy, (z0 + z1) / 2)))
+
+
+def _arc(m, centre, r0, r1, a0, a1, steps, z0, z1, rgb, side_rgb=None):
+    """A thick arc of a ring from angle a0 to a1 (degrees), one convex slab per step."""
+    for k in range(steps):
+        t0 = math.radians(a0 + (a1 - a0) * k / steps)
+        t1 = math.radians(a0 + (a1 - a0) * (k + 1) / steps)
+        pts = [(centre[0] + r * math.cos(t), centre[1] + r * math.sin(t)) for r, t in ((r0, t0), (r1, t0), (r1, t1), (r0, t1))]
+        _slab(m, pts, z0, z1, rgb, side_rgb)
+
+
+def _dollar(m, z0, z1, rgb, side_rgb=None, at=(0, 0), size=1.0):
+    """An extruded "$", 1.0 high and 0.62 wide at size 1, centred on `at`, facing -Z and +Z."""
+    x0, y0 = at
+    r0, r1 = 0.145 * size, 0.245 * size
+    up, down = (x0, y0 + 0.2 * size), (x0, y0 - 0.2 * size)
+    # The S: the upper bowl from its open end at the upper right over the top and down the
+    # left to the waist; the lower bowl from the waist round the right to the lower left.
+    _arc(m, up, r0, r1, 25, 270, 8, z0, z1, rgb, side_rgb)
+    _arc(m, down, r0, r1, 90, -155, 8, z0, z1, rgb, side_rgb)
+    # The stroke through it, showing above and below the S.
+    w = 0.05 * size
+    for lo, hi in ((0.43, 0.52), (-0.52, -0.43)):
+        _slab(m, [(x0 - w, y0 + lo * size), (x0 + w, y0 + lo * size), (x0 + w, y0 + hi * size), (x0 - w, y0 + hi * size)],
+              z0, z1, rgb, side_rgb)
 
 
 # ---- tap plots ----------------------------------------------------------------------------
@@ -88,22 +128,94 @@ def crusher_bay():
     return [Node("Bay", m)]
 
 
+# The hall's side walls step down toward the viewing point, so the line stays in sight.
+HALL_STEPS = ((-22, -16, 1.2), (-16, -10, 1.6), (-10, -4, 3.0), (-4, 2, 4.6), (2, 8, 6.4), (8, 22, 8.0))
+CORRUGATED = (0.55, 0.58, 0.62)
+
+
+def _hall_side(m, x, outward):
+    """One long wall at `x`: brick plinth, steel cladding stepping down toward the front, a
+    band of windows where it stands tall, and a column at every step."""
+    w, h = 16.0, 8.0
+    for z0, z1, top in HALL_STEPS:
+        zc, length = (z0 + z1) / 2, z1 - z0
+        plinth = min(top, 1.2)
+        m.box((x, -h / 2 + plinth / 2, zc), (0.3, plinth, length), BRICK)
+        if top > plinth:
+            m.box((x, -h / 2 + (plinth + top) / 2, zc), (0.24, top - plinth, length), CORRUGATED)
+            m.box((x + outward * 0.13, -h / 2 + plinth + 0.15, zc), (0.04, 0.3, length), STEEL)  # a rail outside
+        if top >= 4.6:
+            for k in range(int(length // 3)):
+                zw = z0 + 1.5 + 3 * k
+                m.box((x + outward * 0.02, -h / 2 + top - 1.6, zw), (0.3, 1.3, 2.2), STEEL_DARK)
+                m.box((x + outward * 0.03, -h / 2 + top - 1.6, zw), (0.3, 1.1, 2.0), GLASS)
+        if top < h:
+            m.box((x, -h / 2 + top + 0.1, zc), (0.4, 0.2, length), STEEL_DARK)  # the cap on top
+        m.box((x, -h / 2 + top / 2, z0 + 0.2), (0.4, top, 0.4), STEEL_DARK)  # a column
+    m.box((x, 0, d_hall() / 2 - 0.2), (0.4, h, 0.4), STEEL_DARK)
+
+
+def d_hall():
+    return 44.0
+
+
 @model
 def factory_hall():
-    """16 x 8 x 44: the car factory's hall, its far wall with windows, low side walls and columns."""
-    w, h, d = 16.0, 8.0, 44.0
+    """16 x 8 x 44: the car factory's hall. A brick far wall with windows and the door the
+    cars leave by; long walls that step down toward the front; roof beams across the top and
+    a roof over the back of each side bay, open over the line."""
+    w, h, d = 16.0, 8.0, d_hall()
     m = Mesh()
     # No floor of its own: the factory's floor lies a little lower, level with the belts' tops.
-    m.box((0, 0, d / 2 - 0.15), (w, h, 0.3), BRICK)
-    for x in (-5, 0, 5):
-        m.box((x, 1.0, d / 2 - 0.32), (3.0, 2.2, 0.05), GLASS)
-    m.box((0, -1.5, d / 2 - 0.32), (5.0, 4.0, 0.05), STEEL_DARK)  # the loading door
-    m.box((0, h / 2 - 0.2, d / 2 - 0.3), (w, 0.4, 0.6), ROOF)
-    for x in (-w / 2 + 0.2, w / 2 - 0.2):
-        m.box((x, -h / 2 + 0.7, 0), (0.25, 1.2, d), BRICK_DARK)  # low side walls
-        for z in range(-21, 23, 6):
-            m.box((x, 0, z), (0.3, h, 0.3), STEEL_DARK)  # hall columns
-    return [Node("Hall", m)]
+    door_w, door_h = 3.6, 3.6
+    zf = d / 2 - 0.15
+    for x0, x1 in ((-w / 2, -door_w / 2), (door_w / 2, w / 2)):
+        m.box(((x0 + x1) / 2, 0, zf), (x1 - x0, h, 0.3), BRICK)
+    m.box((0, door_h / 2, zf), (door_w, h - door_h, 0.3), BRICK)  # over the door
+    for x in (-door_w / 2 - 0.1, door_w / 2 + 0.1):  # the door's frame
+        m.box((x, -h / 2 + door_h / 2, zf - 0.2), (0.2, door_h, 0.2), YELLOW)
+    m.box((0, -h / 2 + door_h + 0.1, zf - 0.2), (door_w + 0.4, 0.2, 0.2), YELLOW)
+    m.box((0, -h / 2 + door_h + 0.45, zf - 0.3), (door_w, 0.5, 0.3), STEEL_DARK)  # the rolled-up shutter
+    for x in (-5.4, 5.4):
+        m.box((x, 0.6, zf - 0.17), (3.0, 2.6, 0.05), STEEL_DARK)
+        m.box((x, 0.6, zf - 0.2), (2.7, 2.3, 0.05), GLASS)
+        m.box((x, 0.6, zf - 0.23), (0.08, 2.3, 0.05), STEEL_DARK)
+    m.box((0, h / 2 - 0.2, zf - 0.15), (w, 0.4, 0.6), ROOF)
+    _hall_side(m, -w / 2 + 0.2, -1)
+    _hall_side(m, w / 2 - 0.2, 1)
+    roof = Mesh()
+    for z in range(-9, 22, 6):  # beams across the top, between the robot pairs as seen from the front
+        roof.box((0, h / 2 - 0.15, z), (w, 0.3, 0.25), STEEL_DARK)
+        for x in (-6, -3, 3, 6):
+            roof.box((x, h / 2 - 0.45, z), (0.12, 0.6, 0.12), STEEL_DARK)
+    for side in (-1, 1):  # the side bays' roofs over the back, cut away over the line
+        roof.box((side * 6.5, h / 2 - 0.05, 12), (3.0, 0.1, 20.0), ROOF)
+        for k in range(7):
+            roof.box((side * 6.5, h / 2 - 0.06, 3 + 3 * k), (3.0, 0.1, 0.12), STEEL_DARK)
+        roof.box((side * 5.0, h / 2 - 0.15, 12), (0.2, 0.3, 20.0), YELLOW)  # the cut edge
+    return [Node("Hall", m), Node("Roof", roof)]
+
+
+@model
+def hall_roof():
+    """The hall's roof trusses over the line, drawn above the hall (its eaves on the hall's top
+    beams, its middle 16 m along the line from the factory's origin): pitched top chords on
+    posts, purlins over the side bays, and the ceiling fan's hanger from the third truss's apex."""
+    m = Mesh()
+    rise, half = 2.4, 8.0
+    slope = math.degrees(math.atan2(rise, half))
+    for z in (-15, -9, -3, 3, 9, 15):
+        for side in (-1, 1):
+            m.box((side * half / 2, 0, z), (math.hypot(half, rise), 0.22, 0.22), STEEL_DARK,
+                  angles=(0, 0, -side * slope))
+            for k in (0.3, 0.6):  # posts from the eaves' beam up to the chord
+                y = -rise / 2 + rise * k
+                m.box((side * half * (1 - k), (y - rise / 2) / 2, z), (0.1, y + rise / 2, 0.1), STEEL)
+    for side in (-1, 1):  # purlins, clear of the line
+        m.box((side * 4, -0.02, 0), (0.15, 0.15, 30.4), STEEL)
+    m.prism((0, 0.55, -3), 0.04, 1.1, STEEL_DARK, sides=6)  # the fan's hanger down to its canopy
+    m.box((0, 1.0, -3), (0.3, 0.2, 0.3), STEEL_DARK, top=(0.2, 0.2))
+    return [Node("Trusses", m)]
 
 
 ASPHALT = (0.24, 0.25, 0.28)
@@ -163,7 +275,11 @@ def _slipway(water_w, side_rgb):
         for z in (-7, -5, -3, 3, 5):
             m.box((s * (w / 2 - 0.35), 0, z), (0.12, h, 0.3), side_rgb)
         m.box((s * (w / 2 - 0.15), h / 2 - 1.5, 0), (0.3, 3.0, 4.6), (0.50, 0.53, 0.57))  # over the doorway
-    _road_band(m, y + 0.24, w, -2.0, 2.0)  # the road's bridge over the slip
+    # The trucks' road over the quays only: over the water its lifting bridge carries it
+    # (built by the game, for the window), so a berthed ship never lies under asphalt.
+    for sx in (-1, 1):
+        m.box((sx * (water_w / 2 + q / 2), y + 0.24, 0), (q, 0.02, 4.0), ASPHALT)
+        m.box((sx * (water_w / 2 + q / 2), y + 0.252, 0), (1.6, 0.01, 0.2), (0.92, 0.88, 0.62))
     m.box((0, h / 2 - 1.5, d / 2 - 1.0), (w, 3.0, 2.0), side_rgb)  # the bridge
     m.box((0, h / 2 - 1.5, d / 2 - 2.02), (w - 1, 0.6, 0.05), YELLOW)
     # The slip's door: hanging strips from the bridge to the water, which the ships push
@@ -208,19 +324,57 @@ def hangar_apron():
 
 @model
 def crusher():
-    """2.2 x 1.4 x 1.6: a hopper on a machine body with jaws and a motor."""
-    body = Mesh()
-    body.box((0, -0.35, 0), (2.0, 0.7, 1.5), ORANGE)
-    body.box((0, -0.68, 0), (2.2, 0.06, 1.6), STEEL_DARK)
-    body.box((0, 0.35, 0), (2.2, 0.7, 1.6), ORANGE_DARK, top=(2.2, 1.6))
-    body.box((0, 0.45, 0), (1.7, 0.5, 1.2), (0.2, 0.2, 0.22), top=(1.9, 1.4))  # the mouth
-    for x in (-0.45, 0.45):
-        body.box((x, 0.25, 0), (0.25, 0.35, 1.1), STEEL, top=(0.08, 1.1))  # jaws
-    for x in (-1.0, 1.0):
-        body.prism((x * 1.0, -0.2, 0), 0.28, 0.12, STEEL, sides=10, axis="x")  # flywheels
-    body.box((0.7, -0.35, 0.76), (0.4, 0.3, 0.06), YELLOW)
-    body.box((-0.7, -0.35, 0.76), (0.4, 0.3, 0.06), YELLOW)
-    return [Node("Crusher", body)]
+    """3.4 x 2 x 2.4 (stretched taller with each level): a jaw crusher standing over the gap
+    between its belts. Legs to the ground, a body with the feed belt's inlet at -Z and the
+    chunk chute at +Z, flywheels either side, and an open hopper on top where the jaws (drawn
+    apart, they move) chew the scrap."""
+    m = Mesh()
+    for x in (-1.2, 1.2):
+        for z in (-0.75, 0.75):
+            m.box((x, -0.72, z), (0.22, 0.56, 0.22), STEEL_DARK)  # legs
+    m.box((0, -1.0 + 0.03, 0), (3.0, 0.06, 2.0), STEEL_DARK)  # the foot frame
+    m.box((0, -0.05, 0), (2.5, 0.9, 1.9), ORANGE)  # the body
+    m.box((0, -0.22, -0.96), (1.7, 0.4, 0.04), RUBBER)  # the inlet the feed belt runs into
+    m.box((0, -0.3, 0.96), (1.3, 0.3, 0.04), RUBBER)  # the chute to the chunk belt
+    for z in (-0.97, 0.97):
+        for k in range(6):  # hazard stripes along the body's rim
+            m.box((-1.04 + 0.42 * k, 0.33, z), (0.21, 0.12, 0.03), YELLOW if k % 2 == 0 else RUBBER)
+    # The hopper: four walls flaring out to the rim, round a dark pit.
+    m.box((0, 0.45, 0), (2.1, 0.1, 1.5), (0.12, 0.12, 0.13))
+    for x in (-1.1, 1.1):
+        m.box((x, 0.72, 0), (0.16, 0.56, 1.7), ORANGE_DARK, top=(0.16, 1.9))
+    for z in (-0.8, 0.8):
+        m.box((0, 0.72, z), (2.36, 0.56, 0.16), ORANGE_DARK, top=(2.5, 0.16))
+    for x in (-1.1, 1.1):
+        m.box((x, 0.98, 0), (0.2, 0.04, 1.9), YELLOW)  # the rim
+    # Flywheels on the shaft either side, and the motor that drives them.
+    for x in (-1.36, 1.36):
+        m.prism((x, 0.05, 0.1), 0.62, 0.12, STEEL, sides=14, axis="x")
+        m.prism((x * 1.04, 0.05, 0.1), 0.2, 0.1, STEEL_DARK, sides=8, axis="x")
+        m.box((x * 1.04, 0.05, 0.1), (0.1, 1.0, 0.12), STEEL_DARK)  # spokes
+        m.box((x * 1.04, 0.05, 0.1), (0.1, 0.12, 1.0), STEEL_DARK)
+    m.box((0.8, -0.68, 1.2 - 0.25), (0.7, 0.5, 0.4), BLUE)  # the motor, low at the back
+    return [Node("Crusher", m)]
+
+
+@model
+def crusher_jaw():
+    """0.4 x 1.2 x 1.1: one jaw plate of a crusher, its teeth along +X; the content mirrors
+    the second jaw to face the first across the mouth."""
+    m = Mesh()
+    m.box((-0.08, 0, 0), (0.24, 1.2, 1.1), STEEL_DARK)
+    m.box((-0.17, 0, 0), (0.06, 1.0, 0.9), YELLOW)  # the back plate
+    for z in (-0.35, 0.35):
+        m.box((-0.17, 0, z), (0.07, 1.1, 0.12), RUBBER)  # ribs on the back
+    teeth = Mesh()
+    for k in range(5):
+        y = -0.48 + 0.24 * k
+        # A wedge across the plate's face, its edge pointing into the mouth.
+        wedge = Mesh()
+        _slab(wedge, [(0.04, y - 0.11), (0.2, y), (0.04, y + 0.11)], -0.5, 0.5, STEEL, STEEL_DARK)
+        teeth.add(wedge)
+    m.add(teeth)
+    return [Node("Jaw", m)]
 
 
 @model
@@ -403,52 +557,192 @@ def scrap_pile():
 
 # ---- car factory ------------------------------------------------------------------------
 
+# The car is authored in its vehicle's own space: the belt's top at y = 0, +Z its front,
+# 1.5 wide and 3 long. The body stands with its hubs bare; each part the robots weld on has
+# a model of its own, drawn where it belongs on the finished car (see content/FactoryArea).
+CAR_WHEEL_X, CAR_WHEEL_Y, CAR_WHEEL_Z, CAR_WHEEL_R = 0.74, 0.28, 0.95, 0.28
+GRILLE = (0.18, 0.18, 0.20)
+CAR_DARK = (0.22, 0.22, 0.25)  # openings and the floor under the paint
+
+
+def _inset(m, quad, rgb, shrink=0.82, out=0.006, inside=(0, 0, 0)):
+    """A pane on a face: the quad drawn smaller toward its middle, lifted off the face."""
+    c = tuple(sum(p[i] for p in quad) / 4 for i in range(3))
+    a, b = [quad[1][i] - quad[0][i] for i in range(3)], [quad[2][i] - quad[0][i] for i in range(3)]
+    n = (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+    length = math.sqrt(sum(v * v for v in n)) or 1
+    n = tuple(v / length for v in n)
+    if sum(n[i] * (c[i] - inside[i]) for i in range(3)) < 0:
+        n = tuple(-v for v in n)
+    pts = [tuple(c[i] + (p[i] - c[i]) * shrink + n[i] * out for i in range(3)) for p in quad]
+    m.poly(pts, rgb)
+    m.poly(list(reversed(pts)), rgb)
+
+
+def _greenhouse(paint, glass, z0, z1, y0, y1, w0, w1, rake_front, rake_back):
+    """A cabin from z0 (back) to z1 (front) between y0 and y1: painted pillars and roof,
+    a pane on every side. `w0`/`w1` are its width at the sill and the roof; the rakes pull the
+    roof in from the front and back ends."""
+    b = [(-w0 / 2, y0, z0), (w0 / 2, y0, z0), (w0 / 2, y0, z1), (-w0 / 2, y0, z1)]
+    t = [(-w1 / 2, y1, z0 + rake_back), (w1 / 2, y1, z0 + rake_back), (w1 / 2, y1, z1 - rake_front),
+         (-w1 / 2, y1, z1 - rake_front)]
+    centre = (0, (y0 + y1) / 2, (z0 + z1) / 2)
+    cab = Mesh()
+    for f in ((b[0], b[1], b[2], b[3]), (t[3], t[2], t[1], t[0]), (b[0], t[0], t[1], b[1]), (b[1], t[1], t[2], b[2]),
+              (b[2], t[2], t[3], b[3]), (b[3], t[3], t[0], b[0])):
+        cab.poly(list(f), PAINT)
+    paint.tris.extend(_orient_mesh(cab, centre).tris)
+    for quad, shrink in (((b[2], b[3], t[3], t[2]), 0.84), ((b[0], b[1], t[1], t[0]), 0.8)):
+        _inset(glass, quad, GLASS, shrink, inside=centre)
+    for side in (0, 1):  # the side windows, a pillar between front and back pane
+        q = (b[0], b[3], t[3], t[0]) if side == 0 else (b[1], b[2], t[2], t[1])
+        mid_b = tuple((q[0][i] + q[1][i]) / 2 for i in range(3))
+        mid_t = tuple((q[2][i] + q[3][i]) / 2 for i in range(3))
+        _inset(glass, (q[0], mid_b, mid_t, q[3]), GLASS, 0.78, inside=centre)
+        _inset(glass, (mid_b, q[1], q[2], mid_t), GLASS, 0.78, inside=centre)
+
+
+def _orient_mesh(mesh, centre):
+    from glb import _orient
+    return _orient(mesh, centre)
+
+
+def _car_lower(paint, trim, dark, lights, front_to=1.5, bonnet=True, boot=True):
+    """The painted lower body with its wheel arches, sills, bumpers, lights and bare hubs."""
+    paint.box((0, 0.51, 0), (1.5, 0.38, 3.0), PAINT, top=(1.46, 2.94))  # 0.32 .. 0.70
+    if bonnet:
+        paint.box((0, 0.73, 1.08), (1.42, 0.06, 0.84), PAINT, top=(1.34, 0.8))
+    if boot:
+        paint.box((0, 0.73, -1.2), (1.42, 0.06, 0.58), PAINT, top=(1.36, 0.54))
+    dark.box((0, 0.25, 0), (1.36, 0.14, 1.2), CAR_DARK)  # the floor between the wheels
+    for x in (-1, 1):
+        for z in (-1, 1):
+            # A dark arch over each hub, the hub's brake disc and axle stub under it.
+            dark.box((x * 0.752, 0.46, z * CAR_WHEEL_Z), (0.02, 0.26, 0.66), CAR_DARK, top=(0.02, 0.42))
+            dark.prism((x * (CAR_WHEEL_X - 0.12), CAR_WHEEL_Y, z * CAR_WHEEL_Z), 0.14, 0.06, STEEL_DARK, sides=10,
+                       axis="x")
+            dark.prism((x * (CAR_WHEEL_X - 0.18), CAR_WHEEL_Y, z * CAR_WHEEL_Z), 0.05, 0.2, STEEL, sides=6, axis="x")
+        dark.box((x * 0.752, 0.51, -0.03), (0.02, 0.34, 1.12), CAR_DARK)  # the door opening
+    for z in (-1, 1):
+        trim.box((0, 0.3, z * 1.52), (1.5, 0.14, 0.08), STEEL_DARK)  # bumpers
+    lights.box((0, 0.5, 1.505), (0.6, 0.12, 0.02), GRILLE)
+    for x in (-0.52, 0.52):
+        lights.box((x, 0.55, 1.505), (0.32, 0.12, 0.03), LAMP)
+        lights.box((x, 0.56, -1.505), (0.3, 0.1, 0.03), RED)
+
+
+def _car_parts():
+    return Mesh(), Mesh(), Mesh(), Mesh(), Mesh()
+
+
+def _car_nodes(paint, trim, dark, lights, glass):
+    return [Node("PaintBody", paint), Node("TrimBumpers", trim), Node("Under", dark), Node("Lights", lights),
+            Node("Windows", glass)]
+
+
 @model
 def car_body():
-    """1.5 x 0.6 x 3: the painted lower body with bumpers, lights and four wheels."""
-    paint = Mesh()
-    paint.box((0, 0.05, 0), (1.5, 0.32, 3.0), PAINT, top=(1.45, 2.9))
-    paint.box((0, 0.23, 1.1), (1.44, 0.06, 0.75), PAINT, top=(1.36, 0.6))
-    trim = Mesh()
-    trim.box((0, -0.12, 1.5), (1.5, 0.14, 0.06), STEEL_DARK)
-    trim.box((0, -0.12, -1.5), (1.5, 0.14, 0.06), STEEL_DARK)
-    lights = Mesh()
-    for x in (-0.55, 0.55):
-        lights.box((x, 0.1, 1.5), (0.3, 0.1, 0.04), LAMP)
-        lights.box((x, 0.1, -1.5), (0.3, 0.1, 0.04), RED)
-    wheels = [wheel("Wheel%d" % i, (x, -0.12, z), 0.18, 0.16)
-              for i, (x, z) in enumerate((x, z) for z in (0.95, -0.95) for x in (-0.68, 0.68))]
-    return [Node("PaintBody", paint), Node("TrimBumpers", trim), Node("Lights", lights)] + wheels
+    """The saloon's body, 1.5 x 1.1 x 3.08 from y 0.18: lower body with bonnet and boot, a
+    glass cabin, lights; bare hubs and door openings where the tyres and doors go."""
+    paint, trim, dark, lights, glass = _car_parts()
+    _car_lower(paint, trim, dark, lights)
+    _greenhouse(paint, glass, -0.9, 0.62, 0.70, 1.24, 1.4, 1.16, 0.34, 0.26)
+    return _car_nodes(paint, trim, dark, lights, glass)
+
+
+@model
+def car_body_pickup():
+    """The pickup's body, 1.5 x 0.82 x 3.08 from y 0.18: the lower body with a bonnet, an
+    open bed at the back and a bare floor with the seats where the cabin is welded on."""
+    paint, trim, dark, lights, glass = _car_parts()
+    _car_lower(paint, trim, dark, lights, boot=False)
+    dark.box((0, 0.71, 0.07), (1.36, 0.02, 1.0), CAR_DARK)
+    dark.box((0, 0.84, -0.2), (1.0, 0.26, 0.3), RUBBER, top=(1.0, 0.22))  # the seats
+    dark.box((0, 0.8, 0.5), (1.2, 0.16, 0.14), RUBBER)  # the dashboard
+    for x in (-0.72, 0.72):
+        paint.box((x, 0.85, -1.0), (0.06, 0.3, 1.0), PAINT)  # bed sides
+    paint.box((0, 0.85, -1.49), (1.5, 0.3, 0.06), PAINT)  # tailgate
+    paint.box((0, 0.85, -0.51), (1.5, 0.3, 0.06), PAINT)
+    dark.box((0, 0.715, -1.0), (1.38, 0.02, 0.92), WOOD)  # the bed floor
+    return _car_nodes(paint, trim, dark, lights, glass)
+
+
+@model
+def car_body_van():
+    """The van's body, 1.5 x 1.42 x 3.08 from y 0.18: a tall box behind a short nose whose
+    engine bay stays open until the bonnet is welded on."""
+    paint, trim, dark, lights, glass = _car_parts()
+    _car_lower(paint, trim, dark, lights, bonnet=False, boot=False)
+    dark.box((0, 0.71, 1.08), (1.36, 0.02, 0.8), CAR_DARK)  # the engine bay
+    dark.box((0, 0.76, 1.05), (0.7, 0.12, 0.45), STEEL_DARK)  # the engine
+    _greenhouse(paint, glass, -1.5, 0.68, 0.70, 1.56, 1.5, 1.4, 0.42, 0.04)
+    for x in (-0.751, 0.751):
+        paint.box((x, 0.95, -0.9), (0.01, 0.04, 1.1), PAINT)
+    return _car_nodes(paint, trim, dark, lights, glass)
 
 
 @model
 def car_cabin():
-    """1.2 x 0.5 x 1.2: roof and windows."""
-    paint = Mesh()
-    paint.box((0, 0, 0), (1.2, 0.5, 1.2), PAINT, top=(1.0, 0.8))
-    glass = Mesh()
-    glass.box((0, 0.0, 0.5), (1.0, 0.36, 0.12), GLASS, angles=(-25, 0, 0))
-    glass.box((0, 0.0, -0.5), (1.0, 0.34, 0.12), GLASS, angles=(25, 0, 0))
-    for x in (-0.58, 0.58):
-        glass.box((x, 0.0, 0), (0.06, 0.32, 0.9), GLASS)
+    """The pickup's cabin, 1.4 x 0.54 x 1.06, welded on its floor: painted pillars and roof,
+    windscreen, back and side windows."""
+    paint, glass = Mesh(), Mesh()
+    _greenhouse(paint, glass, -0.53, 0.53, -0.27, 0.27, 1.4, 1.2, 0.3, 0.06)
     return [Node("PaintCabin", paint), Node("Windows", glass)]
 
 
 @model
 def car_door():
-    """0.08 x 0.45 x 0.7: a door panel with its window and handle."""
+    """0.04 x 0.36 x 1.12: a door skin with its handle and a seam, over its opening in the
+    body's side."""
     paint = Mesh()
-    paint.box((0, -0.07, 0), (0.08, 0.3, 0.7), PAINT)
-    glass = Mesh()
-    glass.box((0, 0.15, 0.02), (0.06, 0.15, 0.6), GLASS)
-    glass.box((0.02, -0.02, 0.2), (0.06, 0.03, 0.12), STEEL)
-    return [Node("PaintDoor", paint), Node("Window", glass)]
+    paint.box((0, 0, 0), (0.04, 0.36, 1.12), PAINT)
+    trim = Mesh()
+    trim.box((0.0, 0.1, -0.32), (0.05, 0.04, 0.16), STEEL)  # the handle
+    trim.box((0.0, -0.1, 0.0), (0.05, 0.015, 1.0), STEEL_DARK)  # the rubbing strip
+    return [Node("PaintDoor", paint), Node("Handle", trim)]
 
 
 @model
 def car_tyre():
-    """0.2 x 0.5 x 0.5 spare tyre fitted on the side."""
-    return [wheel("Wheel", (0, 0, 0), 0.25, 0.2)]
+    """0.2 x 0.56 x 0.56: a tyre on its rim with a hub cap and wheel nuts, bolted on a hub."""
+    m = Mesh()
+    r, w = CAR_WHEEL_R, 0.2
+    m.ring((0, 0, 0), r, r * 0.6, w, RUBBER, sides=12, axis="x")
+    m.prism((0, 0, 0), r * 0.62, w * 0.8, RIM, sides=10, axis="x")
+    m.prism((0, 0, 0), r * 0.22, w * 0.96, STEEL_DARK, sides=8, axis="x")  # the hub cap
+    m.box((0, 0, 0), (w * 0.9, r * 1.1, 0.05), STEEL_DARK)  # spokes read the turn
+    m.box((0, 0, 0), (w * 0.9, 0.05, r * 1.1), STEEL_DARK)
+    return [Node("Wheel", m)]
+
+
+@model
+def car_bonnet():
+    """1.42 x 0.07 x 0.84: a bonnet (or boot) lid, its top a little narrower, with a crease."""
+    paint = Mesh()
+    paint.box((0, 0, 0), (1.42, 0.07, 0.84), PAINT, top=(1.34, 0.8))
+    trim = Mesh()
+    trim.box((0, 0.036, -0.1), (0.5, 0.004, 0.5), (0.85, 0.85, 0.85))
+    return [Node("PaintLid", paint), Node("Crease", trim)]
+
+
+@model
+def car_seats():
+    """1.1 x 0.45 x 0.45: two front seats on a frame, inside the cabin."""
+    m = Mesh()
+    for x in (-0.28, 0.28):
+        m.box((x, -0.15, 0.05), (0.46, 0.12, 0.34), RUBBER)
+        m.box((x, 0.07, -0.16), (0.46, 0.32, 0.1), RUBBER, angles=(-10, 0, 0))
+    m.box((0, -0.2, 0), (1.1, 0.05, 0.45), STEEL_DARK)
+    return [Node("Seats", m)]
+
+
+@model
+def car_windshield():
+    """1.2 x 0.46 x 0.3: a raked windscreen in its frame."""
+    paint, glass = Mesh(), Mesh()
+    paint.box((0, 0, 0), (1.2, 0.06, 0.52), PAINT, angles=(-55, 0, 0))
+    glass.box((0, 0.0, 0.0), (1.08, 0.07, 0.44), GLASS, angles=(-55, 0, 0))
+    return [Node("PaintFrame", paint), Node("Glass", glass)]
 
 
 @model
@@ -505,6 +799,20 @@ def robot_welder():
     m.box((0, 0.1, -0.02), (0.04, 0.04, 0.12), RUBBER)  # the wire feed
     m.prism((0, 0, 0.19), 0.018, 0.02, ORANGE, sides=6, axis="z")
     return [Node("PaintHead", paint), Node("Torch", m)]
+
+
+@model
+def weld_glow():
+    """1 across: the welding arc's glow, a white-hot bead in an orange flare with sparks
+    flying off it (shown only while the torch burns)."""
+    m = Mesh()
+    m.sphere((0, 0, 0), 0.22, (1.0, 0.98, 0.85), rings=4, sides=8)
+    m.sphere((0, 0, 0), 0.34, LAVA_HOT, rings=4, sides=8, scale=(1, 0.8, 1))
+    for k in range(8):
+        a = 2 * math.pi * k / 8
+        m.box((0.36 * math.cos(a), 0.3 * math.sin(2 * a), 0.36 * math.sin(a)), (0.28, 0.04, 0.04), LAMP,
+              angles=(0, -math.degrees(a), 25 * math.sin(3 * a)))
+    return [Node("Glow", m)]
 
 
 @model
@@ -590,6 +898,68 @@ def chimney():
         m.prism((0, y, 0), 0.46, 0.18, WHITE, sides=10)
     m.prism((0, 1.9, 0), 0.47, 0.2, BRICK_DARK, sides=10)
     return [Node("Chimney", m)]
+
+
+@model
+def dollar_sign():
+    """1 x 1.1 x 0.3: a gold "$" standing upright, extruded 0.3 deep."""
+    m = Mesh()
+    _dollar(m, -0.15, 0.15, GOLD, GOLD_DARK)
+    return [Node("Dollar", m)]
+
+
+@model
+def coin():
+    """1 x 1 x 0.16: a gold coin standing on its edge, a raised rim and a "$" on both faces."""
+    m = Mesh()
+    m.prism((0, 0, 0), 0.43, 0.1, GOLD, sides=16, axis="z")
+    m.ring((0, 0, 0), 0.5, 0.42, 0.16, GOLD_DARK, sides=16, axis="z", side_rgb=GOLD)
+    _dollar(m, -0.075, -0.04, GOLD_DARK, GOLD_DARK, size=0.62)
+    _dollar(m, 0.04, 0.075, GOLD_DARK, GOLD_DARK, size=0.62)
+    return [Node("Coin", m)]
+
+
+@model
+def power_pole():
+    """0.6 x 8 x 2.4: a wooden power pole with a cross arm across the line (along Z) and
+    three insulators the cables hang from."""
+    m = Mesh()
+    m.prism((0, -0.3, 0), 0.17, 7.4, WOOD, sides=8, radius2=0.13)
+    m.box((0, -3.95, 0), (0.6, 0.1, 0.6), CONCRETE)
+    m.box((0, 3.2, 0), (0.22, 0.2, 2.4), (0.45, 0.3, 0.17))  # the cross arm
+    for z in (-0.7, 0.7):
+        m.box((0, 2.85, z * 0.6), (0.08, 0.6, 0.08), STEEL_DARK, angles=(-z * 50, 0, 0))  # braces
+    for z in (-1.05, 1.05):
+        m.prism((0, 3.42, z), 0.07, 0.26, WHITE, sides=6)
+    m.prism((0, 3.7, 0), 0.06, 0.6, STEEL_DARK, sides=6)  # the top wire's post
+    m.prism((0, 3.97, 0), 0.07, 0.06, WHITE, sides=6)
+    m.box((0, 2.2, 0.2), (0.24, 0.34, 0.12), YELLOW)  # the warning plate
+    return [Node("Pole", m)]
+
+
+@model
+def power_cable():
+    """1 x 0.85 x 2.16, stretched along X from pole to pole: the top wire and two side wires,
+    sagging between the poles' insulators."""
+    m = Mesh()
+    steps = 8
+    for z, top, sag in ((0.0, 0.0, 0.3), (-1.05, -0.45, 0.35), (1.05, -0.45, 0.35)):
+        for k in range(steps):
+            xa, xb = -0.5 + k / steps, -0.5 + (k + 1) / steps
+            ya = top - sag * (1 - (2 * xa) ** 2)
+            yb = top - sag * (1 - (2 * xb) ** 2)
+            _slab(m, [(xa, ya - 0.025), (xb, yb - 0.025), (xb, yb + 0.025), (xa, ya + 0.025)], z - 0.03, z + 0.03, RUBBER)
+    return [Node("Cable", m)]
+
+
+@model
+def power_spark():
+    """0.5 across: a bright pulse of power running along a cable."""
+    m = Mesh()
+    m.sphere((0, 0, 0), 0.22, LAMP, rings=4, sides=8)
+    for a in (0, 60, 120):
+        m.box((0, 0, 0), (0.5, 0.06, 0.06), YELLOW, angles=(0, a, 45))
+    return [Node("Spark", m)]
 
 
 @model
@@ -707,21 +1077,52 @@ def warehouse():
     return [Node("Warehouse", m)]
 
 
+def _loft(m, rings, rgb, sides=12):
+    """A round body through `rings` of (y, z offset, radius x, radius z), one convex shell a
+    step, so a body can taper and bend (a nose, a tail cone rising to the fin)."""
+    def ring(y, dz, rx, rz):
+        return [(rx * math.cos(2 * math.pi * (s + 0.5) / sides), y, dz + rz * math.sin(2 * math.pi * (s + 0.5) / sides))
+                for s in range(sides)]
+    for a, b in zip(rings, rings[1:]):
+        r0, r1 = ring(*a), ring(*b)
+        s = Mesh()
+        for k in range(sides):
+            t = (k + 1) % sides
+            s.poly([r0[k], r0[t], r1[t], r1[k]], rgb)
+        s.poly(r0, rgb)
+        if b[2] > 1e-6:
+            s.poly(r1, rgb)
+        m.add(_orient(s, (0, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2)))
+
+
 @model
 def fuselage():
-    """1.2 x 2 x 1.2 along Y (the content turns it to lie along Z): nose at +Y."""
+    """2.1 x 2 x 1.5 along Y (the content turns it to lie along Z, model -Z up): nose at +Y.
+    A round body 1.5 across with the wing roots either side (the wings join them), a pointed
+    nose with the cockpit's windscreen, a white band of cabin windows along each side, a door,
+    and a tail cone that rises to where the fin goes."""
     paint = Mesh()
-    paint.prism((0, -0.05, 0), 0.6, 1.5, PAINT, sides=12)
-    paint.prism((0, 0.8, 0), 0.6, 0.2, PAINT, sides=12, radius2=0.35)
-    paint.prism((0, -0.92, 0), 0.6, 0.24, PAINT, sides=12, radius2=0.25)
+    r = 0.75
+    _loft(paint, [(-0.5, 0, r, r), (0.55, 0, r, r), (0.75, 0.05, 0.6, 0.58), (0.9, 0.1, 0.34, 0.32),
+                  (1.0, 0.14, 0.06, 0.06)], PAINT)
+    _loft(paint, [(-1.0, -0.45, 0.1, 0.12), (-0.5, 0, r, r)], PAINT)
+    paint.box((0, 0.02, 0.12), (2.1, 0.3, 0.1), PAINT, top=(2.1, 0.22))  # the wing roots
+    trim = Mesh()
+    trim.box((0, 0.02, 0.55), (0.8, 0.42, 0.2), STEEL)  # the belly fairing under the roots
+    for x in (-0.728, 0.728):
+        trim.box((x, 0.02, -0.2), (0.03, 1.04, 0.22), WHITE)  # the window band
     glass = Mesh()
-    glass.prism((0, 0.96, 0), 0.35, 0.08, RUBBER, sides=12, radius2=0.1)
-    for k in range(7):
-        y = -0.6 + 0.2 * k
-        glass.box((0.59, y, -0.2), (0.04, 0.08, 0.1), GLASS)
-        glass.box((-0.59, y, -0.2), (0.04, 0.08, 0.1), GLASS)
-    glass.box((0, 0.82, -0.45), (0.5, 0.12, 0.12), GLASS)
-    return [Node("PaintFuselage", paint), Node("Windows", glass)]
+    for k in range(12):
+        y = -0.44 + 0.08 * k
+        for x in (-0.74, 0.74):
+            glass.box((x, y, -0.2), (0.03, 0.04, 0.12), GLASS)
+    for x in (-0.74, 0.74):
+        glass.box((x, 0.5, -0.1), (0.03, 0.06, 0.42), STEEL_DARK)  # the door
+    # The windscreen: two panes on the nose's upper slope, split by a frame.
+    for side in (-1, 1):
+        glass.box((side * 0.19, 0.8, -0.45), (0.34, 0.12, 0.1), GLASS, angles=(-40, 0, -side * 25))
+    glass.box((0, 0.805, -0.47), (0.05, 0.12, 0.12), RUBBER, angles=(-40, 0, 0))
+    return [Node("PaintFuselage", paint), Node("Band", trim), Node("Windows", glass)]
 
 
 @model
@@ -1010,6 +1411,145 @@ def fries_chute():
     return [Node("Chute", m)]
 
 
+# ---- bridges -------------------------------------------------------------------------------
+# The trucks' roads cross the dock's water on lifting bridges (drawn only, in the window):
+# a leaf from each bank, hinged at the bank's portal.
+
+BRIDGE_RED = (0.72, 0.22, 0.16)
+
+
+@model
+def bridge_leaf():
+    """4.75 x 1 x 4, along X: a lifting bridge's leaf, its deck at the bottom, railings on
+    both edges; hinged at its -X end."""
+    m = Mesh()
+    length, width = 4.75, 4.0
+    m.box((0, -0.45, 0), (length, 0.1, width), ASPHALT)
+    m.box((0, -0.395, 0), (length, 0.01, 0.2), (0.92, 0.88, 0.62))
+    for z in (-width / 2 + 0.06, width / 2 - 0.06):
+        m.box((0, 0.46, z), (length, 0.08, 0.08), YELLOW)
+        m.box((0, 0.0, z), (length, 0.05, 0.05), YELLOW)
+        for x in (-length / 2 + 0.1, 0.0, length / 2 - 0.1):
+            m.box((x, 0.03, z), (0.07, 0.86, 0.07), YELLOW)
+    m.box((length / 2 - 0.04, -0.42, 0), (0.08, 0.16, width), STEEL_DARK)  # the nose where the leaves meet
+    return [Node("Leaf", m)]
+
+
+@model
+def bridge_portal():
+    """1.4 x 4.57 x 5.3: a lifting bridge's bank end, the water on its -X side: the pit the
+    leaf swings in and a portal of two red posts and a beam over the road."""
+    m = Mesh()
+    y0 = -4.57 / 2  # the pit's bottom
+    m.box((0, y0 + 0.15, 0), (1.4, 0.3, 5.0), CONCRETE)
+    for z in (-2.4, 2.4):
+        m.box((0.2, y0 + 0.27 + 2.0, z), (0.5, 4.0, 0.5), BRIDGE_RED)
+    m.box((0.2, 4.57 / 2 - 0.2, 0), (0.5, 0.4, 5.3), BRIDGE_RED)
+    m.box((-0.06, 4.57 / 2 - 0.2, 0), (0.02, 0.3, 3.6), YELLOW)  # the warning stripe facing the water
+    return [Node("Portal", m)]
+
+
+# ---- the side scenes' places ----------------------------------------------------------------
+# Drawn only, round each side scene's own slab: a street for the fight, a fast-food kitchen
+# for the fries, a scrapyard for the trash robot.
+
+@model
+def town_house():
+    """8 x 12 x 6: a three-storey house on a street, its front (+Z) with windows over a shop."""
+    walls = Mesh()
+    walls.box((0, -0.25, 0), (8.0, 11.5, 6.0), PAINT)
+    trim = Mesh()
+    trim.box((0, 5.75, 0), (8.0, 0.5, 6.0), ROOF)  # the cornice
+    trim.box((0, -2.9, 2.98), (8.0, 0.25, 0.06), WHITE)  # over the shop
+    glass = Mesh()
+    for y in (-1.2, 1.6, 4.2):
+        for x in (-2.8, -0.95, 0.95, 2.8):
+            glass.box((x, y, 2.99), (1.1, 1.6, 0.04), GLASS)
+            trim.box((x, y - 0.86, 2.96), (1.3, 0.12, 0.1), WHITE)
+    glass.box((-1.4, -4.6, 2.99), (4.2, 2.0, 0.04), GLASS)  # the shop window
+    trim.box((2.4, -4.8, 2.99), (1.2, 2.3, 0.04), WOOD)  # the door
+    trim.box((0, -3.25, 2.7), (7.4, 0.12, 0.6), RED)  # the awning
+    return [Node("PaintWalls", walls), Node("Facade", trim), Node("Windows", glass)]
+
+
+@model
+def food_counter():
+    """6 x 1.1 x 1.2: a fast-food counter, its front (+Z) panelled, a till on the top."""
+    m = Mesh()
+    m.box((0, -0.1, 0), (6.0, 0.9, 1.1), RED)
+    m.box((0, 0.37, 0), (6.0, 0.06, 1.2), STEEL)
+    m.box((0, -0.1, 0.56), (6.0, 0.12, 0.02), YELLOW)
+    for x in (-2.0, 0.0, 2.0):
+        m.box((x, -0.25, 0.56), (1.7, 0.4, 0.02), WHITE)
+    m.box((2.2, 0.47, 0), (0.5, 0.14, 0.4), STEEL_DARK)  # the till
+    m.box((-1.8, 0.45, 0.1), (0.8, 0.1, 0.5), (0.86, 0.56, 0.16))  # a tray of fries
+    return [Node("Counter", m)]
+
+
+@model
+def menu_board():
+    """5 x 2 x 0.15: a lit menu over the counter, three dishes with their prices."""
+    m = Mesh()
+    m.box((0, 0, 0), (5.0, 2.0, 0.1), RUBBER)
+    for k, x in enumerate((-1.6, 0.0, 1.6)):
+        m.box((x, 0.25, 0.06), (1.3, 0.9, 0.03), (YELLOW, (0.86, 0.56, 0.16), RED)[k])
+        m.box((x, -0.6, 0.06), (0.9, 0.3, 0.03), WHITE)
+    return [Node("Menu", m)]
+
+
+@model
+def kitchen_hood():
+    """3 x 1.2 x 1.6: a steel extractor hood narrowing to its duct."""
+    m = Mesh()
+    m.box((0, -0.35, 0), (3.0, 0.5, 1.6), STEEL, top=(1.2, 0.7))
+    m.box((0, 0.35, 0), (0.9, 0.9, 0.6), STEEL_DARK)
+    m.box((0, -0.61, 0.78), (3.0, 0.06, 0.04), YELLOW)
+    return [Node("Hood", m)]
+
+
+@model
+def scrap_heap():
+    """12 x 5 x 8: a mound of rusty scrap with tyres and barrels sticking out."""
+    m = Mesh()
+    m.box((0, -1.5, 0), (12.0, 2.0, 8.0), RUST, top=(9.0, 5.6))
+    m.box((0.4, 0.3, 0.2), (9.0, 1.6, 5.6), STEEL_DARK, top=(5.2, 3.0))
+    m.box((0.8, 1.7, 0.4), (5.2, 1.2, 3.0), RUST, top=(1.6, 1.0))
+    for at, angles in (((-3.5, -0.4, 2.6), (70, 0, 10)), ((2.6, 1.0, 1.7), (60, 30, 0)), ((4.6, -1.0, -2.0), (80, 0, 0))):
+        m.ring(at, 0.6, 0.3, 0.35, RUBBER, sides=8, axis="z")
+    for at in ((-1.5, 0.9, 1.9), (3.4, -0.6, 2.6), (-4.4, -1.2, -2.4)):
+        m.prism(at, 0.35, 0.9, BLUE, sides=8, axis="x")
+    m.box((-0.8, 2.0, -0.6), (1.8, 0.08, 1.0), (0.58, 0.60, 0.64), angles=(0, 25, 20))  # a door panel
+    return [Node("Heap", m)]
+
+
+@model
+def car_stack():
+    """4 x 3 x 2: four crushed cars piled one on another."""
+    m = Mesh()
+    paints = ((0.62, 0.20, 0.16), (0.30, 0.42, 0.62), (0.70, 0.66, 0.30), (0.42, 0.50, 0.40))
+    for k, rgb in enumerate(paints):
+        y = -1.12 + 0.75 * k
+        dx = (0.1, -0.12, 0.08, -0.05)[k]
+        m.box((dx, y, 0), (3.7, 0.7, 1.8), rgb, angles=(0, (3, -4, 2, -2)[k], 0))
+        m.box((dx, y + 0.12, 0.91), (2.0, 0.2, 0.02), GLASS)
+    return [Node("Stack", m)]
+
+
+@model
+def yard_fence():
+    """6 x 2.5 x 0.1: a panel of chain-link fence between two posts."""
+    m = Mesh()
+    for x in (-2.95, 2.95):
+        m.box((x, 0, 0), (0.1, 2.5, 0.1), STEEL_DARK)
+    for y in (-1.15, 1.15):
+        m.box((0, y, 0), (6.0, 0.06, 0.06), STEEL)
+    for k in range(16):
+        m.box((-2.7 + 0.36 * k, 0, 0), (0.03, 2.3, 0.02), (0.55, 0.58, 0.60))
+    for k in range(5):
+        m.box((0, -0.9 + 0.45 * k, 0), (5.8, 0.03, 0.02), (0.55, 0.58, 0.60))
+    return [Node("Fence", m)]
+
+
 # ---- the place ----------------------------------------------------------------------------
 
 # The land object stands at this world point; the layout below is written in world
@@ -1020,7 +1560,6 @@ LAND_ORIGIN = (20.0, -0.08, -30.0)
 WATER_X = (14.5, 23.5)       # between the dock's piers
 WATER_Z = (-160.0, -10.5)    # from the sea up to the yard's road
 GRASS = (0.45, 0.62, 0.33)
-GRASS_DARK = (0.40, 0.56, 0.29)
 WATER = (0.18, 0.44, 0.62)
 QUAY = (0.62, 0.60, 0.56)
 
@@ -1041,11 +1580,9 @@ def land():
     ox, oy, oz = LAND_ORIGIN
     at = lambda x, y, z: (x - ox, y - oy, z - oz)
     ground = Mesh()
+    # One even colour: stripes mown into the far grass read as bands zoomed out, and a
+    # layer a hair over the ground flickers against it far off.
     ground.box(at(20, -0.08, -30), (600, 0.04, 600), GRASS)
-    for k in range(24):  # mown stripes far out
-        z = -300 + 25 * k
-        if not (-110 < z < 40):
-            ground.box(at(20, -0.059, z), (600, 0.002, 10), GRASS_DARK)
     water = Mesh()
     wx = (WATER_X[0] + WATER_X[1]) / 2
     wz = (WATER_Z[0] + WATER_Z[1]) / 2
@@ -1103,16 +1640,21 @@ CRUST = (0.36, 0.17, 0.09)
 
 @model
 def ceiling_fan():
-    """6 x 0.5 x 0.5: two long steel blades on a hub, hung from the hall's roof by a rod."""
+    """6 x 0.5 x 6: a big ceiling fan seen from below or above, four broad blades on a hub
+    under its motor, a canopy and a short rod up to the hanger under the roof's ridge."""
     m = Mesh()
-    m.prism((0, 0.22, 0), 0.12, 0.06, STEEL_DARK, sides=8)  # the canopy under the roof
-    m.prism((0, 0.08, 0), 0.035, 0.24, STEEL_DARK, sides=6)  # the down rod
-    m.prism((0, -0.1, 0), 0.22, 0.16, STEEL_DARK, sides=10)  # the motor
-    m.prism((0, -0.21, 0), 0.1, 0.08, STEEL, sides=8)
-    for side in (-1, 1):
-        m.box((side * 0.4, -0.1, 0), (0.4, 0.04, 0.08), STEEL_DARK)  # the blade iron
-        m.box((side * 1.7, -0.1, 0), (2.6, 0.03, 0.4), STEEL, angles=(side * 8, 0, 0))
-        m.box((side * 2.9, -0.1, 0), (0.2, 0.035, 0.41), YELLOW, angles=(side * 8, 0, 0))  # tips read the turn
+    m.prism((0, 0.22, 0), 0.14, 0.06, STEEL_DARK, sides=8)  # the canopy at the hanger
+    m.prism((0, 0.1, 0), 0.04, 0.2, STEEL_DARK, sides=6)  # the down rod
+    m.prism((0, -0.06, 0), 0.36, 0.18, STEEL_DARK, sides=12, radius2=0.3)  # the motor
+    m.prism((0, -0.18, 0), 0.42, 0.06, YELLOW, sides=12)  # the hub the blades bolt to
+    m.prism((0, -0.23, 0), 0.14, 0.04, STEEL, sides=8)
+    for k in range(4):
+        turn = (0, 90 * k, 0)
+        blade = Mesh()
+        blade.box((0.7, 0, 0), (0.6, 0.05, 0.12), STEEL_DARK)  # the blade iron
+        blade.box((1.95, 0, 0), (2.0, 0.03, 0.55), STEEL, angles=(10, 0, 0), top=(2.0, 0.5))
+        blade.box((2.9, 0, 0), (0.2, 0.04, 0.56), YELLOW, angles=(10, 0, 0))  # tips read the turn
+        m.add(blade, at=(0, -0.18, 0), angles=turn)
     return [Node("Fan", m)]
 
 

@@ -48,6 +48,8 @@ constexpr const char* kUsage =
     "  --window WxH       play: window size in points (default 540x960)\n"
     "  --tour DIR         play: with everything unlocked, picture each area from its viewing point\n"
     "                     and each side scene into DIR, with a contact sheet of them\n"
+    "  --before OLDDIR    play: with --tour, also a before/after sheet pairing each picture with\n"
+    "                     the one of the same name in OLDDIR, an earlier tour's folder\n"
     "  --help             this text\n"
     "  --version          the version\n";
 
@@ -156,6 +158,10 @@ std::string TakeValue(const std::string& a, const std::string& v, bool play, Opt
     if (!play) return "--tour is for play";
     if (v.empty()) return "--tour wants a folder, got ''";
     out.tourDir = v;
+  } else if (a == "--before") {
+    if (!play) return "--before is for play";
+    if (v.empty()) return "--before wants a folder, got ''";
+    out.beforeDir = v;
   }
   return "";
 }
@@ -194,7 +200,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
     }
     const bool takesValue = a == "--save" || a == "--seed" || a == "--scene" || a == "--seconds" || a == "--frames" ||
                             a == "--screenshot" || a == "--balance" || a == "--script" || a == "--events" ||
-                            a == "--player" || a == "--window" || a == "--tour";
+                            a == "--player" || a == "--window" || a == "--tour" || a == "--before";
     if (!takesValue) return bad("unknown option '" + a + "'");
     if (i + 1 >= argc) return bad("option " + a + " needs a value");
     const std::string v = argv[++i];
@@ -208,6 +214,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& out, std::string* error
   if (out.sceneIndex != kMainSceneIndex && !out.player.empty()) return bad("--player is for the main scene");
   if (out.lean && !out.json) return bad("--lean shortens the --json output: give --json too");
   if (out.lean && out.sceneIndex != kMainSceneIndex) return bad("--lean is for the main scene");
+  if (!out.beforeDir.empty() && out.tourDir.empty())
+    return bad("--before pairs a tour's pictures: give --tour DIR too");
   return ParseResult::Run;
 }
 

@@ -41,6 +41,9 @@ struct Options {
   int windowHeight = 0;
   /// play: folder for the tour's pictures (one per area and side scene, and a contact sheet).
   std::string tourDir;
+  /// play, with tourDir: folder of an earlier tour, each of whose pictures is set beside the
+  /// new one of the same name in the tour's before/after sheet.
+  std::string beforeDir;
 };
 
 /// How parsing ended.

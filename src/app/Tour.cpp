@@ -55,6 +55,37 @@ bool StandAt(World& world, const char* viewPoint) {
   return true;
 }
 
+// The earlier tour's folder, checked before the tour spends its minutes: it must exist and
+// must not be the tour's own folder, whose pictures the tour writes over. Empty when fine.
+std::string BeforeProblem(const Options& options) {
+  namespace fs = std::filesystem;
+  if (options.beforeDir.empty()) return "";
+  std::error_code ec;
+  if (!fs::is_directory(options.beforeDir, ec))
+    return "no folder of an earlier tour at --before '" + options.beforeDir + "'";
+  if (fs::equivalent(options.beforeDir, options.tourDir, ec))
+    return "--before '" + options.beforeDir + "' is the --tour folder itself: the tour would write over its pictures";
+  return "";
+}
+
+// The before/after sheet of the stops' pictures beside those of the earlier tour.
+bool WriteBeforeAfter(const Options& options, std::string* problem) {
+  namespace fs = std::filesystem;
+  std::vector<view::PicturePair> pairs;
+  for (const Stop& stop : kStops) {
+    const std::string name = fs::path(stop.file).stem().string();
+    const fs::path before = fs::path(options.beforeDir) / stop.file;
+    std::error_code ec;
+    if (!fs::exists(before, ec))
+      std::printf("tour: no %s in %s; its place is left empty\n", stop.file, options.beforeDir.c_str());
+    pairs.push_back({name, before.string(), (fs::path(options.tourDir) / stop.file).string()});
+  }
+  const std::string sheet = (fs::path(options.tourDir) / "before_after.png").string();
+  if (!view::WriteBeforeAfterSheet(pairs, 2, 200, sheet, problem)) return false;
+  std::printf("tour: %s\n", sheet.c_str());
+  return true;
+}
+
 }  // namespace
 
 int RunTour(const Options& options) {
@@ -63,6 +94,10 @@ int RunTour(const Options& options) {
   fs::create_directories(options.tourDir, ec);
   if (ec || !fs::is_directory(options.tourDir)) {
     std::fprintf(stderr, "forgeyard: cannot make the tour folder '%s'\n", options.tourDir.c_str());
+    return 2;
+  }
+  if (const std::string why = BeforeProblem(options); !why.empty()) {
+    std::fprintf(stderr, "forgeyard: %s\n", why.c_str());
     return 2;
   }
   view::WindowOptions wo;
@@ -82,6 +117,8 @@ int RunTour(const Options& options) {
   world.seed = options.seed;
   world.savePath = save;
   world.screenSize = view::UiScreenFor(window->drawableSize());
+  // The pictures show what the window shows, the look-only parts included.
+  world.shownInWindow = true;
   World w(std::move(world));
   for (const char* key : {"TutorialShown", "ShipArea", "PowerHouseArea", "PlaneArea"}) w.store().SetInt(key, 1);
   w.store().SetInt("UnlockedCrushers", 6);
@@ -117,6 +154,10 @@ int RunTour(const Options& options) {
     return 1;
   }
   std::printf("tour: %s\n", sheet.c_str());
+  if (!options.beforeDir.empty() && !WriteBeforeAfter(options, &problem)) {
+    std::fprintf(stderr, "forgeyard: %s\n", problem.c_str());
+    return 1;
+  }
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "content/BuilderKit.h"
 
 #include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -49,6 +50,23 @@ std::shared_ptr<const AnimationClip> MoveClip(std::string name, Vec3 from, Vec3 
 
 std::shared_ptr<const AnimationClip> HoldClip(std::string name) {
   return std::make_shared<AnimationClip>(std::move(name));
+}
+
+GameObject& SwayingCoin(World& w, Transform* parent, Vec3 position, float size) {
+  GameObject& coin = Shape(w, "Coin", parent, PrimitiveShape::Cylinder, position, Vec3(size, size * 0.5f, size * 0.16f),
+                           MakeMaterial("Coin", Color{0.98f, 0.76f, 0.16f, 1}));
+  WithModel(coin, "coin");
+  // It swings to and fro about its upright axis rather than spinning round, so that its face
+  // never turns edge-on to the camera.
+  constexpr float kSwingSeconds = 2.4f, kSwingDegrees = 45;
+  auto swing = std::make_shared<AnimationClip>("Swing", kSwingSeconds, true);
+  swing->AddEuler("", 0, Vec3(0, -kSwingDegrees, 0));
+  swing->AddEuler("", kSwingSeconds * 0.5f, Vec3(0, kSwingDegrees, 0));
+  swing->AddEuler("", kSwingSeconds, Vec3(0, -kSwingDegrees, 0));
+  auto& animator = coin.AddComponent<Animator>();
+  animator.AddState("Swing", swing);
+  animator.defaultState = "Swing";
+  return coin;
 }
 
 }  // namespace fy::kit

@@ -36,6 +36,9 @@ MeshRenderer& DrawModel(GameObject& g, const char* name, const Bounds& bounds, s
 std::shared_ptr<const AnimationClip> MoveClip(std::string name, Vec3 from, Vec3 to, float seconds);
 /// An empty one-shot clip: a state that holds whatever pose the object has.
 std::shared_ptr<const AnimationClip> HoldClip(std::string name);
+/// A gold coin `size` across standing on its edge at `position`, swinging to and fro about
+/// its upright axis: only a look, for a window's world (a price, a pay-out).
+GameObject& SwayingCoin(World& w, Transform* parent, Vec3 position, float size);
 
 }  // namespace kit
 }  // namespace fy

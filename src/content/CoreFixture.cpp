@@ -80,6 +80,24 @@ constexpr float kColumnGap = 330;
 constexpr float kTitleY = 190, kLevelTextY = 100, kButtonY = -15, kDescriptionY = -128, kShortfallY = -178;
 constexpr Vec2 kButtonSize{300, 150};
 
+/// The narrow panel: one row per upgrade, the button at the left and its level, what it gives
+/// and the shortfall stacked at the right; the title row above. Its lower edge stays where
+/// the wide panel's is, and it leaves kPanelRowsBelow - its width for the margins.
+constexpr Vec2 kRowsPanelSize{680, 620};
+constexpr float kRowsPanelCentreY = kPanelCentreY - kPanelSize.y * 0.5f + kRowsPanelSize.y * 0.5f;
+constexpr float kRowsButtonX = -170, kRowsWordsX = 165, kRowsWordsWidth = 310;
+constexpr float kRowsTitleY = 255, kRowsFirstY = 110, kRowsPitch = 165;
+constexpr float kRowsLevelDy = 48, kRowsDescriptionDy = -5, kRowsShortfallDy = -54;
+
+/// The height of row `k`'s centre in the narrow panel.
+constexpr float RowY(int k) { return kRowsFirstY - kRowsPitch * static_cast<float>(k); }
+
+/// Records where `obj` sits in the narrow panel (same anchor and pivot as authored).
+void SitsNarrowAt(CoreFixturePanel& panel, GameObject& obj, Vec2 position, Vec2 size) {
+  RectTransform& rt = RectTransform::Of(obj);
+  panel.narrowLayout.emplace_back(&rt, WidgetPlacement{rt.anchor(), rt.pivot(), position, size});
+}
+
 /// A button captioned `caption`, with its own background image and two child images (icon,
 /// coin badge) that take the enabled/disabled tint, a label, and an attention pulse. The
 /// price text is laid over its lower half, beside the coin.
@@ -124,8 +142,11 @@ void DecoratePanel(World& w, CoreFixturePanel& panel, const PanelLook& look, Gam
   Place(icon, Vec2(0.5f, 0.5f), Vec2(-410, kTitleY), Vec2(84, 84));
   icon.AddComponent<Image>().sprite = look.icon;
   icon.GetComponent<Image>()->raycastTarget = false;
+  SitsNarrowAt(panel, icon, Vec2(-285, kRowsTitleY), Vec2(84, 84));
   Text& title = MakePanelLabel(w, "Title", rt, Vec2(-70, kTitleY), Vec2(560, 80), 52, Color::White());
   title.alignment = Text::Alignment::Left;
+  // Clear of the close button in the narrow panel's top right corner.
+  SitsNarrowAt(panel, title.gameObject(), Vec2(-5, kRowsTitleY), Vec2(430, 80));
   title.text = look.title;
   panel.title = &title;
   for (int k = 0; k < 3; ++k) {
@@ -135,6 +156,8 @@ void DecoratePanel(World& w, CoreFixturePanel& panel, const PanelLook& look, Gam
                                 Color{0.85f, 0.95f, 1, 1});
     Text& need = MakePanelLabel(w, "Need" + std::to_string(k), rt, Vec2(x, kShortfallY), Vec2(320, 46), 28,
                                 Color{1, 0.55f, 0.35f, 1});
+    SitsNarrowAt(panel, line.gameObject(), Vec2(kRowsWordsX, RowY(k) + kRowsDescriptionDy), Vec2(kRowsWordsWidth, 50));
+    SitsNarrowAt(panel, need.gameObject(), Vec2(kRowsWordsX, RowY(k) + kRowsShortfallDy), Vec2(kRowsWordsWidth, 46));
     Button* button = panel.ui.ButtonAt(k);
     UpgradeDescription& d = button->gameObject().AddComponent<UpgradeDescription>();
     d.button = button;
@@ -161,24 +184,30 @@ CoreFixturePanel MakePanel(World& w, const std::string& name, const std::string&
   bg.SetColor(Color{0.13f, 0.17f, 0.27f, 0.94f});
   panel.root = &root;
   panel.ui.taskName = taskName;
+  SitsNarrowAt(panel, root, Vec2(0, kRowsPanelCentreY), kRowsPanelSize);
   const char* buttons[] = {"LevelButton", "SpeedButton", "CoinButton"};
   const char* captions[] = {"Level", "Speed", "Income"};
   for (int k = 0; k < 3; ++k) {
     const float x = kColumnGap * static_cast<float>(k - 1);
-    panel.ui.allButtons.emplace_back(&MakeButton(w, buttons[k], captions[k], root.transform(), Vec2(x, kButtonY)));
+    Button& button = MakeButton(w, buttons[k], captions[k], root.transform(), Vec2(x, kButtonY));
+    panel.ui.allButtons.emplace_back(&button);
+    SitsNarrowAt(panel, button.gameObject(), Vec2(kRowsButtonX, RowY(k)), kButtonSize);
   }
   for (int k = 0; k < 3; ++k) {
     const float x = kColumnGap * static_cast<float>(k - 1);
     Text& level = MakePanelLabel(w, "LevelText" + std::to_string(k), root.transform(), Vec2(x, kLevelTextY),
                                  Vec2(300, 56), 34, Color{1, 0.86f, 0.35f, 1});
     panel.ui.normalTexts.emplace_back(&level);
+    SitsNarrowAt(panel, level.gameObject(), Vec2(kRowsWordsX, RowY(k) + kRowsLevelDy), Vec2(kRowsWordsWidth, 56));
   }
   for (int k = 0; k < 3; ++k) {
     const float x = kColumnGap * static_cast<float>(k - 1);
-    Text& price =
-        MakePanelLabel(w, "PriceText" + std::to_string(k), root.transform(),
-                       Vec2(x + 36, kButtonY - kButtonSize.y * 0.5f + 42), Vec2(140, 52), 34, kButtonLabelColor);
+    // Beside the coin badge on the button's lower half, wherever the button sits.
+    const Vec2 onButton(36, -kButtonSize.y * 0.5f + 42);
+    Text& price = MakePanelLabel(w, "PriceText" + std::to_string(k), root.transform(), Vec2(x, kButtonY) + onButton,
+                                 Vec2(140, 52), 34, kButtonLabelColor);
     price.alignment = Text::Alignment::Left;
+    SitsNarrowAt(panel, price.gameObject(), Vec2(kRowsButtonX, RowY(k)) + onButton, Vec2(140, 52));
     panel.ui.normalTexts.emplace_back(&price);
   }
   if (w.shownInWindow()) DecoratePanel(w, panel, look, root);

@@ -1,10 +1,12 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/UIRefs.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/OrientationLayout.h"
 
 namespace fy {
 
@@ -17,6 +19,7 @@ class MoneyManager;
 class Camera;
 class GameObject;
 class ParticleEffect;
+class RectTransform;
 class Text;
 class UpgradeDescription;
 class Transform;
@@ -54,6 +57,10 @@ struct CoreFixtureOptions {
   bool withFXManager = true;
 };
 
+/// Portrait screens narrower than this many pixels cannot hold a panel's three upgrades side
+/// by side: the panels lay them out in rows (CoreFixturePanel::narrowLayout).
+inline constexpr float kPanelRowsBelow = 1040;
+
 /// One upgrade panel object: three buttons and six texts at the fixed indices; in a window
 /// also a title with an icon and a description of each upgrade.
 struct CoreFixturePanel {
@@ -64,6 +71,9 @@ struct CoreFixturePanel {
   /// In a window only: the panel's title, and per button what it gives (empty headless).
   Ref<Text> title;
   std::vector<Ref<UpgradeDescription>> descriptions;
+  /// Where the panel and its widgets sit on a screen narrower than kPanelRowsBelow: a
+  /// narrower panel with one row per upgrade, its words beside its button.
+  std::vector<std::pair<Ref<RectTransform>, WidgetPlacement>> narrowLayout;
 };
 
 /// Handles to everything BuildCoreFixture made.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "content/BuilderKit.h"
 #include "content/SideSceneKit.h"
 #include "core/LockedLot.h"
 #include "platform/animation/Animator.h"
@@ -72,8 +73,10 @@ Transform& Item(World& w, const CraneLineBalance& balance, const CraneLineLook& 
   GameObject& item = Node(w, std::move(name), parent, position);
   Transform& it = item.transform();
   if (plane) {
+    // A round body 1.5 across with the wing roots out to 1.05 either side, so the wings
+    // (their inner ends 1 off the axis) join it from the first stage.
     GameObject& body =
-        Shape(w, "Fuselage", &it, PrimitiveShape::Cylinder, Vec3(0, 1, 0), Vec3(1.2f, length / 2, 1.2f), hull);
+        Shape(w, "Fuselage", &it, PrimitiveShape::Cylinder, Vec3(0, 1, 0), Vec3(2.1f, length / 2, 1.5f), hull);
     body.transform().SetLocalEulerAngles(Vec3(90, 0, 0));
     kit::WithModel(body, "fuselage");
   } else {
@@ -154,6 +157,8 @@ CraneLine BuildCraneLine(World& w, const CraneLineBalance& balance, const Produc
   lot.board = Vec3(-11, 0, -6);
   out.priceText = &LockedLook(w, p + "PriceSign", &rt, lot, wiring.tapLayer);
   out.sign = &out.priceText->transform().parent()->gameObject();
+  // A coin swings over the board, beside its padlock: the price is in coins.
+  if (w.shownInWindow()) kit::SwayingCoin(w, &out.priceText->transform(), Vec3(-1.1f, 1.3f, 0), 1.0f);
   const bool plane = look.itemType == References::ItemType::plane;
   out.stockText =
       StockLabel(w, p + "Stock", wiring.uiParent, plane ? 380.0f : 310.0f, plane ? "Hangar blocks" : "Dock blocks");

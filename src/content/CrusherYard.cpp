@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/BuilderKit.h"
 #include "content/SideSceneKit.h"
 #include "core/GameManager.h"
 #include "logistics/BuyCrusher.h"
@@ -170,7 +171,10 @@ GameObject& BlockTemplate(World& w, const Palette& p, int index, float size, Tra
   Layer(box, kBlock, kAllLayers & ~Bit(kBlock) & ~Bit(kJunk) & ~Bit(kChunk));
   g.AddComponent<Rigidbody>();
   g.AddComponent<ScrapItemManager>();
-  WithModel(Shape(w, "Model", &g.transform(), PrimitiveShape::Cube, Vec3(0), Vec3(size), p.block), "pressed_block");
+  // Drawn a little larger than its box, so that blocks side by side on the pyramid (slots 1.1
+  // blocks apart) close up into one stepped pile.
+  WithModel(Shape(w, "Model", &g.transform(), PrimitiveShape::Cube, Vec3(0), Vec3(size * 1.08f), p.block),
+            "pressed_block");
   return g;
 }
 
@@ -187,6 +191,40 @@ Animator& PressAnimator(GameObject& model) {
   animator.AddTransition(AnimatorTransition{"Press", "", true, "Idle"});
   animator.defaultState = "Idle";
   return animator;
+}
+
+constexpr float kCrusherWidth = 3.4f;
+constexpr float kJawOpen = 0.86f;  // a jaw's middle off the hopper's axis, open and shut
+constexpr float kJawShut = 0.5f;
+constexpr float kChewSeconds = 1.2f;
+
+// The two toothed jaws in a crusher's hopper, closing on the scrap and opening again, in the
+// crusher's level model `level` (a box scaled to the machine). Only looks: the mouth's
+// trigger swallows the junk whatever the jaws do, so they are made only in a window.
+void Jaws(World& w, GameObject& level) {
+  const Vec3 scale = level.transform().localScale();
+  // Undoes the level box's scale, so that the jaws keep their own size at every level.
+  GameObject& jaws = Node(w, "Jaws", &level.transform(), Vec3(0));
+  jaws.transform().SetLocalScale(Vec3(1) / scale);
+  const float top = scale.y * 0.5f - 0.35f;  // the jaws' middle, their tops just over the rim
+  const std::shared_ptr<Material> steel = MakeMaterial("YardJaw", Color{0.36f, 0.38f, 0.42f, 1});
+  // The jaw model's teeth point along +x: the right one turns round to face the left.
+  const auto jaw = [&](const char* name, float side) {
+    WithModel(Shape(w, name, &jaws.transform(), PrimitiveShape::Cube, Vec3(side * kJawOpen, top, 0),
+                    Vec3(0.5f, 1.1f, 1.6f), steel, Vec3(0, side < 0 ? 0 : 180, 0)),
+              "crusher_jaw");
+  };
+  jaw("LeftJaw", -1);
+  jaw("RightJaw", 1);
+  auto chew = std::make_shared<AnimationClip>("Chew", kChewSeconds, true);
+  for (const auto& [name, side] : {std::pair{"LeftJaw", -1.0f}, std::pair{"RightJaw", 1.0f}}) {
+    chew->AddPosition(name, 0, Vec3(side * kJawOpen, top, 0));
+    chew->AddPosition(name, kChewSeconds * 0.45f, Vec3(side * kJawShut, top, 0));
+    chew->AddPosition(name, kChewSeconds, Vec3(side * kJawOpen, top, 0));
+  }
+  auto& animator = jaws.AddComponent<Animator>();
+  animator.AddState("Chew", chew);
+  animator.defaultState = "Chew";
 }
 
 std::vector<Vec3> PyramidSlots(float block) {
@@ -259,14 +297,17 @@ SlotParts BuildSlot(World& w, const Palette& p, const CrusherYardBalance& b, int
   h.mouth = &mouth;
 
   for (int level = 0; level < b.maxCrusherLevel; ++level) {
-    const float height = 1.4f + 0.4f * static_cast<float>(level);
+    // Over the gap between the belts and down to the ground, its hopper higher each level.
+    const float height = 2.0f + 0.4f * static_cast<float>(level);
     GameObject& model = Shape(w, "Level" + std::to_string(level + 1), r, PrimitiveShape::Cube,
-                              Vec3(0, 0.6f + height * 0.5f, feed + 1.0f), Vec3(2.2f, height, 1.6f), p.machine);
+                              Vec3(0, height * 0.5f, feed + 1.0f), Vec3(kCrusherWidth, height, 2.4f), p.machine);
     WithModel(model, "crusher");
+    if (w.shownInWindow()) Jaws(w, model);
     h.levelModels.emplace_back(&model);
   }
 
-  GameObject& pyramidObj = Node(w, "Pyramid", r, Vec3(2.6f, 0, pressZ + 1.0f));
+  // Beside the chunk belt, clear of the bay's back wall, where the viewing point sees it whole.
+  GameObject& pyramidObj = Node(w, "Pyramid", r, Vec3(2.6f, 0, pressZ - 1.5f));
   WithModel(
       Shape(w, "Base", &pyramidObj.transform(), PrimitiveShape::Cube, Vec3(0, -0.05f, 0), Vec3(2, 0.1f, 2), p.machine),
       "pallet");
@@ -316,6 +357,7 @@ SlotParts BuildSlot(World& w, const Palette& p, const CrusherYardBalance& b, int
   GameObject& sign = Node(w, "PriceSign", &buy.transform(), Vec3(0, 2, 0));
   auto& price = sign.AddComponent<WorldText>();
   price.characterSize = 1.0f;  // >= 24 px high on a 1920 px tall screen from the viewing point
+  if (w.shownInWindow()) kit::SwayingCoin(w, &sign.transform(), Vec3(0, 1.4f, 0), 1.2f);
   buy.SetActive(false);
   h.buySpot = &buy;
   h.priceSign = &price;

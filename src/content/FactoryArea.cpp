@@ -19,6 +19,7 @@
 #include "factory/TriggerHandler.h"
 #include "factory/WaypointController.h"
 #include "factory/WeldAblePartReferences.h"
+#include "factory/WeldGlow.h"
 #include "factory/rotation.h"
 #include "feedback/FXManager.h"
 #include "platform/animation/AnimationClip.h"
@@ -146,6 +147,41 @@ GameObject& ConveyorSection(World& w, const std::string& name, Transform& parent
   return section;
 }
 
+/// Where a model's body and its welded parts are drawn, in the vehicle's space (the belt's
+/// top at y = 0, +Z its front): each box is its model's own size (art/make_models.py), so
+/// that the parts land on the body where they belong on the finished car.
+struct CarLook {
+  const char* bodyModel;
+  Vec3 bodyCentre;
+  Vec3 bodySize;
+};
+
+CarLook CarLookOf(const std::string& modelName) {
+  if (modelName == "Pickup") return {"car_body_pickup", Vec3(0, 0.5734f, 0), Vec3(1.524f, 0.8531f, 3.12f)};
+  if (modelName == "Van") return {"car_body_van", Vec3(0, 0.8534f, 0), Vec3(1.524f, 1.4131f, 3.12f)};
+  return {"car_body", Vec3(0, 0.6934f, 0), Vec3(1.524f, 1.0931f, 3.12f)};
+}
+
+struct PartLook {
+  const char* model;
+  Vec3 at;
+  Vec3 size;
+};
+
+/// A welded part's place and model, by the kind its name says; `left` mirrors it across the car.
+PartLook PartLookOf(const std::string& partName, bool left) {
+  const float side = left ? -1.0f : 1.0f;
+  const auto named = [&](const char* kind) { return partName.find(kind) != std::string::npos; };
+  if (named("Cabin")) return {"car_cabin", Vec3(0, 0.97f, 0.07f), Vec3(1.4f, 0.54f, 1.06f)};
+  if (named("TyreFront")) return {"car_tyre", Vec3(side * 0.74f, 0.28f, 0.95f), Vec3(0.2f, 0.541f, 0.541f)};
+  if (named("TyreRear")) return {"car_tyre", Vec3(side * 0.74f, 0.28f, -0.95f), Vec3(0.2f, 0.541f, 0.541f)};
+  if (named("Seats")) return {"car_seats", Vec3(0, 0.93f, 0.1f), Vec3(1.1f, 0.4613f, 0.462f)};
+  if (named("Bonet")) return {"car_bonnet", Vec3(0, 0.737f, 1.08f), Vec3(1.42f, 0.073f, 0.84f)};
+  if (named("Trunk")) return {"car_bonnet", Vec3(0, 0.737f, -1.2f), Vec3(1.42f, 0.073f, 0.58f)};
+  if (named("WindShield")) return {"car_windshield", Vec3(0, 1.0f, 0.5f), Vec3(1.2f, 0.4604f, 0.3474f)};
+  return {"car_door", Vec3(side * 0.77f, 0.51f, -0.03f), Vec3(0.05f, 0.36f, 1.12f)};
+}
+
 /// One vehicle: body, inactive weldable parts on both sides, paint jobs, paint effect and
 /// the animations that bring it onto the line and drive it off.
 GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::string& name, Transform& parent,
@@ -157,7 +193,7 @@ GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::strin
   References& refs = v.AddComponent<References>();
   refs.itemType = ItemType::vehicle;
   refs.itemState = ItemState::demaged;
-  refs.cabinSize = Vec3(1.2f, 0.5f, 1.2f);
+  refs.cabinSize = PartLookOf("Cabin", false).size;  // a carried cabin copy keeps its welded size
   Animator& anim = v.AddComponent<Animator>();
   // The way in ends a little before the line stops the animator, so the vehicle rests at the pair.
   constexpr float kVehicleInClip = 1.0f;
@@ -169,10 +205,11 @@ GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::strin
   anim.SetEnabled(false);  // played only by the line
   v.AddComponent<TriggerHandler>().xPosition = lineWorldX;
 
+  const CarLook look = CarLookOf(model.name);
   GameObject& body =
-      Shape(w, "Body", &v.transform(), PrimitiveShape::Cube, Vec3(0, 0.5f, 0), Vec3(1.5f, 0.6f, 3.0f), m.vehiclePaint);
+      Shape(w, "Body", &v.transform(), PrimitiveShape::Cube, look.bodyCentre, look.bodySize, m.vehiclePaint);
   body.GetComponent<MeshRenderer>()->SetSharedMaterials({m.vehiclePaint, m.vehicleTrim});
-  kit::WithModel(body, "car_body");
+  kit::WithModel(body, look.bodyModel);
   refs.vehiclePaintInfo.push_back({&body, {0}, false, Color::White()});
   refs.vehiclePaintInfo.push_back({&body, {1}, true, Color{0.12f, 0.12f, 0.12f, 1}});
 
@@ -180,18 +217,15 @@ GameObject& Vehicle(World& w, const FactoryVehicleModel& model, const std::strin
     std::vector<Ref<GameObject>> parts;
     for (int i = 0; i < count; ++i) {
       const std::string partName = PartName(left, i, model.cabin, count);
-      const bool cabin = partName == "Cabin";
       const bool tyre = partName.find("Tyre") != std::string::npos;
-      const float z = count == 1 ? 0.0f : -1.1f + 2.2f * static_cast<float>(i) / static_cast<float>(count - 1);
-      const Vec3 at = cabin ? Vec3(0, 1.05f, -0.3f) : Vec3(left ? -0.8f : 0.8f, tyre ? 0.25f : 0.55f, z);
-      const Vec3 size = cabin ? refs.cabinSize : tyre ? Vec3(0.2f, 0.5f, 0.5f) : Vec3(0.08f, 0.45f, 0.7f);
-      GameObject& part =
-          Shape(w, partName, &v.transform(), PrimitiveShape::Cube, at, size, tyre ? m.tyre : m.vehiclePaint);
-      kit::WithModel(part, cabin ? "car_cabin" : tyre ? "car_tyre" : "car_door");
-      part.AddComponent<WeldAblePartReferences>().partState = WeldAblePartReferences::PartState::unWelded;
-      if (!tyre) refs.vehiclePaintInfo.push_back({&part, {0}, false, Color::White()});
-      part.SetActive(false);  // shown once a robot has placed it
-      parts.emplace_back(&part);
+      const PartLook part = PartLookOf(partName, left);
+      GameObject& g =
+          Shape(w, partName, &v.transform(), PrimitiveShape::Cube, part.at, part.size, tyre ? m.tyre : m.vehiclePaint);
+      kit::WithModel(g, part.model);
+      g.AddComponent<WeldAblePartReferences>().partState = WeldAblePartReferences::PartState::unWelded;
+      if (!tyre) refs.vehiclePaintInfo.push_back({&g, {0}, false, Color::White()});
+      g.SetActive(false);  // shown once a robot has placed it
+      parts.emplace_back(&g);
     }
     return parts;
   };
@@ -287,6 +321,14 @@ GameObject& Robot(World& w, int kind, int spot, Transform& parent, int armEntrie
   ParticleEffect& torch = RobotEffect(w, "Torch", tip, Vec3(0, 0, 0.5f), false, 1, Color{1, 0.85f, 0.4f, 1});
   ParticleEffect& spray = RobotEffect(w, "Spray", tip, Vec3(0, 0, 0.5f), true, 1, Color::White());
   ToolEffectsLook(torch, spray);
+  if (w.shownInWindow()) {
+    // The arc's glow at the torch tip while the robot welds: a look, so the headless line
+    // never builds it.
+    GameObject& glow =
+        Shape(w, "WeldGlow", &torch.transform(), PrimitiveShape::Sphere, Vec3(0, 0, -0.08f), Vec3(0.24f), m.lava);
+    kit::WithModel(glow, "weld_glow");
+    glow.AddComponent<WeldGlow>().torch = &torch;
+  }
   GameObject& stop = Node(w, "VehicleStop", &r.transform(), Vec3(0));
   stop.transform().SetPosition(parent.TransformPoint(Vec3(0, 0, z - 1)));
   BoxCollider& stopBox = stop.AddComponent<BoxCollider>();
@@ -605,6 +647,8 @@ void AddMovingProps(Hall& h) {
   GameObject& fan = kit::WithModel(
       Shape(w, "CeilingFan", &h.rt, PrimitiveShape::Cube, Vec3(0, 9.1f, 13), Vec3(6, 0.5f, 0.44f), m.steel),
       "ceiling_fan");
+  // Drawn four blades wide: the box stays the two blades' sweep it always was.
+  fan.GetComponent<MeshRenderer>()->SetLocalBounds(Bounds{Vec3(0), Vec3(0.5f, 0.5f, 0.5f * 6 / 0.44f)});
   fan.AddComponent<rotation>().rotationSpeed = Vec3(0, 90, 0);
   // The sign's box takes in its post: the board turns 5 m up, where it did.
   GameObject& sign = kit::WithModel(
@@ -640,6 +684,14 @@ void AddMovingProps(Hall& h) {
     mark.size = Vec3(1.5f);
     rounds.allWayPoints.emplace_back(&wp.transform());
   }
+}
+
+/// The roof's trusses over the line, high above the hall's walls (window only: a look): the
+/// ceiling fan hangs from their ridge.
+void AddHallRoof(Hall& h) {
+  if (!h.w.shownInWindow()) return;
+  GameObject& roof = Node(h.w, "HallRoof", &h.rt, Vec3(0, 9.2f, 16));
+  kit::DrawModel(roof, "hall_roof", Bounds{Vec3(0), Vec3(8.0316f, 1.3054f, 15.2f)});
 }
 
 /// The scene's shared settings that belong to this line, and the dollar sign if none exists.
@@ -699,6 +751,7 @@ FactoryArea BuildFactoryArea(World& world, const FactoryBalance& b, const Factor
     AddScreenWidgets(hall, line);
     AddMovingProps(hall);
     ShareLineSettings(hall);
+    AddHallRoof(hall);
   });
   return area;
 }

@@ -224,6 +224,46 @@ GameObject& Bystander(World& w, const Palette& p, const Clips& c, int index, con
   return g;
 }
 
+// The street round the fight, for the eye only: the far side's pavement and a row of houses
+// behind the parked car, lamps along the kerb, a second parked car, and paving to the horizon.
+void Street(World& w, const FightSettings& s) {
+  sidescenekit::FarGround(w, "Paving", Vec3(0), 0, Color{0.4f, 0.4f, 0.41f, 1});
+  auto kerb = MakeMaterial("Pavement", Color{0.62f, 0.61f, 0.58f, 1});
+  auto lines = MakeMaterial("RoadLines", Color{0.92f, 0.9f, 0.8f, 1});
+  GameObject& street = Node(w, "Street", nullptr, Vec3(0));
+  Transform* t = &street.transform();
+  const float pavement = s.car.z + 0.5f * s.carSize.z + 0.6f;  // the kerb just behind the car
+  Shape(w, "Pavement", t, PrimitiveShape::Cube, Vec3(0, 0.06f, pavement + 2.5f), Vec3(240, 0.12f, 5), kerb);
+  for (float x = -60; x <= 60; x += 5)
+    Shape(w, "Dash", t, PrimitiveShape::Cube, Vec3(x, 0.005f, 0.3f), Vec3(2.2f, 0.01f, 0.18f), lines);
+  static const Color kWalls[] = {{0.78f, 0.55f, 0.42f, 1},
+                                 {0.62f, 0.66f, 0.72f, 1},
+                                 {0.86f, 0.78f, 0.58f, 1},
+                                 {0.56f, 0.38f, 0.32f, 1},
+                                 {0.7f, 0.74f, 0.62f, 1}};
+  for (int k = 0; k < 14; ++k) {
+    const float x = -52 + 8 * static_cast<float>(k), height = 11 + static_cast<float>(k * 7 % 4);
+    WithModel(Shape(w, "House" + std::to_string(k), t, PrimitiveShape::Cube, Vec3(x, 0.5f * height, pavement + 8),
+                    Vec3(8, height, 6), MakeMaterial("HouseWall" + std::to_string(k), kWalls[k % 5]), Vec3(0, 180, 0)),
+              "town_house");
+  }
+  // Taller blocks a street further back close the skyline over the low houses.
+  for (int k = 0; k < 14; ++k) {
+    const float x = -110 + 11 * static_cast<float>(k), height = 26 + static_cast<float>(k * 5 % 7);
+    WithModel(
+        Shape(w, "Block" + std::to_string(k), t, PrimitiveShape::Cube, Vec3(x, 0.5f * height, pavement + 24),
+              Vec3(11, height, 8), MakeMaterial("BlockWall" + std::to_string(k), kWalls[(k + 2) % 5]), Vec3(0, 180, 0)),
+        "town_house");
+  }
+  for (float x = -30; x <= 30; x += 12)
+    WithModel(Shape(w, "Lamp", t, PrimitiveShape::Cube, Vec3(x, 2, pavement + 0.6f), Vec3(1.0f, 4, 0.25f),
+                    MakeMaterial("Lamp", Color::White()), Vec3(0, 90, 0)),
+              "lamp_post");
+  WithModel(Shape(w, "ParkedCar", t, PrimitiveShape::Cube, s.car + Vec3(9, 0, 0), s.carSize,
+                  MakeMaterial("ParkedCarPaint", Color{0.2f, 0.35f, 0.65f, 1})),
+            "parked_car");
+}
+
 }  // namespace
 
 void BuildFightScene(World& w) {
@@ -231,9 +271,10 @@ void BuildFightScene(World& w) {
   const Palette p;
   const Clips c = MakeClips();
 
-  // High and off to the right of the crowd: the fight, the car it ends on and the first
-  // stretch of the opponent's walk away (toward the camera's right) all stay in the frame.
-  sidescenekit::MainCamera(w, Vec3(6, 9.5f, -11), Vec3(0, 0.5f, -0.5f));
+  // Over the crowd's shoulders, a little to the right: the two fighters stand in the middle
+  // of the picture, the car they end on behind them and the houses across the street
+  // behind that; the first stretch of the opponent's walk away stays in the frame.
+  sidescenekit::MainCamera(w, Vec3(8.2f, 4.5f, -9.7f), Vec3(-0.5f, 0.9f, 0));
   StaticBox(w, "Ground", nullptr, Vec3(0, -0.5f, 0), Vec3(40, 1, 40), p.ground);
   WithModel(StaticBox(w, "Car", nullptr, s.car, s.carSize, p.car), "parked_car");
 
@@ -293,6 +334,7 @@ void BuildFightScene(World& w) {
   range.AddComponent<FightRangeDetector>().FirstCharacterPos = &firstSpot.transform();
 
   for (size_t i = 0; i < s.crowd.size(); ++i) Bystander(w, p, c, static_cast<int>(i), s.crowd[i]);
+  if (w.shownInWindow()) Street(w, s);
 }
 
 }  // namespace fy

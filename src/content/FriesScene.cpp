@@ -107,6 +107,38 @@ GameObject& FriesBatch(World& w, const FriesLineSettings& s, const Palette& p, T
   return batch;
 }
 
+// The fast-food kitchen round the line, for the eye only: tiled floor to the horizon, tiled
+// walls behind, the counter with its menu over it, a hood over a second fryer, a fridge.
+void Kitchen(World& w, const Palette& p) {
+  sidescenekit::FarGround(w, "Tiles", Vec3(0), 0, Color{0.72f, 0.7f, 0.64f, 1});
+  auto tile = MakeMaterial("WallTiles", Color{0.93f, 0.92f, 0.88f, 1});
+  auto band = MakeMaterial("WallBand", Color{0.8f, 0.2f, 0.15f, 1});
+  GameObject& kitchen = Node(w, "Kitchen", nullptr, Vec3(0));
+  Transform* t = &kitchen.transform();
+  constexpr float kBack = 9, kSide = -16, kHeight = 16;  // the walls' faces, and how high they go
+  Shape(w, "BackWall", t, PrimitiveShape::Cube, Vec3(0, 0.5f * kHeight, kBack + 0.5f), Vec3(80, kHeight, 1), tile);
+  Shape(w, "SideWall", t, PrimitiveShape::Cube, Vec3(kSide - 0.5f, 0.5f * kHeight, -20), Vec3(1, kHeight, 60), tile);
+  Shape(w, "BackBand", t, PrimitiveShape::Cube, Vec3(0, 2.4f, kBack - 0.02f), Vec3(80, 0.5f, 0.04f), band);
+  Shape(w, "SideBand", t, PrimitiveShape::Cube, Vec3(kSide + 0.02f, 2.4f, -20), Vec3(0.04f, 0.5f, 60), band);
+  for (int k = 0; k < 3; ++k) {
+    const float x = -9 + 6.2f * static_cast<float>(k);
+    WithModel(Shape(w, "Counter" + std::to_string(k), t, PrimitiveShape::Cube, Vec3(x, 0.55f, kBack - 1.4f),
+                    Vec3(6, 1.1f, 1.2f), p.steel, Vec3(0, 180, 0)),
+              "food_counter");
+    WithModel(Shape(w, "Menu" + std::to_string(k), t, PrimitiveShape::Cube, Vec3(x, 5.2f, kBack - 0.1f),
+                    Vec3(5, 2, 0.15f), p.steel, Vec3(0, 180, 0)),
+              "menu_board");
+  }
+  WithModel(Shape(w, "SecondFryer", t, PrimitiveShape::Cube, Vec3(9, 0.5f, kBack - 1.6f), Vec3(2.4f, 1, 1.6f), p.steel),
+            "fryer");
+  WithModel(Shape(w, "Hood", t, PrimitiveShape::Cube, Vec3(9, 3.6f, kBack - 1.2f), Vec3(3, 1.2f, 1.6f), p.steel,
+                  Vec3(0, 180, 0)),
+            "kitchen_hood");
+  Shape(w, "Fridge", t, PrimitiveShape::Cube, Vec3(kSide + 1, 1.3f, 3), Vec3(1.6f, 2.6f, 2.4f), p.steel);
+  Shape(w, "FridgeDoorLine", t, PrimitiveShape::Cube, Vec3(kSide + 1.82f, 1.3f, 3), Vec3(0.04f, 2.4f, 0.05f),
+        MakeMaterial("FridgeSeam", Color{0.3f, 0.32f, 0.36f, 1}));
+}
+
 }  // namespace
 
 void BuildFriesScene(World& w) {
@@ -204,6 +236,7 @@ void BuildFriesScene(World& w) {
   chute.AddComponent<SideSceneCues>().Add("SpawnBatch", s.firstBatchAt, s.batchEvery, [batchRef, dropAt] {
     if (batchRef) World::current().Instantiate(*batchRef, dropAt, Quat(1, 0, 0, 0));
   });
+  if (w.shownInWindow()) Kitchen(w, p);
 }
 
 }  // namespace fy

@@ -1,6 +1,7 @@
 #include "content/MainScene.h"
 
 #include "content/AreaWiring.h"
+#include "content/CanalBridges.h"
 #include "content/ScreenLayout.h"
 #include "content/SideSceneKit.h"
 #include "content/UpgradeEffects.h"
@@ -54,6 +55,8 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
                                       wiring(UIRefs::kPowerHousePanel, balance.powerHouseIntake + Vec3(0, 0, 6)));
     if (!core.gameManager->dollarSign)
       Log::Error("MainScene: GameManager has no dollarSign; power house pop-ups stay off");
+    else
+      DressDollarSign(w, *core.gameManager->dollarSign);
 
     InteractionLinks links = InteractionLinksFrom(core);
     links.yard = &scene.yard;
@@ -79,6 +82,13 @@ MainScene BuildMainScene(World& world, const GameBalance& balance) {
       kit::WithModel(land, "land");
     } else {
       Log::Warning("MainScene: " + problem + "; the land is plain grass");
+    }
+
+    // Past the land, grass of the same colour out to the horizon, for the eye only.
+    if (w.shownInWindow()) {
+      sidescenekit::FarGround(w, "FarLand", Vec3(20, 0, -30), -0.1f, Color{0.45f, 0.62f, 0.33f, 1});
+      // The trucks' roads cross the dock's water on lifting bridges that open for the ships.
+      BuildCanalBridges(w, CanalCrossings{}, scene.ship.itemsParent);
     }
 
     // The upgrade panels cover the screen widgets of the areas (merge, max speed) while open:

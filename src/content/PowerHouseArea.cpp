@@ -1,7 +1,9 @@
 #include "content/PowerHouseArea.h"
 
+#include <cmath>
 #include <string>
 
+#include "content/BuilderKit.h"
 #include "content/SideSceneKit.h"
 #include "core/LockedLot.h"
 #include "platform/core/Assert.h"
@@ -9,6 +11,8 @@
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WorldText.h"
@@ -30,6 +34,49 @@ void SmokeLook(ParticleEffect& smoke) {
   smoke.startColor = Color{0.55f, 0.55f, 0.57f, 0.6f};
 }
 
+// Where a power line's poles carry the top wire, on which its pulses of power run.
+constexpr float kWireHeight = 8;
+constexpr float kLineZ = 6;
+
+// A wooden pole with its cross arm across the line (along z). A pole has no collider: its
+// box is only what it draws.
+void Pole(World& w, const char* name, Transform& line, float x) {
+  kit::WithModel(pk::Shape(w, name, &line, PrimitiveShape::Cylinder, Vec3(x, kWireHeight * 0.5f, kLineZ),
+                           Vec3(0.6f, kWireHeight * 0.5f, 2.4f), Color{0.55f, 0.38f, 0.22f, 1}),
+                 "power_pole");
+}
+
+// Power line `k`, out to one side of the house and hidden until a cycle runs: a pole near the
+// house and one far out, the cables slung between their insulators, and the pulses the
+// line's flow sends along the top wire from the near pole to the far one.
+GameObject& PowerLine(World& w, const PowerHouseBalance& balance, int k, Transform& parent) {
+  const float side = k % 2 == 0 ? 1.0f : -1.0f;
+  const float near = side * 6, far = side * (20.0f + 6.0f * static_cast<float>(k / 2));
+  GameObject& line = pk::Node(w, "PowerLine" + std::to_string(k), &parent, Vec3(0));
+  Transform& lt = line.transform();
+  Pole(w, "PylonNear", lt, near);
+  Pole(w, "PylonFar", lt, far);
+  // The cables' model hangs its top wire's ends at the top of its box, the side wires' at
+  // the cross arm's insulators, 0.45 lower; it is stretched from pole to pole.
+  kit::DrawModel(
+      line, "power_cable",
+      Bounds{Vec3((near + far) * 0.5f, kWireHeight - 0.4f, kLineZ), Vec3(std::abs(far - near) * 0.5f, 0.425f, 1.08f)});
+  GameObject& start = pk::Node(w, "LineStart", &lt, Vec3(near, kWireHeight, kLineZ));
+  GameObject& end = pk::Node(w, "LineEnd", &lt, Vec3(far, kWireHeight, kLineZ));
+  ElectricityFlow& flow = line.AddComponent<ElectricityFlow>();
+  flow.startPoint = &start;
+  flow.endPoint = &end;
+  for (int o = 0; o < balance.orbsPerLine; ++o) {
+    GameObject& pulse =
+        kit::WithModel(pk::Shape(w, "Orb" + std::to_string(o), &lt, PrimitiveShape::Sphere,
+                                 Vec3(near, kWireHeight, kLineZ), Vec3(0.5f), Color{1, 0.92f, 0.55f, 1}),
+                       "power_spark");
+    pulse.SetActive(false);
+    flow.electricityOrbs.emplace_back(&pulse);
+  }
+  line.SetActive(false);
+  return line;
+}
 }  // namespace
 
 // NOLINTNEXTLINE(readability-function-size): builder's data, one object of the area after another
@@ -64,27 +111,9 @@ PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balanc
       out.smoke.emplace_back(&smoke.gameObject());
     }
     for (int k = 0; k < balance.powerLineCount; ++k) {
-      const float side = k % 2 == 0 ? 1.0f : -1.0f;
-      const float reach = 20.0f + 6.0f * static_cast<float>(k / 2);
-      GameObject& line = pk::Node(w, "PowerLine" + std::to_string(k), &at, Vec3(0));
-      pk::Shape(w, "PylonNear", &line.transform(), PrimitiveShape::Cylinder, Vec3(side * 6, 4, 6), Vec3(0.4f, 4, 0.4f),
-                Color{0.4f, 0.4f, 0.45f, 1});
-      pk::Shape(w, "PylonFar", &line.transform(), PrimitiveShape::Cylinder, Vec3(side * reach, 4, 6),
-                Vec3(0.4f, 4, 0.4f), Color{0.4f, 0.4f, 0.45f, 1});
-      GameObject& start = pk::Node(w, "LineStart", &line.transform(), Vec3(side * 6, 8, 6));
-      GameObject& end = pk::Node(w, "LineEnd", &line.transform(), Vec3(side * reach, 8, 6));
-      ElectricityFlow& flow = line.AddComponent<ElectricityFlow>();
-      flow.startPoint = &start;
-      flow.endPoint = &end;
-      for (int o = 0; o < balance.orbsPerLine; ++o) {
-        GameObject& orb = pk::Shape(w, "Orb" + std::to_string(o), &line.transform(), PrimitiveShape::Sphere,
-                                    Vec3(side * 6, 8, 6), Vec3(0.5f), Color{0.4f, 0.9f, 1, 1});
-        orb.SetActive(false);
-        flow.electricityOrbs.emplace_back(&orb);
-      }
-      line.SetActive(false);
+      GameObject& line = PowerLine(w, balance, k, at);
       out.powerLines.emplace_back(&line);
-      out.flows.emplace_back(&flow);
+      out.flows.emplace_back(line.GetComponent<ElectricityFlow>());
     }
     for (int k = 0; k < balance.angrySignCount; ++k) {
       const float x = -3.0f + 3.0f * static_cast<float>(k);
@@ -106,6 +135,8 @@ PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balanc
     lot.board = Vec3(-4, 0, -6);
     out.priceText = &pk::LockedLook(w, "PowerHousePriceSign", &rt, lot, wiring.tapLayer);
     out.sign = &out.priceText->transform().parent()->gameObject();
+    // A coin swings over the board, beside its padlock: the price is in coins.
+    if (w.shownInWindow()) kit::SwayingCoin(w, &out.priceText->transform(), Vec3(-1.1f, 1.3f, 0), 1.0f);
 
     GameObject& drop = pk::Node(w, "PowerHouseScrapDrop", &rt, Vec3(5, 0.5f, -2));
     out.loadingPosition = &drop.transform();
@@ -146,6 +177,17 @@ PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balanc
       b->onClick.AddListener(ph, &PHManager::BuySpeedLevel);
   });
   return out;
+}
+
+void DressDollarSign(World& world, GameObject& dollar) {
+  if (!world.shownInWindow()) return;
+  if (auto* sprite = dollar.GetComponent<SpriteRenderer>()) sprite->SetEnabled(false);
+  // Every pop-up is a copy of the template, so the model goes with each one. Its face (-z)
+  // tips back toward the camera, which looks down on the area from high up.
+  kit::WithModel(
+      kit::Shape(world, "DollarModel", &dollar.transform(), PrimitiveShape::Cube, Vec3(0), Vec3(1.4f, 1.55f, 0.4f),
+                 MakeMaterial("DollarModel", Color{0.98f, 0.76f, 0.16f, 1}), Vec3(40, 0, 0)),
+      "dollar_sign");
 }
 
 }  // namespace fy

@@ -55,4 +55,9 @@ struct PowerHouseArea {
 /// GameManager::dollarSign, which the scene's GameManager must carry.
 PowerHouseArea BuildPowerHouseArea(World& world, const PowerHouseBalance& balance, const ProductionAreaWiring& wiring);
 
+/// In a window, draws the scene's dollar pop-up template `dollar` (and so every pop-up copied
+/// from it) as the gold "$" model in place of its flat sprite; the headless game keeps it as
+/// it is. Call inside the scene's build, once the template exists.
+void DressDollarSign(World& world, GameObject& dollar);
+
 }  // namespace fy

@@ -50,7 +50,9 @@ struct Palette {
   std::shared_ptr<Material> trash = MakeMaterial("Trash", Color{0.45f, 0.5f, 0.42f, 1});
   std::shared_ptr<Material> bin = MakeMaterial("Bin", Color{0.2f, 0.45f, 0.25f, 1});
   std::shared_ptr<Material> block = MakeMaterial("Block", Color{0.3f, 0.6f, 0.9f, 1});
-  std::shared_ptr<Material> model = MakeMaterial("Model", Color{0.9f, 0.9f, 0.9f, 1});
+  // The shape the grid traces is a template, not a thing: drawn see-through, it throws no
+  // shadow onto the ground far from under it (the sun is low), which read as shadows of nothing.
+  std::shared_ptr<Material> model = MakeMaterial("Model", Color{0.85f, 0.92f, 1, 0.45f});
   std::shared_ptr<Material> beacon = MakeMaterial("Beacon", Color{1, 0.9f, 0.2f, 1});
 };
 
@@ -141,6 +143,39 @@ void ShapeGrid(World& w, const TrashSettings& s, const Palette& p) {
     }
 }
 
+// The scrapyard round the robot, for the eye only: packed dirt to the horizon, a chain-link
+// fence round the work pad, heaps of scrap and stacks of crushed cars beyond it.
+void Scrapyard(World& w) {
+  sidescenekit::FarGround(w, "Dirt", Vec3(0), 0, Color{0.47f, 0.43f, 0.36f, 1});
+  GameObject& yard = Node(w, "Scrapyard", nullptr, Vec3(0));
+  Transform* t = &yard.transform();
+  auto steel = MakeMaterial("FenceSteel", Color::White());
+  constexpr float kFar = 13, kWest = -14;  // the fence's far and west lines
+  for (float x = kWest + 3; x < 40; x += 6)
+    WithModel(Shape(w, "Fence", t, PrimitiveShape::Cube, Vec3(x, 1.25f, kFar), Vec3(6, 2.5f, 0.1f), steel),
+              "yard_fence");
+  for (float z = kFar - 3; z > -30; z -= 6)
+    WithModel(
+        Shape(w, "Fence", t, PrimitiveShape::Cube, Vec3(kWest, 1.25f, z), Vec3(6, 2.5f, 0.1f), steel, Vec3(0, 90, 0)),
+        "yard_fence");
+  struct Heap {
+    Vec3 at, size;
+    float yaw;
+  };
+  const Heap heaps[] = {{{-4, 0, 26}, {26, 13, 16}, 8},  {{22, 0, 30}, {30, 15, 18}, -12},
+                        {{-28, 0, 8}, {24, 14, 16}, 80}, {{-30, 0, -20}, {26, 12, 16}, 95},
+                        {{46, 0, 34}, {28, 14, 18}, 20}, {{-26, 0, 34}, {24, 13, 16}, 40}};
+  for (const Heap& h : heaps)
+    WithModel(
+        Shape(w, "Heap", t, PrimitiveShape::Cube, h.at + Vec3(0, 0.5f * h.size.y, 0), h.size, steel, Vec3(0, h.yaw, 0)),
+        "scrap_heap");
+  const Vec3 stacks[] = {{6, 0, 17}, {10.5f, 0, 17.5f}, {-19, 0, -4}, {-19, 0, 1}, {30, 0, 17}};
+  for (const Vec3& at : stacks)
+    WithModel(Shape(w, "CarStack", t, PrimitiveShape::Cube, at + Vec3(0, 1.5f, 0), Vec3(4, 3, 2), steel,
+                    Vec3(0, at.x > 0 ? 0.0f : 90.0f, 0)),
+              "car_stack");
+}
+
 }  // namespace
 
 void BuildTrashScene(World& w) {
@@ -150,6 +185,7 @@ void BuildTrashScene(World& w) {
   StaticBox(w, "Ground", nullptr, Vec3(4, -0.5f, 0), Vec3(30, 1, 20), p.ground);
   Robot(w, s, p);
   ShapeGrid(w, s, p);
+  if (w.shownInWindow()) Scrapyard(w);
 }
 
 }  // namespace fy

@@ -6,6 +6,7 @@
 
 #include "core/CoinsManager.h"
 #include "core/MoneyManager.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -48,6 +49,7 @@ void PlaceAt(GameObject& obj, Vec2 at, Vec2 size) {
 
 void CoinFloaters::Start() {
   balance_ = CoinsManager::StoredBalance(world());
+  earnings_.clear();  // already in the starting balance
   if (counter) baseFont_ = counter->fontSize;
   started_ = true;
 }
@@ -65,9 +67,23 @@ Vec2 CoinFloaters::SpendPoint() const {
   return world().input().pointerPosition();
 }
 
-void CoinFloaters::Spawn(long long change) {
+Vec2 CoinFloaters::ScreenPointOf(Vec3 where) const {
+  const Camera* camera = Camera::main();
+  if (!camera) return CounterPoint();
+  const Vec3 s = camera->WorldToScreenPoint(where);
+  const Vec2 screen = world().screenSize();
+  // Behind the camera, beyond its far plane or outside the picture, nobody sees it pay.
+  const bool seen = s.z >= camera->nearClipPlane && s.z <= camera->farClipPlane && s.x >= 0 && s.y >= 0 &&
+                    s.x <= screen.x && s.y <= screen.y;
+  return seen ? Vec2(s.x, s.y) : CounterPoint();
+}
+
+void CoinFloaters::EarnedAt(Vec3 where, long long coins) {
+  if (coins > 0) earnings_.push_back({where, coins});
+}
+
+void CoinFloaters::Spawn(long long change, Vec2 at) {
   const bool earned = change > 0;
-  const Vec2 at = earned ? CounterPoint() : SpendPoint();
   // A dark chip under the words keeps them readable over any part of the world.
   GameObject& number = world().CreateGameObject("Floater", &transform());
   const std::string words = (earned ? "+" : "-") + Short(earned ? change : -change);
@@ -141,7 +157,16 @@ void CoinFloaters::Animate(float dt) {
 void CoinFloaters::Update() {
   if (!started_) return;
   const long long now = CoinsManager::StoredBalance(world());
-  if (now != balance_) Spawn(now - balance_);
+  long long rest = now - balance_;
+  // Every payment told so far is in the balance read now (a wallet stores each change at
+  // once): each floats from its vehicle, and what is left of the change (spending, other
+  // earnings) floats where it always did.
+  for (const Earning& e : earnings_) {
+    Spawn(e.coins, ScreenPointOf(e.where));
+    rest -= e.coins;
+  }
+  earnings_.clear();
+  if (rest != 0) Spawn(rest, rest > 0 ? CounterPoint() : SpendPoint());
   balance_ = now;
   Animate(Time::unscaledDeltaTime());
 }

@@ -11,9 +11,10 @@ class GameObject;
 class Text;
 
 /// The window's answer to every coin earned or spent: a floating "+1.2K" or "-400" that
-/// rises and fades where it happened (at the button pressed for a spend, under the counter
-/// for earnings), a burst of coins flying out from there, and a pulse of the coin counter.
-/// Watches the stored balance; made only in a window, so the headless game never has one.
+/// rises and fades where it happened (at the button pressed for a spend, at the vehicle that
+/// paid for its earnings, under the counter for the rest), a burst of coins flying out from
+/// there, and a pulse of the coin counter. Watches the stored balance; made only in a window,
+/// so the headless game never has one.
 class CoinFloaters : public Behaviour<CoinFloaters> {
  public:
   /// The coin counter: it pulses, and earnings float up under it.
@@ -24,6 +25,9 @@ class CoinFloaters : public Behaviour<CoinFloaters> {
   /// Coins in one burst.
   int burstCoins = 7;
 
+  /// Tells of `coins` just credited for a vehicle standing at `where` (world point): they
+  /// float up from its place on the screen, or under the counter when it is off screen.
+  void EarnedAt(Vec3 where, long long coins);
   /// Reads the starting balance.
   void Start() override;
   /// Spawns numbers and bursts for a change of balance, moves and fades those alive.
@@ -38,10 +42,15 @@ class CoinFloaters : public Behaviour<CoinFloaters> {
     float age = 0;
     bool number = false;
   };
-  void Spawn(long long change);
+  struct Earning {
+    Vec3 where;
+    long long coins;
+  };
+  void Spawn(long long change, Vec2 at);
   void Animate(float dt);
   Vec2 SpendPoint() const;
   Vec2 CounterPoint() const;
+  Vec2 ScreenPointOf(Vec3 where) const;
 
   long long balance_ = 0;
   bool started_ = false;
@@ -49,6 +58,7 @@ class CoinFloaters : public Behaviour<CoinFloaters> {
   float pulse_ = 0;
   std::vector<Piece> numbers_;
   std::vector<Piece> coins_;
+  std::vector<Earning> earnings_;
 };
 
 }  // namespace fy

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/CoinFloaters.h"
 #include "core/CoinsManager.h"
 #include "feedback/FXManager.h"
 #include "platform/core/GameObject.h"
@@ -28,6 +29,11 @@ void LinePayout::PayAmount(World& world, int amount, const GameObject* item, con
   CoinsManager* wallet = CoinsManager::instance.get();
   const long long before = wallet ? wallet->coins : 0;
   if (wallet) wallet->IncreaseCoins(amount);
+  const long long credited = (wallet ? wallet->coins : 0) - before;
+  // A window floats the pay up from the vehicle that earned it (the headless game has no floaters).
+  if (item && world.shownInWindow())
+    for (CoinFloaters* floaters : world.EnabledOfType<CoinFloaters>())
+      floaters->EarnedAt(item->transform().position(), credited);
   if (RecordSink* r = world.records(); r && !recordLine.empty()) {
     std::vector<RecordField> fields{{"line", recordLine}};
     if (item) {
@@ -35,7 +41,7 @@ void LinePayout::PayAmount(World& world, int amount, const GameObject* item, con
       fields.push_back({"vehicleId", r->IdOf(*item)});
     }
     fields.push_back({"bonus", amount});
-    fields.push_back({"coins", (wallet ? wallet->coins : 0) - before});
+    fields.push_back({"coins", credited});
     r->Report("pay", std::move(fields));
   }
   if (FXManager* fx = FXManager::instance.get(); fx && coinsFrom) fx->TransferCoinFromWorldToCanvas(*coinsFrom);

@@ -285,6 +285,7 @@ Sequence RoboticArmManager::WeldRounds() {
       sparks = s.GetComponent<ParticleEffect>();
       if (sparks) sparks->Play();
     }
+    if (weldingParticles) weldingParticles->Play();  // the torch's own arc, with the sparks
     co_await Wait(1);
     if (sparks) sparks->Stop();
     if (weldingParticles) weldingParticles->Stop();

@@ -156,13 +156,18 @@ void SwipeMovement::MoveCameraToCrusherPosition(int id) {
 Vec3 SwipeMovement::PanelFocusShift() const {
   const Vec2 screen = world().screenSize();
   const Camera* camera = Camera::main();
-  if (screen.x <= screen.y || landscapePanelWidth <= 0 || !camera) return Vec3(0);
-  const float focusX = std::max(screen.x - landscapePanelWidth, 0.0f) * 0.5f;
+  if (!camera) return Vec3(0);
+  Vec2 focusAt;
+  if (screen.x > screen.y && landscapePanelWidth > 0)
+    focusAt = Vec2(std::max(screen.x - landscapePanelWidth, 0.0f) * 0.5f, screen.y * 0.5f);
+  else if (screen.x <= screen.y && screen.x < narrowPanelsBelow && narrowPanelLift > 0)
+    focusAt = Vec2(screen.x * 0.5f, screen.y * 0.5f + narrowPanelLift);
+  else
+    return Vec3(0);
   // The rig only slides over the ground, so the ground gap between the view's centre and
   // the focus point is the same wherever it stands.
   Vec3 centre, focus;
-  if (!GroundUnder(*camera, screen * 0.5f, centre) || !GroundUnder(*camera, Vec2(focusX, screen.y * 0.5f), focus))
-    return Vec3(0);
+  if (!GroundUnder(*camera, screen * 0.5f, centre) || !GroundUnder(*camera, focusAt, focus)) return Vec3(0);
   return Vec3(centre.x - focus.x, 0, centre.z - focus.z);
 }
 

@@ -47,8 +47,12 @@ class SwipeMovement : public Behaviour<SwipeMovement> {
   bool dragFollowsGround = false;
   /// On a landscape screen, screen pixels at the right that an open panel covers: a building
   /// whose panel opens is flown to the middle of the rest. 0, and any portrait screen, put
-  /// it in the middle of the screen.
+  /// it in the middle of the screen (a narrow one lifts it: see narrowPanelLift).
   float landscapePanelWidth = 0;
+  /// On a portrait screen narrower than narrowPanelsBelow the panels stand taller: the building
+  /// of a panel is shown narrowPanelLift pixels higher than at the screen's middle (0: never).
+  float narrowPanelsBelow = 0;
+  float narrowPanelLift = 0;
   /// Arrow-key pan speed as a share of the rig's height per second (world units).
   float keyPanRate = 1.2f;
   /// Where Home flies back to: the rig's position when it was built.

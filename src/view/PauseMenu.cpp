@@ -8,6 +8,9 @@ namespace fy::view {
 
 namespace {
 
+/// Below this squeeze of one column's rows (rows 104 * it high) a wide screen takes two columns.
+constexpr float kTwoColumnsFit = 0.7f;
+
 std::string Percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100))) + "%"; }
 
 float Stepped(float v, float by) {
@@ -21,26 +24,42 @@ void PauseMenu::Layout(ScreenButtons& out, Vec2 screen, const WindowSettings& s)
   if (!open_) return;
   using B = ScreenButtons::Button;
   using L = ScreenButtons::Look;
-  const float width = std::min(820.0f, screen.x - 140), cx = screen.x * 0.5f;
-  const float left = cx - width * 0.5f, right = cx + width * 0.5f;
   const int rows = confirming_ ? 3 : 9;
   // Rows of 104 with gaps of 22, squeezed on a short screen (a landscape window is 1080
-  // high) so that the whole frame stays 40 pixels inside it.
-  const float fit = std::min(1.0f, (screen.y - 80 - 150) / (static_cast<float>(rows) * (104 + 22)));
-  const float rowH = 104 * fit, gap = 22 * fit;
-  const float panelH = static_cast<float>(rows) * (rowH + gap) + 150;
-  float top = screen.y * 0.5f + panelH * 0.5f;
+  // high) so that the whole frame stays 40 pixels inside it. Where that would leave rows
+  // too thin for a finger (a small phone on its side), the rows go in two columns.
+  const auto fitOf = [&](int shown) {
+    return std::min(1.0f, (screen.y - 80 - 150) / (static_cast<float>(shown) * (104 + 22)));
+  };
+  const bool twoColumns = !confirming_ && screen.x > screen.y && fitOf(rows) < kTwoColumnsFit;
+  const int perColumn = twoColumns ? (rows + 1) / 2 : rows;
+  const float fit = fitOf(perColumn);
+  const float rowH = 104 * fit, gap = 22 * fit, columnGap = 60;
+  const float cx = screen.x * 0.5f;
+  const float width =
+      twoColumns ? std::min(820.0f, (screen.x - 140 - columnGap) * 0.5f) : std::min(820.0f, screen.x - 140);
+  const float span = twoColumns ? 2 * width + columnGap : width;
+  const float panelH = static_cast<float>(perColumn) * (rowH + gap) + 150;
+  const float top = screen.y * 0.5f + panelH * 0.5f;
   out.Add(B{-1, Vec2(0, 0), screen, "", "", "", L::Shade});  // the paused game, dimmed
-  out.Add(B{-1, Vec2(left - 30, top - panelH), Vec2(right + 30, top), "", "", "", L::Panel});
-  out.Add(B{-1, Vec2(left, top - 120), Vec2(right, top - 20), confirming_ ? "Reset progress?" : "Paused", "", "",
-            L::Label});
-  float y = top - 140;
+  out.Add(B{-1, Vec2(cx - span * 0.5f - 30, top - panelH), Vec2(cx + span * 0.5f + 30, top), "", "", "", L::Panel});
+  out.Add(B{-1, Vec2(cx - span * 0.5f, top - 120), Vec2(cx + span * 0.5f, top - 20),
+            confirming_ ? "Reset progress?" : "Paused", "", "", L::Label});
+  float left = cx - span * 0.5f, right = left + width, y = top - 140;
+  int placed = 0;
+  // Each row goes under the last, or at the top of the second column once the first is full.
+  const auto next = [&] {
+    if (placed++ != perColumn) return;
+    left = cx + span * 0.5f - width, right = left + width, y = top - 140;
+  };
   const auto row = [&](int id, std::string text, std::string detail, L look) {
+    next();
     out.Add(B{id, Vec2(left, y - rowH), Vec2(right, y), std::move(text), std::move(detail), "", look});
     y -= rowH + gap;
   };
   // A row with - and + at its ends and the value between them.
   const auto stepper = [&](int down, int up, const std::string& text, float value) {
+    next();
     const float side = rowH * 1.3f;
     out.Add(B{down, Vec2(left, y - rowH), Vec2(left + side, y), "-", "", "", L::Plain});
     out.Add(B{-1, Vec2(left + side + gap, y - rowH), Vec2(right - side - gap, y), text, Percent(value), "", L::Locked});
@@ -48,6 +67,7 @@ void PauseMenu::Layout(ScreenButtons& out, Vec2 screen, const WindowSettings& s)
     y -= rowH + gap;
   };
   if (confirming_) {
+    next();
     out.Add(B{-1, Vec2(left, y - rowH), Vec2(right, y), "Your coins and upgrades start over.",
               "The old save is kept as a backup.", "", L::Label});
     y -= rowH + gap;

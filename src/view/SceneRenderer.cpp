@@ -96,8 +96,10 @@ void main() {
   if (!inMap) c += vSun;
   else if (vSun.r + vSun.g + vSun.b > 0.0) c += vSun * texture(uShadowMap, vec3(vLight.xy, vLight.z - 0.0008));
 #endif
-  float fog = clamp((vDepth - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  outColor = vec4(mix(c, uFogColor, fog * 0.8), vAmbient.a);
+  // Eased in and all the way to the horizon colour at the far end: the far ground then meets
+  // the sky (which starts from that colour) without a step, wherever the ground ends.
+  float fog = smoothstep(uFogRange.x, uFogRange.y, vDepth);
+  outColor = vec4(mix(c, uFogColor, fog), vAmbient.a);
 }
 )";
 
@@ -884,7 +886,7 @@ void SceneRenderer::UseLit(const CameraMatrices& m, const Camera& cam, const Vec
   lit.Set("uSkyAmbient", glm::mix(Vec3(0.5f), kZenith, 0.35f));
   lit.Set("uGroundAmbient", kGroundAmbient);
   lit.Set("uFogColor", horizon);
-  lit.Set("uFogRange", look_.fog ? Vec2(60.0f, std::max(cam.farClipPlane * 0.25f, 200.0f)) : Vec2(1e6f, 2e6f));
+  lit.Set("uFogRange", look_.fog ? Vec2(60.0f, std::max(cam.farClipPlane * 0.35f, 300.0f)) : Vec2(1e6f, 2e6f));
   lit.Set("uLightViewProjection", lightViewProjection);
   if (shadow_) {
     lit.SetInt("uShadowMap", 1);

@@ -21,7 +21,9 @@ class CommandLineTest : public ::testing::TestWithParam<CliCase> {};
 TEST_P(CommandLineTest, ExitStatusAndMessage) {
   const CliCase c = GetParam();
   // An engine-only build refuses every main-scene run before it reads the files it names.
-  if (FY_ENGINE_ONLY && std::string(c.mentions) == "cannot be read") GTEST_SKIP() << "needs the game scenes";
+  if (FY_ENGINE_ONLY &&
+      (std::string(c.mentions) == "cannot be read" || std::string(c.args).find("--tour") != std::string::npos))
+    GTEST_SKIP() << "needs the game scenes";
   const RunResult r = Forgeyard(c.args);
   EXPECT_EQ(r.status, c.status) << r.out;
   EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
@@ -56,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"sim --scene fries --window 800x400", 2, "--window is for play"},
         CliCase{"play --scene fries --window 800", 2, "WIDTHxHEIGHT"},
         CliCase{"play --scene fries --window 50x400", 2, "got '50x400'"},
-        CliCase{"sim --scene trash --seed 99999999999999999999", 2, "--seed"}));
+        CliCase{"sim --scene trash --seed 99999999999999999999", 2, "--seed"},
+        CliCase{"sim --before /tmp", 2, "--before is for play"},
+        CliCase{"play --before /tmp", 2, "give --tour DIR too"},
+        CliCase{"play --tour /tmp --before", 2, "--before needs a value"},
+        // Refused before the tour spends its minutes, and before it writes over anything.
+        CliCase{"play --tour /tmp --before /nonexistent/old", 2, "no folder of an earlier tour at --before"},
+        CliCase{"play --tour /tmp --before /tmp/", 2, "is the --tour folder itself"}));
 
 // A headless run of each side scene steps 1/60 s frames for --seconds of game time (the
 // fries line runs its clock at 1.5) and reports what it ran; with --json its own state and

@@ -15,16 +15,19 @@
 #include "autoplay/Autoplayer.h"
 #include "autoplay/OfferBook.h"
 #include "autoplay/PaybackStrategy.h"
+#include "autoplay/PlayerHands.h"
 #include "autoplay/PlayerSettings.h"
 #include "autoplay/ScreenView.h"
 #include "content/MainScene.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "sim/SimRecorder.h"
 #include "support/TempDir.h"
 
@@ -226,8 +229,20 @@ TEST(AutoplayerTest, KeepsSwipingWhenTheMiddleOfTheScreenShowsNoGround) {
   const size_t before = g.player->actions().size();
   g.Play(900, [] { return false; });
   EXPECT_LT(g.player->stuckAt(), 0);
+  // Each swipe starts on the rim's ground, off the sheet, and ends inside the playable screen.
+  const ScreenView view(*g.world, *g.scene);
   int swipes = 0;
-  for (size_t i = before; i < g.player->actions().size(); ++i) swipes += g.player->actions()[i].kind == "swipe";
+  for (size_t i = before; i < g.player->actions().size(); ++i) {
+    const PlayerAction& a = g.player->actions()[i];
+    if (a.kind != "swipe") continue;
+    ++swipes;
+    const std::string where = "swipe " + std::to_string(swipes) + " at " + std::to_string(a.t) + " s";
+    EXPECT_TRUE(view.InPlayArea(a.from)) << where;
+    EXPECT_TRUE(view.InPlayArea(a.to)) << where;
+    EXPECT_FALSE(g.world->module<UiSystem>().IsPointerOverUi(a.from)) << where << " starts on the sheet";
+    EXPECT_LE(glm::length(a.to - a.from), 650.5f) << where << ": longer than the longest drag";
+    EXPECT_GT(glm::length(a.to - a.from), 0) << where;
+  }
   EXPECT_GT(swipes, 60) << "of " << g.player->actions().size() - before << " actions";
   ExpectFairPlay(g);
 }
@@ -352,6 +367,10 @@ TEST(PaybackStrategyTest, ReadsWhatAnEffectLineMultiplies) {
                {"All income x1 -> x2", 2.0},
                {"Model only: look 1 -> 2", 1.0},
                {"Crane step 0.4 s -> 0.0 s", -1},
+               {"Speed 12.5->25", 2.0},
+               {"Line speed 1.0 -> 2.0 (cap 0)", 2.0},  // no cap to speak of
+               {"-> 2", -1},
+               {"Line speed 0 -> 1", -1},
                {"A car pays 900 (max)", -1},
                {"", -1}};
   for (const auto& c : cases) {
@@ -408,6 +427,54 @@ TEST(PaybackStrategyTest, ValuesUnmeasuredOffersByTheirEffectLines) {
   // A line past its cap adds nothing.
   book.Learn(Seen("factory.speed", 1, "Line speed 3.0 -> 3.5 (cap 3.0)"));
   EXPECT_EQ(p.Gain(*book.Find("factory.speed"), 100), 0);
+}
+
+TEST(PlayerHandsTest, ATapCountsInsideTheScreenToItsEdgesAndASwipeTakesAThirdOfASecond) {
+  AutoplayedGame g("tutorial", 1);
+  const ScreenView view(*g.world, *g.scene);
+  PlayerHands hands(*g.world, view, g.world->time().gameTime);
+  const Vec2 size = view.size();
+  struct {
+    Vec2 at;
+    bool allowed;
+  } cases[] = {{{0, 0}, true},
+               {size, true},
+               {{-0.5f, size.y * 0.5f}, false},
+               {{size.x + 0.5f, size.y * 0.5f}, false},
+               {{size.x * 0.5f, -0.5f}, false},
+               {{size.x * 0.5f, size.y + 0.5f}, false}};
+  for (const auto& c : cases) {
+    hands.Tap("", c.at);
+    EXPECT_EQ(hands.actions().back().allowed, c.allowed) << c.at.x << ", " << c.at.y;
+    EXPECT_TRUE(hands.busy());
+    hands.BeforeFrame();  // lifts the finger
+    EXPECT_FALSE(hands.busy());
+    g.world->StepFrames(1);
+  }
+  // A swipe drags for 20 frames, lifts, and settles a frame before the hands are free.
+  hands.Swipe(size * 0.5f, size * 0.5f + Vec2(0, 100));
+  int frames = 0;
+  while (hands.busy() && frames < 100) {
+    hands.BeforeFrame();
+    g.world->StepFrames(1);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 22);
+  EXPECT_EQ(hands.actions().back().kind, "swipe");
+}
+
+TEST(ScreenViewTest, WithNoCameraNothingIsOnTheScreenToTap) {
+  AutoplayedGame g("tutorial", 1);
+  const ScreenView view(*g.world, *g.scene);
+  const Vec2 middle = view.size() * 0.5f;
+  ASSERT_NE(view.LandsOn(middle), "") << "the middle of the first view shows the yard";
+  for (Camera* c : g.world->FindObjectsOfType<Camera>()) c->gameObject().SetActive(false);
+  ASSERT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(view.LandsOn(middle), "");
+  EXPECT_TRUE(view.IsFreeGround(middle));
+  Vec2 at;
+  EXPECT_FALSE(view.TapPoint("CarFactory/Tap", at));
+  EXPECT_FALSE(view.Project("CarFactory/Tap", at));
 }
 
 TEST(ScreenViewTest, ReadsAmountsAsLabelsShowThem) {

@@ -128,7 +128,9 @@ TEST_P(AnimationPoseTest, RestingStatesStartFromTheBuiltPose) {
         ++checked;
       }
     }
-  if (GetParam() != kTrashSceneIndex) EXPECT_GT(checked, 0);
+  if (GetParam() != kTrashSceneIndex) {
+    EXPECT_GT(checked, 0);
+  }
 }
 
 TEST_P(AnimationPoseTest, AStateThatHandsOverOnItsOwnEndsWhereTheNextStarts) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -242,7 +243,9 @@ TEST_P(AreaLayoutTest, ALockedSlotsMarkerStandsOnTheGroundWhereItsBuySpotWillBe)
     EXPECT_NEAR(marker.center.z, spot.z, 0.05f);
     ++shown;
   }
-  if (!Everything()) EXPECT_GT(shown, 0) << "a fresh save shows the locks of the far slots";
+  if (!Everything()) {
+    EXPECT_GT(shown, 0) << "a fresh save shows the locks of the far slots";
+  }
 }
 
 // Nothing an area draws sinks into the ground: a piece either stands on or above it, or is
@@ -294,10 +297,14 @@ TEST_P(AreaLayoutTest, EachCrusherSlotHandsItsScrapOnToTheNextPart) {
     EXPECT_GE(press.size().x, chunk.size().x);
     EXPECT_TRUE(press.Contains(Vec3(chunk.center.x, chunk.max().y + 0.2f, chunk.max().z)))
         << "the press misses the end of the chunk belt";
-    // The pyramid stands on the ground past the press, every block of it above the ground.
+    // The pyramid stands on the ground beside the press, off the belts, within the press's reach,
+    // every block of it above the ground.
     const Vec3 pile = slot.pyramid->transform().position();
     EXPECT_NEAR(pile.y, 0, 0.01f);
-    EXPECT_GT(pile.z, chunk.max().z) << "the pyramid stands on the belts' side of the press";
+    EXPECT_FALSE(OverFootprint(chunk, pile)) << "the pyramid stands on the chunk belt";
+    EXPECT_FALSE(OverFootprint(feed, pile)) << "the pyramid stands on the feed belt";
+    const Vec3 toPress = press.center - pile;
+    EXPECT_LT(std::hypot(toPress.x, toPress.z), 4.0f) << "the pyramid is out of the press's reach";
     for (const Ref<Transform>& cell : slot.pyramid->PyramidStackContainer) EXPECT_GT(cell->position().y, 0);
   }
 }

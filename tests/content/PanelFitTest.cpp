@@ -1,10 +1,13 @@
 // The main scene's upgrade panels over the windows a phone or a desktop gives: each panel
-// lies inside the screen, and on a landscape screen the building it belongs to is shown
-// beside it, not under it.
+// lies inside the screen with everything on it, its buttons and words clear of each other and
+// its words big enough to read, and the building it belongs to is shown beside it (landscape)
+// or above it (portrait), not under it.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/MainScene.h"
 #include "interaction/ClickDetection.h"
@@ -14,6 +17,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/MainSceneLoad.h"
 #include "support/WorldTest.h"
 #include "view/WidgetPainter.h"
@@ -24,9 +28,12 @@ namespace {
 class PanelFitTest : public testing::WorldTest, public ::testing::WithParamInterface<Vec2> {
  protected:
   void SetUp() override {
-    WorldTest::SetUp();
     screen = view::UiScreenFor(GetParam());
-    world().SetScreenSize(screen);
+    // As a window shows it: with the titles and the lines of what each upgrade gives.
+    WorldOptions o;
+    o.shownInWindow = true;
+    o.screenSize = screen;
+    MakeWorld(std::move(o));
     for (const char* key : {"TutorialShown", "ShipArea", "PowerHouseArea", "PlaneArea"}) world().store().SetInt(key, 1);
     ASSERT_EQ(testing::LoadMainScene(world(), scene), "");
     StepFrames(2);
@@ -38,6 +45,54 @@ class PanelFitTest : public testing::WorldTest, public ::testing::WithParamInter
   std::optional<MainScene> scene;
   Vec2 screen;
 };
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+         inner.max.y <= outer.max.y;
+}
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+std::string Show(const Rect& r) {
+  return "[" + std::to_string(int(r.min.x)) + ", " + std::to_string(int(r.min.y)) + "] - [" +
+         std::to_string(int(r.max.x)) + ", " + std::to_string(int(r.max.y)) + "]";
+}
+
+/// Everything on an open panel lies on it; its buttons do not overlap; its own words (the
+/// labels not laid over a button) overlap neither a button nor each other; and every text is
+/// drawn at a readable size on a window of `pixels`.
+void ExpectTidy(GameObject& panel, Vec2 pixels, Vec2 screen) {
+  const Rect area = RectTransform::ScreenRectOf(panel);
+  std::vector<std::pair<std::string, Rect>> buttons, words;
+  for (RectTransform* rt : panel.GetComponentsInChildren<RectTransform>()) {
+    GameObject& obj = rt->gameObject();
+    if (&obj == &panel || !obj.activeInHierarchy()) continue;
+    const Rect r = rt->screenRect();
+    EXPECT_TRUE(Inside(r, area)) << obj.name << " " << Show(r) << " sticks out of the panel " << Show(area);
+    if (obj.GetComponent<Button>()) buttons.emplace_back(obj.name, r);
+  }
+  for (Text* t : panel.GetComponentsInChildren<Text>()) {
+    if (!t->gameObject().activeInHierarchy()) continue;
+    EXPECT_GE(static_cast<float>(t->fontSize) * pixels.y / screen.y, view::kMinTextPixels)
+        << t->gameObject().name << " is too small to read";
+    if (t->gameObject().transform().parent() != &panel.transform()) continue;
+    const Rect r = RectTransform::ScreenRectOf(t->gameObject());
+    bool onAButton = false;
+    for (const auto& [name, b] : buttons) onAButton = onAButton || Inside(r, b);
+    if (!onAButton) words.emplace_back(t->gameObject().name, r);
+  }
+  for (size_t i = 0; i < buttons.size(); ++i)
+    for (size_t j = i + 1; j < buttons.size(); ++j)
+      EXPECT_FALSE(Overlap(buttons[i].second, buttons[j].second))
+          << buttons[i].first << " " << Show(buttons[i].second) << " overlaps " << buttons[j].first << " "
+          << Show(buttons[j].second);
+  for (size_t i = 0; i < words.size(); ++i) {
+    for (const auto& [name, b] : buttons)
+      EXPECT_FALSE(Overlap(words[i].second, b)) << words[i].first << " lies partly over " << name;
+    for (size_t j = i + 1; j < words.size(); ++j)
+      EXPECT_FALSE(Overlap(words[i].second, words[j].second)) << words[i].first << " overlaps " << words[j].first;
+  }
+}
 
 TEST_P(PanelFitTest, EachPanelIsOnTheScreenAndBesideItsBuilding) {
   int opened = 0;
@@ -54,16 +109,18 @@ TEST_P(PanelFitTest, EachPanelIsOnTheScreenAndBesideItsBuilding) {
     if (!shown) continue;  // a crusher slot not bought, or an area without a panel
     ++opened;
     const Rect r = RectTransform::ScreenRectOf(*shown);
-    EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y)
+    // A margin a thumb can rest on, as the pause menu keeps.
+    constexpr float kMargin = 20;
+    EXPECT_TRUE(r.min.x >= kMargin && r.min.y >= kMargin && r.max.x <= screen.x - kMargin &&
+                r.max.y <= screen.y - kMargin)
         << name << "'s panel [" << r.min.x << ", " << r.min.y << "] - [" << r.max.x << ", " << r.max.y
-        << "] runs off the " << screen.x << " x " << screen.y << " screen";
-    if (screen.x > screen.y) {
-      const auto* box = tap->gameObject().GetComponent<BoxCollider>();
-      const Vec3 s = Camera::main()->WorldToScreenPoint(box ? box->worldCenter() : tap->transform().position());
-      EXPECT_FALSE(s.x >= r.min.x && s.x <= r.max.x && s.y >= r.min.y && s.y <= r.max.y)
-          << name << " (" << s.x << ", " << s.y << ") lies under its own panel";
-      EXPECT_TRUE(s.x >= 0 && s.x <= screen.x) << name << " is off the screen";
-    }
+        << "] runs off the " << screen.x << " x " << screen.y << " screen or into its edge";
+    ExpectTidy(*shown, GetParam(), screen);
+    const auto* box = tap->gameObject().GetComponent<BoxCollider>();
+    const Vec3 s = Camera::main()->WorldToScreenPoint(box ? box->worldCenter() : tap->transform().position());
+    EXPECT_FALSE(s.x >= r.min.x && s.x <= r.max.x && s.y >= r.min.y && s.y <= r.max.y)
+        << name << " (" << s.x << ", " << s.y << ") lies under its own panel";
+    EXPECT_TRUE(s.x >= 0 && s.x <= screen.x && s.y >= 0 && s.y <= screen.y) << name << " is off the screen";
     for (const Ref<Button>& close : scene->interaction.hub.closeButtons)
       if (close && close->gameObject().activeInHierarchy()) close->Press();
     RunSeconds(0.5);
@@ -72,7 +129,13 @@ TEST_P(PanelFitTest, EachPanelIsOnTheScreenAndBesideItsBuilding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PanelFitTest,
-                         ::testing::Values(Vec2(800, 600), Vec2(1280, 720), Vec2(1920, 1080), Vec2(540, 960)));
+                         ::testing::Values(Vec2(800, 600), Vec2(1280, 720), Vec2(1920, 1080), Vec2(540, 960),
+                                           Vec2(360, 640), Vec2(960, 540), Vec2(640, 360), Vec2(1080, 2340),
+                                           // the narrowest screen for three columns, and one less
+                                           Vec2(1040, 1920), Vec2(1039, 1920)),
+                         [](const auto& info) {
+                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                         });
 
 }  // namespace
 }  // namespace fy

@@ -182,6 +182,26 @@ TEST_F(ReportTest, EmittedJobsRunUnderGnuParallelAndMerge) {
   EXPECT_FALSE(a["player"].contains("actions"));
 }
 
+TEST_F(ReportTest, AJobLineQuotesWhatTheShellWouldSplitOrExpand) {
+  // A balance file whose name holds a space, a quote and a dollar sign.
+  const fs::path balance = dir / "it's $HOME a.json";
+  fs::copy_file(std::string(FY_DATA_DIR) + "/balance.json", balance);
+  const fs::path jobs = dir / "jobs.txt";
+  std::string quoted = "'";
+  for (char c : balance.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  const RunResult e = Forgeyard("report --emit-jobs " + jobs.string() + " --seeds 1 --player tutorial --seconds 5 " +
+                                "--balance " + quoted + "'");
+  ASSERT_EQ(e.status, 0) << e.out;
+  std::string line = Read(jobs);
+  ASSERT_FALSE(line.empty());
+  line.pop_back();  // the newline
+  std::ofstream(dir / "job.sh") << line << " > " << (dir / "out.json").string() << "\n";
+  const RunResult run = Shell("sh " + (dir / "job.sh").string());
+  ASSERT_EQ(run.status, 0) << line << "\n" << run.out;
+  const nlohmann::json result = nlohmann::json::parse(Read(dir / "out.json"));
+  EXPECT_EQ(result["player"]["balance"], balance.string()) << line;
+}
+
 TEST_F(ReportTest, SameSeedSameRunOtherSeedsDiffer) {
   const auto run = [](int seed) {
     const RunResult r = Forgeyard("sim --seed " + std::to_string(seed) + " --seconds 300 --player payback --json");
@@ -202,8 +222,10 @@ TEST_F(ReportTest, BadArgumentsAndBadResultsAreNamed) {
   } cases[] = {
       {"report --seeds 0", 2, "--seeds"},
       {"report --player nobody", 2, "unknown player 'nobody'"},
-      {"report --balance /nonexistent.json", 2, "no such file"},
-      {"report --merge /nonexistent", 2, "no such folder"},
+      // Missing paths inside the test's own folder: a fault that read --merge as another
+      // option must not write a file where other tests expect nothing.
+      {"report --balance " + (dir / "missing.json").string(), 2, "no such file"},
+      {"report --merge " + (dir / "missing").string(), 2, "no such folder"},
       {"report --merge " + dir.string(), 2, "no run results"},
       {"report --bogus 1", 2, "unknown option '--bogus'"},
       {"sim --player nobody", 2, "unknown player"},

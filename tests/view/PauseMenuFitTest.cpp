@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, PauseMenuFitTest,
                          ::testing::Values(MenuCase{{800, 600}, false}, MenuCase{{1280, 720}, false},
                                            MenuCase{{1920, 1080}, false}, MenuCase{{1920, 1061}, false},
                                            MenuCase{{540, 960}, false}, MenuCase{{360, 640}, false},
+                                           MenuCase{{960, 540}, false}, MenuCase{{640, 360}, false},
+                                           MenuCase{{1080, 2340}, false}, MenuCase{{640, 360}, true},
                                            MenuCase{{800, 600}, true}, MenuCase{{360, 640}, true}));
 
 }  // namespace

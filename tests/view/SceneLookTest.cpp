@@ -16,6 +16,7 @@
 
 #include "content/MainScene.h"
 #include "content/SideScenes.h"
+#include "factory/References.h"
 #include "interaction/ClickDetection.h"
 #include "interaction/SwipeMovement.h"
 #include "platform/camera/Camera.h"
@@ -154,20 +155,40 @@ int PixelsOfModel(const std::vector<const Renderer*>& drawn, const std::string& 
   return n;
 }
 
+// The car line brings each new car in where the last waiting one stands, and there the two
+// stand in one another until the queue moves on: the taller one hides the other whatever
+// their looks. True for what is drawn of a car sharing its place so.
+bool OfACarInAnothersPlace(const Renderer& r, const std::vector<References*>& cars) {
+  const References* mine = nullptr;
+  for (const Transform* t = &r.transform(); t && !mine; t = t->parent())
+    if (const References* refs = t->gameObject().GetComponent<References>();
+        refs && refs->itemType == ItemType::vehicle)
+      mine = refs;
+  if (!mine) return false;
+  for (const References* other : cars)
+    if (other != mine && other->gameObject().activeInHierarchy() &&
+        glm::length(other->transform().position() - mine->transform().position()) < 0.5f)
+      return true;
+  return false;
+}
+
 // Each key object is on screen, more than a speck, and mostly in front: of the pixels it
 // covers drawn alone, at least half still show with the whole scene drawn.
 TEST_F(SceneLookTest, EachAreasKeyObjectsShowAtItsViewingPoint) {
   Load(6);
   const int w = static_cast<int>(pixels_.x), h = static_cast<int>(pixels_.y);
+  const std::vector<References*> cars = world_->FindObjectsOfType<References>();
   for (const View& v : kViews) {
     StandAt(v.point);
-    const std::vector<const Renderer*> drawn = DrawnRenderers();
+    std::vector<const Renderer*> drawn = DrawnRenderers();
     ASSERT_EQ(drawn.size(), static_cast<size_t>(w * h));
+    for (const Renderer*& r : drawn)
+      if (r && OfACarInAnothersPlace(*r, cars)) r = nullptr;
     for (const std::string& model : v.keyModels) {
       const int seen = PixelsOfModel(drawn, model);
       const int alone = PixelsOfModel(DrawnRenderers([&](const Renderer& r) {
                                         const auto* m = dynamic_cast<const MeshRenderer*>(&r);
-                                        return m && m->mesh == model;
+                                        return m && m->mesh == model && !OfACarInAnothersPlace(r, cars);
                                       }),
                                       model);
       std::printf("%s: %s %d of %d pixels seen\n", v.point, model.c_str(), seen, alone);

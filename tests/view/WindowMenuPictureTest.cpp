@@ -75,7 +75,20 @@ class WindowMenuPictureTest : public testing::InteractionScene {
     return p;
   }
 
+  /// Run in a window of w x h points of its own; an empty picture (with `openProblem`) when the
+  /// machine gives no GL context.
+  Picture RunIn(int w, int h, int frames, int escAt) {
+    view::WindowOptions wo;
+    wo.width = w;
+    wo.height = h;
+    openProblem.clear();
+    std::unique_ptr<view::GameWindow> window = view::GameWindow::Open(wo, &openProblem);
+    if (!window) return {};
+    return Run(*window, frames, escAt);
+  }
+
   fs::path dir;
+  std::string openProblem;  // why the last RunIn opened no window
   AreaJumps areas;
   std::vector<double> gameTimes;  // after each frame of the last Run
 };
@@ -118,13 +131,8 @@ TEST_F(WindowMenuPictureTest, AreaRowAndPauseMenuAreDrawn) {
 // In the smallest window the row's buttons are narrow: each name shrinks to stay inside its
 // button, so no ink of it reaches a strip just inside the button's sides.
 TEST_F(WindowMenuPictureTest, AreaNamesStayInsideTheirButtonsInASmallWindow) {
-  std::string problem;
-  view::WindowOptions wo;
-  wo.width = 360;
-  wo.height = 640;
-  std::unique_ptr<view::GameWindow> window = view::GameWindow::Open(wo, &problem);
-  if (!window) GTEST_SKIP() << "this machine gives no GL context: " << problem;
-  const Picture shot = Run(*window, 5, -1);
+  const Picture shot = RunIn(360, 640, 5, -1);
+  if (!openProblem.empty()) GTEST_SKIP() << "this machine gives no GL context: " << openProblem;
   ASSERT_FALSE(shot.rgb.empty());
   const Vec2 screen = view::UiScreenFor(Vec2(static_cast<float>(shot.w), static_cast<float>(shot.h)));
   const float perUnit = static_cast<float>(shot.w) / screen.x;
@@ -152,6 +160,42 @@ TEST_F(WindowMenuPictureTest, AreaNamesStayInsideTheirButtonsInASmallWindow) {
       }
       EXPECT_EQ(inked, 0) << "the name runs over the button's " << (x < b.max.x - 10 ? "left" : "right") << " side";
     }
+  }
+}
+
+// A small phone on its side: the pause menu is drawn in two columns, Resume in the accent
+// colour at the top of the first and Quit at the bottom of the second, each on the dark
+// panel, both inside the picture.
+TEST_F(WindowMenuPictureTest, PauseMenuTakesTwoColumnsOnASmallLandscapeWindow) {
+  const Picture shot = RunIn(640, 360, 6, 2);
+  if (!openProblem.empty()) GTEST_SKIP() << "this machine gives no GL context: " << openProblem;
+  ASSERT_FALSE(shot.rgb.empty());
+  const Vec2 screen = view::UiScreenFor(Vec2(static_cast<float>(shot.w), static_cast<float>(shot.h)));
+  const float perUnit = static_cast<float>(shot.w) / screen.x;
+  const auto at = [&](Vec2 point) {
+    const int px = std::clamp(static_cast<int>(point.x * perUnit), 0, shot.w - 1);
+    const int py = std::clamp(static_cast<int>((screen.y - point.y) * perUnit), 0, shot.h - 1);
+    return &shot.rgb[static_cast<size_t>((py * shot.w + px) * 3)];
+  };
+  view::ScreenButtons menu;
+  view::PauseMenu layout;
+  layout.Open();
+  layout.Layout(menu, screen, view::WindowSettings{});
+  const view::ScreenButtons::Button *resume = nullptr, *quit = nullptr;
+  for (const auto& b : menu.buttons()) {
+    if (b.id == view::PauseMenu::kResume) resume = &b;
+    if (b.id == view::PauseMenu::kQuit) quit = &b;
+  }
+  ASSERT_TRUE(resume && quit);
+  EXPECT_LT(resume->max.x, quit->min.x) << "Quit heads a column of its own, right of Resume's";
+  const unsigned char* p = at(Vec2(resume->min.x + 30, (resume->min.y + resume->max.y) * 0.5f));
+  EXPECT_TRUE(Near(p, 255, 196, 64, 24)) << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+  for (const view::ScreenButtons::Button* b : {resume, quit}) {
+    const unsigned char* panel = at(Vec2(b->min.x - 15, (b->min.y + b->max.y) * 0.5f));
+    EXPECT_TRUE(Near(panel, 24, 28, 40, 16))
+        << b->text << ": " << int(panel[0]) << "," << int(panel[1]) << "," << int(panel[2]);
+    const unsigned char* face = at(Vec2(b->min.x + 30, (b->min.y + b->max.y) * 0.5f));
+    EXPECT_FALSE(Near(face, 24, 28, 40, 40)) << b->text << " is not drawn";
   }
 }
 

@@ -56,10 +56,15 @@ TEST(WindowScreenshotTest, PlayWritesAPictureOfTheScene) {
   for (const auto& [colour, count] : coverage) sizeable += count * 100 >= w * h;
   EXPECT_GE(sizeable, 3) << "the picture is (nearly) one flat colour: " << coverage.size() << " colours in all";
 
-  // The top left corner is sky: the camera's background colour (0.45, 0.62, 0.8).
-  const auto near = [](unsigned char got, float want) { return std::abs(got - want * 255.0f) <= 2.0f; };
-  EXPECT_TRUE(near(pixels[0], 0.45f) && near(pixels[1], 0.62f) && near(pixels[2], 0.8f))
-      << "top left pixel " << int(pixels[0]) << "," << int(pixels[1]) << "," << int(pixels[2]);
+  // The picture's first row is its top and its channels are in order: the top left corner
+  // is the kitchen's side wall, turned from the sun and lit by the blue sky alone (more blue
+  // than red), the bottom left the floor tiles out in the sun (far brighter).
+  const unsigned char* top = pixels;
+  const unsigned char* bottom = pixels + static_cast<size_t>((h - 1) * w) * 3;
+  EXPECT_GE(top[2], top[0] + 8) << "top left pixel " << int(top[0]) << "," << int(top[1]) << "," << int(top[2]);
+  for (int c = 0; c < 3; ++c)
+    EXPECT_GE(bottom[c], top[c] + 60) << "channel " << c << ": the bottom left (" << int(bottom[c])
+                                      << ") is no brighter than the top left (" << int(top[c]) << ")";
   stbi_image_free(pixels);
   std::filesystem::remove_all(dir);
 }

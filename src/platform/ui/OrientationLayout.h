@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -17,31 +18,44 @@ struct WidgetPlacement {
   Vec2 size{100, 100};
 };
 
-/// Moves widgets between two layouts as the screen turns: the placement they were authored
-/// with on a portrait screen (taken when each is added), and a landscape placement given
-/// with it. Checked every frame; a widget is only moved when the orientation changes.
+/// Moves widgets between layouts as the screen turns or narrows: the placement they were
+/// authored with on a portrait screen (taken when each is added), a landscape placement given
+/// with it, and for some a narrow placement used on portrait screens narrower than
+/// narrowBelow. Checked every frame; a widget is only moved when the layout changes.
 class OrientationLayout final : public Behaviour<OrientationLayout> {
  public:
+  /// Portrait screens narrower than this many pixels use the narrow placements (0: none do).
+  float narrowBelow = 0;
+
   /// Gives `widget` a landscape placement; its current placement is its portrait one.
   void Add(RectTransform& widget, const WidgetPlacement& landscape);
+  /// Gives `widget` a narrow placement; a widget not added yet keeps its current placement
+  /// in portrait and landscape.
+  void AddNarrow(RectTransform& widget, const WidgetPlacement& narrow);
   /// Applies the layout of the current screen.
   void Start() override;
   void Update() override;
 
   /// True while the landscape placements are in use.
-  bool landscape() const { return landscape_; }
+  bool landscape() const { return mode_ == Mode::Landscape; }
+  /// True while the narrow placements are in use.
+  bool narrow() const { return mode_ == Mode::Narrow; }
   /// The placement a widget has now.
   static WidgetPlacement PlacementOf(const RectTransform& widget);
 
  private:
-  void Apply(bool landscape);
+  enum class Mode { Portrait, Landscape, Narrow };
   struct Entry {
     Ref<RectTransform> widget;
     WidgetPlacement portrait;
     WidgetPlacement landscape;
+    std::optional<WidgetPlacement> narrow;
+    const WidgetPlacement& In(Mode mode) const;
   };
+  Mode ModeOfScreen() const;
+  void Apply(Mode mode);
   std::vector<Entry> entries_;
-  bool landscape_ = false;
+  Mode mode_ = Mode::Portrait;
 };
 
 }  // namespace fy

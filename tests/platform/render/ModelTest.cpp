@@ -104,6 +104,35 @@ TEST(ModelTest, BadFilesAreRefusedWithTheirNameAndReason) {
   EXPECT_NE(problem.find("missing.glb"), std::string::npos) << problem;
 }
 
+// A child node's rest pose is its parent's carried down: a node moved within its parent
+// moves with it.
+TEST(ModelTest, AChildsRestPoseIsItsParentsTimesItsOwn) {
+  const std::string file =
+      R"({"asset":{"version":"2.0"},"buffers":[{"byteLength":72,"uri":"data:application/octet-stream;base64,)"
+      R"(AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAAAAAAAAAAAAIA/AAAAAAAAAAAAAIA/AAAAAAAAAAAAAIA/"}],)"
+      R"("bufferViews":[{"buffer":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":36}],)"
+      R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},)"
+      R"({"bufferView":1,"componentType":5126,"count":3,"type":"VEC3"}],)"
+      R"("meshes":[{"primitives":[{"attributes":{"POSITION":0,"NORMAL":1}}]}],)"
+      R"("nodes":[{"name":"Arm","translation":[2,0,0],"children":[1]},)"
+      R"({"name":"Hand","translation":[0,3,0],"mesh":0}],)"
+      R"("scenes":[{"nodes":[0]}],"scene":0})";
+  const std::string path = TempPath("nested.gltf");
+  std::ofstream(path, std::ios::binary) << file;
+  std::string problem;
+  const std::shared_ptr<const Model> model = Model::Load(path, &problem);
+  fs::remove(path);
+  ASSERT_NE(model, nullptr) << problem;
+  const int arm = model->FindNode("Arm"), hand = model->FindNode("Hand");
+  ASSERT_GE(arm, 0);
+  ASSERT_GE(hand, 0);
+  const Vec3 armAt(model->RestPose(arm)[3]), handAt(model->RestPose(hand)[3]);
+  EXPECT_NEAR(std::abs(armAt.x), 2, 1e-5f);
+  EXPECT_NEAR(handAt.x, armAt.x, 1e-5f) << "the hand did not move with its arm";
+  EXPECT_NEAR(handAt.y, 3, 1e-5f);
+  EXPECT_NEAR(handAt.z, armAt.z, 1e-5f);
+}
+
 // A library hands out one copy per name and remembers a name that has no file.
 TEST(ModelTest, LibraryReadsEachNameOnce) {
   ModelLibrary library(ModelLibrary::DefaultFolder());
