@@ -5,9 +5,12 @@
 #include <stb_image_write.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +114,93 @@ TEST_F(BeforeAfterSheetTest, EachPictureSitsBesideItsEarlierOne) {
   EXPECT_GT(sheet.Lit(6, 0, 20, caption), 10) << "BEFORE";
   EXPECT_GT(sheet.Lit(32, 0, 20, caption), 10) << "AFTER";
   EXPECT_EQ(sheet.Lit(pairX[1], pictureTop(1) - caption, 46, rowH), 0) << "no fourth place";
+}
+
+// The captions' letters, read back off the sheet cell by cell: each drawn character is a 5 x 7
+// picture of its own, lower case is drawn as capitals, the shapes keep the symmetries of the
+// letters they stand for and share the strokes of their kin, and a name runs up to the width
+// of its pair and no further.
+TEST_F(BeforeAfterSheetTest, EveryCaptionLetterIsDrawnAsItself) {
+  const std::string letters = "EABCDFGHIJKLMNOPQRSTUVWXYZ0123456789-_.:";
+  // A pair exactly as wide as the letters at 12 pixels each (2 x 237 + 6 = 480): the last one
+  // fits, one more is cut.
+  const std::vector<view::PicturePair> pairs{
+      {letters + "E", Solid("a.png", {40, 40, 40}), Solid("b.png", {40, 40, 40})},
+      {"eabcdfghijklmnopqrstuvwxyz#", Solid("c.png", {40, 40, 40}), Solid("d.png", {40, 40, 40})},
+  };
+  const std::string out = (dir / "sheet.png").string();
+  std::string problem;
+  ASSERT_TRUE(view::WriteBeforeAfterSheet(pairs, 2, 237, out, &problem)) << problem;
+  const Read sheet = Load(out);
+  ASSERT_TRUE(sheet.rgb);
+  // The first name's top left is that of its "E"; its stem gives the letters' pixel size.
+  int ox = sheet.w, oy = sheet.h;
+  for (int y = 20; y < 48; ++y)
+    for (int x = 0; x < 40; ++x)
+      if (sheet.At(x, y).r > 100) ox = std::min(ox, x), oy = std::min(oy, y);
+  ASSERT_LT(oy, sheet.h) << "the first name is drawn";
+  int stem = 0;
+  while (sheet.At(ox, oy + stem).r > 100) ++stem;
+  ASSERT_EQ(stem % 7, 0) << "an E's stem spans its seven rows";
+  const int px = stem / 7, advance = 6 * px;
+  using Bits = std::array<std::array<bool, 5>, 7>;
+  const auto cell = [&](int x0, size_t i) {
+    Bits b{};
+    for (int r = 0; r < 7; ++r)
+      for (int c = 0; c < 5; ++c) b[r][c] = sheet.At(x0 + static_cast<int>(i) * advance + c * px, oy + r * px).r > 100;
+    return b;
+  };
+  std::map<char, Bits> glyph;
+  for (size_t i = 0; i < letters.size(); ++i) glyph[letters[i]] = cell(ox, i);
+  const Bits blank{};
+  for (const auto& [c, b] : glyph) {
+    SCOPED_TRACE(std::string("letter ") + c);
+    EXPECT_NE(b, blank);
+    for (const auto& [d, e] : glyph) EXPECT_TRUE(c == d || b != e) << "drawn like " << d;
+  }
+  EXPECT_EQ(sheet.Lit(ox + static_cast<int>(letters.size()) * advance, oy, advance, 7 * px), 0)
+      << "a letter past the pair's width is cut";
+
+  // The second name, in lower case, is drawn as the first in capitals; its unknown mark as a space.
+  const int second = ox + 2 * 237 + 6 + 24;
+  for (size_t i = 0; i < 27; ++i) {
+    SCOPED_TRACE("lower case letter " + std::to_string(i));
+    EXPECT_EQ(cell(second, i), i < 26 ? glyph[letters[i]] : blank);
+  }
+
+  const auto mirrored = [](const Bits& b) {
+    Bits m{};
+    for (int r = 0; r < 7; ++r)
+      for (int c = 0; c < 5; ++c) m[r][c] = b[r][4 - c];
+    return m;
+  };
+  const auto flipped = [](const Bits& b) {
+    Bits m{};
+    for (int r = 0; r < 7; ++r) m[r] = b[6 - r];
+    return m;
+  };
+  const auto rows = [&](char c, int from, int to) { return std::vector<std::array<bool, 5>>(glyph[c].begin() + from, glyph[c].begin() + to); };
+  for (char c : std::string("AHIMOTUVWXY8-_"))
+    EXPECT_EQ(mirrored(glyph[c]), glyph[c]) << c << " is the same in a mirror";
+  for (char c : std::string("BCDEHIKOX8-:"))
+    EXPECT_EQ(flipped(glyph[c]), glyph[c]) << c << " is the same upside down";
+  for (char c : std::string("NSZ0"))
+    EXPECT_EQ(mirrored(flipped(glyph[c])), glyph[c]) << c << " is the same turned half round";
+  EXPECT_EQ(mirrored(flipped(glyph['6'])), glyph['9']) << "a 9 is a 6 turned half round";
+  // Letters of one family share their strokes.
+  const struct {
+    char a;
+    int aFrom;
+    char b;
+    int bFrom, count;
+  } kin[] = {{'E', 0, 'F', 0, 6}, {'B', 0, 'P', 0, 4}, {'B', 0, 'R', 0, 4}, {'O', 0, 'Q', 0, 4}, {'O', 1, 'U', 1, 6},
+             {'C', 0, 'G', 0, 3}, {'O', 0, '0', 0, 2}, {'Z', 0, '7', 0, 5}, {'E', 6, 'L', 6, 1}, {'F', 4, 'L', 0, 3},
+             {'F', 4, 'L', 3, 3}, {'I', 2, '1', 2, 5}, {'T', 1, '1', 0, 1}, {'5', 4, '3', 4, 3}, {'7', 0, '5', 0, 1},
+             {':', 1, '.', 5, 2}, {'_', 0, '.', 0, 5}, {'Z', 6, '2', 6, 1}, {'Z', 2, '2', 3, 3}, {'O', 0, '2', 0, 2},
+             {'7', 0, '3', 0, 1}, {'F', 4, 'P', 4, 3}, {'K', 4, 'R', 4, 3}, {'O', 4, 'G', 4, 2}};
+  for (const auto& k : kin)
+    EXPECT_EQ(rows(k.a, k.aFrom, k.aFrom + k.count), rows(k.b, k.bFrom, k.bFrom + k.count))
+        << k.b << " shares " << k.count << " rows with " << k.a;
 }
 
 TEST_F(BeforeAfterSheetTest, AnUnreadablePictureIsNamedAndNoSheetIsWritten) {
