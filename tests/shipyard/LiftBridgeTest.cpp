@@ -106,6 +106,43 @@ TEST_F(LiftBridgeTest, AShipThatTurnsUpWithinReachFindsItOpenAtOnce) {
   EXPECT_LT(lift_->angle(), 10) << "a ship already out sailing into reach makes it swing, not jump";
 }
 
+// Put on the water at the edge of reach or one step past it; and a ship that sailed off, was
+// laid up and is put back by the bridge counts as new again.
+TEST_F(LiftBridgeTest, OnlyAShipPutOnTheWaterWithinReachJumpsTheLeavesUp) {
+  const struct {
+    const char* what;
+    float z;
+    bool jumps;
+  } cases[] = {{"at reach", -30, true}, {"just past reach", -29.9f, false}, {"at reach behind", -50, true}};
+  for (const auto& c : cases) {
+    ship_->gameObject().SetActive(false);
+    ship_->SetPosition(Vec3(0, 0, c.z));
+    RunSeconds(3);
+    ASSERT_FLOAT_EQ(lift_->angle(), 0) << c.what;
+    ship_->gameObject().SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(lift_->angle() == 80, c.jumps) << c.what << ": " << lift_->angle();
+  }
+  ship_->SetPosition(Vec3(0, 0, 200));
+  RunSeconds(3);
+  ship_->gameObject().SetActive(false);
+  StepFrames(1);
+  ship_->SetPosition(Vec3(0, 0, -40));
+  ship_->gameObject().SetActive(true);
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(lift_->angle(), 80) << "a ship laid up and put back under it is a new one";
+}
+
+// A leaf given no sign raises like one given +1; a hinge that is gone is passed over.
+TEST_F(LiftBridgeTest, ALeafWithoutASignRisesAsPlusOneAndAMissingOneIsSkipped) {
+  lift_->leaves = {west_, Ref<Transform>(), east_};
+  lift_->signs = {-1};
+  ship_->SetPosition(Vec3(0, 0, -40));
+  RunSeconds(3);
+  EXPECT_NEAR(WestAngle(), -80, 1e-3f);
+  EXPECT_NEAR(EastAngle(), 80, 1e-3f);
+}
+
 TEST_F(LiftBridgeTest, WithoutShipsItStaysShut) {
   lift_->ships = Ref<Transform>();
   ship_->SetPosition(Vec3(0, 0, -40));
