@@ -83,5 +83,28 @@ TEST_F(OrientationLayoutTest, ANarrowPlacementAddedOnANarrowScreenAppliesAtOnce)
   EXPECT_EQ(badge->anchoredPosition(), kPortrait);
 }
 
+// A landscape placement given on a landscape screen applies at once, and given on a narrow one
+// leaves the widget where it is until the screen turns.
+TEST_F(OrientationLayoutTest, ALandscapePlacementAddedLateAppliesWhenItsLayoutIsInUse) {
+  const struct {
+    Vec2 screen;
+    Vec2 at;  // the new widget's anchored position at once
+  } cases[] = {{{1280, 720}, kLandscape}, {{720, 1280}, kPortrait}, {{1080, 1920}, kPortrait}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.screen.x)) + " x " + std::to_string(int(c.screen.y)));
+    world().SetScreenSize(c.screen);
+    StepFrames(1);
+    RectTransform& late = world()
+                              .CreateGameObject("Late", &panel->transform().parent()->gameObject().transform())
+                              .AddComponent<RectTransform>();
+    late.SetAnchoredPosition(kPortrait);
+    layout->Add(late, WidgetPlacement{Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), kLandscape, Vec2(10, 10)});
+    EXPECT_EQ(late.anchoredPosition(), c.at);
+    world().SetScreenSize(Vec2(1280, 720));
+    StepFrames(1);
+    EXPECT_EQ(late.anchoredPosition(), kLandscape);
+  }
+}
+
 }  // namespace
 }  // namespace fy
