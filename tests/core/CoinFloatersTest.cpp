@@ -134,6 +134,35 @@ TEST_F(CoinFloatersTest, EachPaymentOfAFrameFloatsFromItsOwnPlace) {
   EXPECT_EQ(Floaters().size(), 3u) << "nothing told twice";
 }
 
+// Pay that credits nothing floats nothing; with no camera to place a vehicle on the screen its
+// pay floats under the counter; and floaters that start after a pay was told find it already
+// in their starting balance.
+TEST_F(CoinFloatersTest, OnlyPayCreditedAfterTheStartFloatsAndWithoutACameraUnderTheCounter) {
+  GameObject& car = VehicleAt(Vec3(540, 750, 12));
+  payout.PayAmount(world(), 0, &car, nullptr);
+  StepFrames(1);
+  EXPECT_TRUE(Floaters().empty()) << "a pay of nothing floated " << Floaters()[0].text;
+
+  GameObject& late = Make("LateFloaters", floaters->transform().parent());
+  late.AddComponent<RectTransform>();
+  late.AddComponent<CoinFloaters>();
+  payout.PayAmount(world(), 300, &car, nullptr);
+  StepFrames(1);
+  ASSERT_EQ(Floaters().size(), 1u) << "the late floaters floated a pay from before they started";
+  late.SetActive(false);
+
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  camera->SetEnabled(false);
+  payout.PayAmount(world(), 200, &car, nullptr);
+  StepFrames(1);
+  camera->SetEnabled(true);
+  const std::vector<Floating> shown = Floaters();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].text, "+200");
+  EXPECT_TRUE(UnderTheCounter(shown[1].at)) << "at (" << shown[1].at.x << ", " << shown[1].at.y << ")";
+}
+
 // In a real window (SDL's offscreen driver): the number is drawn where the car stands, and
 // nothing is drawn under the counter.
 TEST_F(CoinFloatersTest, TheNumberIsDrawnAtTheCar) {
