@@ -4,11 +4,13 @@
 // or above it (portrait), not under it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "content/CoreFixture.h"
 #include "content/MainScene.h"
 #include "interaction/ClickDetection.h"
 #include "platform/camera/Camera.h"
@@ -126,6 +128,34 @@ TEST_P(PanelFitTest, EachPanelIsOnTheScreenAndBesideItsBuilding) {
     RunSeconds(0.5);
   }
   EXPECT_GE(opened, 4) << "crusher, factory, power house, ships and planes";
+}
+
+// On a portrait screen too narrow for the panels' columns the panels stand taller: the hints
+// of an open panel stand just over the tallest of them, on the screen, and the trucks' banner
+// higher up, clear of them.
+TEST_P(PanelFitTest, OnANarrowScreenTheTutorialHintsStandOverThePanels) {
+  if (screen.x > screen.y || screen.x >= kPanelRowsBelow) GTEST_SKIP() << "the panels keep their columns here";
+  float panelTop = 0;
+  for (const CoreFixturePanel& p : scene->core.panels)
+    if (p.root) panelTop = std::max(panelTop, RectTransform::ScreenRectOf(*p.root).max.y);
+  ASSERT_GT(panelTop, 0);
+  const std::vector<Ref<GameObject>>& hints = scene->interaction.tutorial.hints;
+  ASSERT_GE(hints.size(), 6u);
+  const auto onScreen = [&](const Rect& r) {
+    return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y;
+  };
+  float overPanels = 0;
+  for (size_t k : {1u, 2u, 5u}) {
+    const Rect r = RectTransform::ScreenRectOf(*hints[k]);
+    SCOPED_TRACE(hints[k]->name + " " + Show(r));
+    EXPECT_TRUE(onScreen(r));
+    EXPECT_GE(r.min.y, panelTop) << "lies over the panels at " << panelTop;
+    EXPECT_LE(r.min.y, panelTop + r.size().y) << "stands off the panels' top at " << panelTop;
+    overPanels = std::max(overPanels, r.max.y);
+  }
+  const Rect banner = RectTransform::ScreenRectOf(*hints[3]);
+  EXPECT_TRUE(onScreen(banner)) << Show(banner);
+  EXPECT_GT(banner.min.y, overPanels) << "the trucks' banner " << Show(banner) << " sits in the panels' hints";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PanelFitTest,
