@@ -46,14 +46,17 @@ TEST_F(WeldGlowTest, ShowsWhileTheTorchBurnsAndNeverGrowsPastItsSize) {
   StepFrames(2);
   EXPECT_FALSE(Lit()) << "a cold torch glows";
   torch_->Play();
-  float largest = 0;
+  float largest = 0, smallest = 1;
   for (int frame = 0; frame < 50; ++frame) {  // well inside the torch's second
     StepFrames(1);
     ASSERT_TRUE(Lit()) << "frame " << frame;
     largest = std::max(largest, glow_->transform().localScale().x);
+    smallest = std::min(smallest, glow_->transform().localScale().x);
   }
   EXPECT_LE(largest, 0.2f * 1.05f) << "the flicker outgrows the glow";
   EXPECT_GT(largest, 0.2f * 0.5f);
+  EXPECT_GE(smallest, 0.2f * 0.4f) << "the flicker all but puts the glow out";
+  EXPECT_GT(largest - smallest, 0.2f * 0.2f) << "the glow does not flicker";
   RunSeconds(1.1);  // past the torch's duration
   EXPECT_FALSE(torch_->isPlaying());
   EXPECT_FALSE(Lit()) << "the glow outlives the torch";
