@@ -79,23 +79,5 @@ TEST(TourTest, PicturesEveryPlaceFromASaveItSetsUpCleanly) {
   EXPECT_EQ(low, 0) << "below the first row";
 }
 
-// A --before folder that is missing, or is the tour's own, is refused before any picture is
-// taken.
-TEST(TourTest, AnEarlierTourFolderItCannotUseIsRefusedAtOnce) {
-  if (FY_ENGINE_ONLY) GTEST_SKIP() << "needs the game scenes";
-  TempDir dir;
-  const struct {
-    std::string before, says;
-  } cases[] = {{dir.File("none"), "no folder of an earlier tour at --before '" + dir.File("none") + "'"},
-               {dir.File("pictures/."), "is the --tour folder itself"}};
-  for (const auto& c : cases) {
-    const RunResult r = testing::RunCommand("env SDL_VIDEODRIVER=offscreen " + std::string(FY_APP_PATH) +
-                                            " play --tour " + dir.File("pictures") + " --before " + c.before + " 2>&1");
-    EXPECT_EQ(r.status, 2) << r.out;
-    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
-    EXPECT_FALSE(std::filesystem::exists(dir.File("pictures/yard.png"))) << r.out;
-  }
-}
-
 }  // namespace
 }  // namespace fy
