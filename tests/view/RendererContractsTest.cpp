@@ -18,6 +18,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "view/GameWindow.h"
 #include "view/SceneRenderer.h"
@@ -183,6 +184,56 @@ TEST_F(RendererContractsTest, TheIdPictureLinesUpWithWhatIsDrawn) {
     const std::vector<uint32_t> empty = renderer.DrawObjectIds(world_, none, &legend);
     EXPECT_TRUE(empty.empty()) << none.x << " x " << none.y;
     EXPECT_TRUE(legend.empty()) << none.x << " x " << none.y << ": a legend for a picture of no pixels";
+  }
+}
+
+// Fog leaves near things as they are, and paints far ones wholly in the horizon's colour so
+// that the ground's end meets the sky without a step: a box of either of two colours, the same
+// size on the screen at each distance, is drawn as without fog near by, part way between at a
+// middling distance, and the same whatever its colour far off (the camera's far plane at 1000).
+TEST_F(RendererContractsTest, FogLeavesTheNearAsItIsAndTurnsTheFarToTheHorizon) {
+  camera_->backgroundColor = Color{0.75f, 0.8f, 0.9f, 1};
+  camera_->farClipPlane = 1000;
+  camera_->transform().SetPosition(Vec3(0, 0, 0));
+  camera_->transform().LookAt(Vec3(0, 0, 1));
+  GameObject& box = world_.CreateGameObject("Box");
+  Material& paint = box.AddComponent<MeshRenderer>(PrimitiveShape::Cube).material();
+  view::SceneLook fogged, clear;
+  fogged.shadowMapSize = clear.shadowMapSize = 0;
+  clear.fog = false;
+  const size_t centre = (static_cast<size_t>(h_ / 2) * w_ + w_ / 2) * 3;
+  const auto at = [&](const std::vector<unsigned char>& px) { return std::vector<int>(&px[centre], &px[centre + 3]); };
+  const auto apart = [](const std::vector<int>& a, const std::vector<int>& b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+  };
+  const struct {
+    const char* what;
+    float distance;  // to the box's front face
+  } cases[] = {{"near", 40}, {"middling", 180}, {"far", 400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float size = c.distance * 0.2f;
+    box.transform().SetPosition(Vec3(0, 0, c.distance + size * 0.5f));
+    box.transform().SetLocalScale(Vec3(size));
+    std::vector<int> fog[2], plain[2], sky;
+    for (int k = 0; k < 2; ++k) {
+      paint.color = k == 0 ? Color{0.9f, 0.2f, 0.1f, 1} : Color{0.1f, 0.3f, 0.9f, 1};
+      const std::vector<unsigned char> picture = Picture(fogged);
+      fog[k] = at(picture);
+      sky = std::vector<int>(&picture[centre - 3 * (w_ / 2 - 4)], &picture[centre - 3 * (w_ / 2 - 4) + 3]);
+      plain[k] = at(Picture(clear));
+    }
+    ASSERT_GT(apart(plain[0], plain[1]), 100) << "the box is not in the middle of the picture";
+    if (c.distance < 60) {
+      EXPECT_LE(apart(fog[0], plain[0]), 3);
+      EXPECT_LE(apart(fog[1], plain[1]), 3);
+    } else if (c.distance < 350) {
+      EXPECT_GT(apart(fog[0], plain[0]), 20) << "no fog";
+      EXPECT_GT(apart(fog[0], fog[1]), 20) << "the box is lost in the fog";
+    } else {
+      EXPECT_LE(apart(fog[0], fog[1]), 3) << "the box shows through the fog";
+      EXPECT_LE(apart(fog[0], sky), 6) << "a step between the far box and the sky beside it";
+    }
   }
 }
 
