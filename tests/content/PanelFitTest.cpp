@@ -133,8 +133,10 @@ TEST_P(PanelFitTest, EachPanelIsOnTheScreenAndBesideItsBuilding) {
 // On a portrait screen too narrow for the panels' columns the panels stand taller: the hints
 // of an open panel stand just over the tallest of them, on the screen, and the trucks' banner
 // higher up, clear of them.
-TEST_P(PanelFitTest, OnANarrowScreenTheTutorialHintsStandOverThePanels) {
-  if (screen.x > screen.y || screen.x >= kPanelRowsBelow) GTEST_SKIP() << "the panels keep their columns here";
+class NarrowPanelHintsTest : public PanelFitTest {};
+
+TEST_P(NarrowPanelHintsTest, TheTutorialHintsStandOverThePanels) {
+  ASSERT_TRUE(screen.x <= screen.y && screen.x < kPanelRowsBelow) << "a screen the panels keep their columns on";
   float panelTop = 0;
   for (const CoreFixturePanel& p : scene->core.panels)
     if (p.root) panelTop = std::max(panelTop, RectTransform::ScreenRectOf(*p.root).max.y);
@@ -164,6 +166,11 @@ INSTANTIATE_TEST_SUITE_P(Windows, PanelFitTest,
                                            // the narrowest screen for three columns, and one less
                                            Vec2(1040, 1920), Vec2(1039, 1920)),
                          [](const auto& info) {
+                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                         });
+// The narrow phones, and the widest screen that is still narrow.
+INSTANTIATE_TEST_SUITE_P(Windows, NarrowPanelHintsTest,
+                         ::testing::Values(Vec2(360, 640), Vec2(1080, 2340), Vec2(1039, 1920)), [](const auto& info) {
                            return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
                          });
 
