@@ -1,22 +1,28 @@
 // The lifting bridges over the ships' water, on a small hand-made canal: which road strips
 // get one, the road's two ends left on the banks, the portals on the banks, the leaves that
 // meet over the middle while down and stand clear of the water while a ship comes by.
-// Headless: reads the built objects and their drawn boxes.
+// And the main scene's bridges, built in a window only. Headless: reads the built objects
+// and their drawn boxes.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "content/BuilderKit.h"
 #include "content/CanalBridges.h"
+#include "content/MainScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/store/KeyValueStore.h"
+#include "shipyard/LiftBridge.h"
+#include "support/MainSceneLoad.h"
 #include "support/WorldTest.h"
 
 namespace fy {
@@ -136,7 +142,8 @@ TEST_F(CanalBridgesTest, PortalsStandOnTheBanksAndTheLeavesMeetOverTheMiddle) {
   EXPECT_EQ(westBank, 1);
   EXPECT_EQ(eastBank, 1);
 
-  for (const auto& [hinge, bank] : {std::pair{"LiftBridge/LeafWest", kCanal.west}, {"LiftBridge/LeafEast", kCanal.east}}) {
+  for (const auto& [hinge, bank] :
+       {std::pair{"LiftBridge/LeafWest", kCanal.west}, {"LiftBridge/LeafEast", kCanal.east}}) {
     SCOPED_TRACE(hinge);
     const auto [fixed, free] = LeafEnds(Bridged(hinge));
     EXPECT_NEAR(fixed.x, bank, 0.05f) << "not hinged at its bank";
@@ -174,6 +181,32 @@ TEST_F(CanalBridgesTest, AShipNearRaisesBothLeavesClearOfTheMiddle) {
   StepFrames(120);
   for (const char* hinge : {"LiftBridge/LeafWest", "LiftBridge/LeafEast"})
     EXPECT_NEAR(LeafEnds(Bridged(hinge)).second.x, kMiddle, 0.05f) << hinge << " stays up";
+}
+
+// In the main scene the trucks' roads cross the dock's water on bridges that open for the
+// ships of the ship line, and only a window builds them: the headless game keeps its roads.
+TEST(CanalBridgesInTheMainScene, TheTrucksRoadsCrossTheDockOnBridgesForItsShipsInAWindowOnly) {
+  for (const bool window : {true, false}) {
+    SCOPED_TRACE(window ? "window" : "headless");
+    WorldOptions options;
+    options.shownInWindow = window;
+    World w(std::move(options));
+    w.store().SetInt("TutorialShown", 1);
+    w.store().SetInt("ShipArea", 1);
+    std::optional<MainScene> scene;
+    ASSERT_EQ(testing::LoadMainScene(w, scene), "");
+    std::vector<LiftBridge*> bridges = w.FindObjectsOfType<LiftBridge>(true);
+    if (!window) {
+      EXPECT_TRUE(bridges.empty());
+      EXPECT_EQ(w.FindByPath("CanalBridges"), nullptr);
+      continue;
+    }
+    ASSERT_FALSE(bridges.empty()) << "no road crosses the dock on a bridge";
+    for (const LiftBridge* bridge : bridges) {
+      EXPECT_EQ(bridge->ships.get(), scene->ship.itemsParent.get()) << "the bridge waits for no ship";
+      EXPECT_EQ(bridge->leaves.size(), 2u);
+    }
+  }
 }
 
 }  // namespace

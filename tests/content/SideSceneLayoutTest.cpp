@@ -193,6 +193,8 @@ struct SceneryCase {
   const char* root;
   const char* farGround;
   std::vector<std::string> hung;
+  /// Pieces (by name) that stand on another piece (by name): their middles over its top.
+  std::vector<std::pair<std::string, std::string>> standsOn;
 };
 
 class SideSceneryTest : public SideSceneLayoutTest, public ::testing::WithParamInterface<SceneryCase> {};
@@ -213,8 +215,8 @@ TEST_P(SideSceneryTest, TheSceneryStandsOnTheFloorBehindTheAction) {
   const float top = BoxOf("Ground").max().y;
   EXPECT_LT(farBox.max().y, top) << "the far ground shows through the ground";
   EXPECT_GT(farBox.max().y, top - 0.05f) << "the far ground lies deep under the ground";
-  for (const float reach : {eye.x - farBox.min().x, farBox.max().x - eye.x, eye.z - farBox.min().z,
-                            farBox.max().z - eye.z})
+  for (const float reach :
+       {eye.x - farBox.min().x, farBox.max().x - eye.x, eye.z - farBox.min().z, farBox.max().z - eye.z})
     EXPECT_GE(reach, camera->farClipPlane) << "the far ground ends in sight";
 
   std::vector<std::pair<std::string, Bounds>> solid;
@@ -245,6 +247,20 @@ TEST_P(SideSceneryTest, TheSceneryStandsOnTheFloorBehindTheAction) {
     }
   }
   EXPECT_GE(pieces, 5) << "the scene stands in the void";
+  for (const auto& [piece, surface] : c.standsOn) {
+    const Transform* on = root.Find(surface);
+    ASSERT_NE(on, nullptr) << surface;
+    const Bounds under = on->gameObject().GetComponent<MeshRenderer>()->bounds();
+    int standing = 0;
+    for (int k = 0; k < root.childCount(); ++k) {
+      const Transform* t = root.GetChild(k);
+      if (t->gameObject().name != piece) continue;
+      ++standing;
+      EXPECT_TRUE(OverGround(under, t->gameObject().GetComponent<MeshRenderer>()->bounds()))
+          << piece << " at x " << t->position().x << " is off the " << surface;
+    }
+    EXPECT_GT(standing, 0) << "no " << piece;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,9 +269,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   kFriesSceneIndex,
                                   "Kitchen",
                                   "Tiles",
-                                  {"BackBand", "SideBand", "Menu0", "Menu1", "Menu2", "Hood", "FridgeDoorLine"}},
-                      SceneryCase{"Fight", kFightSceneIndex, "Street", "Paving", {}},
-                      SceneryCase{"Trash", kTrashSceneIndex, "Scrapyard", "Dirt", {}}),
+                                  {"BackBand", "SideBand", "Menu0", "Menu1", "Menu2", "Hood", "FridgeDoorLine"},
+                                  {}},
+                      SceneryCase{"Fight", kFightSceneIndex, "Street", "Paving", {}, {{"Lamp", "Pavement"}}},
+                      SceneryCase{"Trash", kTrashSceneIndex, "Scrapyard", "Dirt", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
