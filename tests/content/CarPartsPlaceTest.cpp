@@ -101,6 +101,15 @@ void ExpectPartsInPlace(const std::vector<Ref<Transform>>& templates) {
       }
     }
     EXPECT_EQ(tyres, 4) << "a car goes on four tyres";
+    // The lids (bonnet, boot lid) and the windscreen sit on the car's middle line and span
+    // its body across but for a rim.
+    for (const auto& [name, p] : placed) {
+      if (name.find("Bonet") == std::string::npos && name.find("Trunk") == std::string::npos &&
+          name.find("WindShield") == std::string::npos)
+        continue;
+      EXPECT_NEAR(p.center.x, at.x, 0.01f) << name << " is off the car's middle";
+      EXPECT_GT(p.size().x, 0.75f * body.size().x) << name << " is too narrow for the body";
+    }
     // A door fills its side between the wheels, close up to both tyres.
     for (const auto& [name, door] : placed) {
       if (name.find("Door") == std::string::npos) continue;

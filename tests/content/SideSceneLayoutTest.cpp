@@ -195,6 +195,8 @@ struct SceneryCase {
   std::vector<std::string> hung;
   /// Pieces (by name) that stand on another piece (by name): their middles over its top.
   std::vector<std::pair<std::string, std::string>> standsOn;
+  /// Bands (by name) painted along a wall (by name): on its face, from end to end.
+  std::vector<std::pair<std::string, std::string>> alongWalls = {};
 };
 
 class SideSceneryTest : public SideSceneLayoutTest, public ::testing::WithParamInterface<SceneryCase> {};
@@ -261,6 +263,16 @@ TEST_P(SideSceneryTest, TheSceneryStandsOnTheFloorBehindTheAction) {
     }
     EXPECT_GT(standing, 0) << "no " << piece;
   }
+  for (const auto& [band, wall] : c.alongWalls) {
+    SCOPED_TRACE(band);
+    const Bounds b = Obj(c.root + std::string("/") + band).GetComponent<MeshRenderer>()->bounds();
+    const Bounds on = Obj(c.root + std::string("/") + wall).GetComponent<MeshRenderer>()->bounds();
+    EXPECT_LT(Gap(b, on), 0.05f) << "off its wall's face";
+    // Along the wall: its longer side.
+    const int along = on.size().x > on.size().z ? 0 : 2;
+    EXPECT_NEAR(b.min()[along], on.min()[along], 0.05f) << "does not reach the wall's end";
+    EXPECT_NEAR(b.max()[along], on.max()[along], 0.05f) << "does not reach the wall's end";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Kitchen",
                                   "Tiles",
                                   {"BackBand", "SideBand", "Menu0", "Menu1", "Menu2", "Hood", "FridgeDoorLine"},
-                                  {}},
+                                  {},
+                                  {{"BackBand", "BackWall"}, {"SideBand", "SideWall"}}},
                       SceneryCase{"Fight", kFightSceneIndex, "Street", "Paving", {}, {{"Lamp", "Pavement"}}},
                       SceneryCase{"Trash", kTrashSceneIndex, "Scrapyard", "Dirt", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
