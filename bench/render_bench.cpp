@@ -82,6 +82,7 @@ void BM_RenderEverythingUnlocked(benchmark::State& state) {
   std::string problem;
   fy::WorldOptions options;
   options.screenSize = fy::view::UiScreenFor(window->drawableSize());
+  options.shownInWindow = true;  // what a player's window draws: the look-only objects and the HUD too
   fy::World w(std::move(options));
   for (const char* key : {"TutorialShown", "ShipArea", "PowerHouseArea", "PlaneArea"}) w.store().SetInt(key, 1);
   w.store().SetInt("UnlockedCrushers", 6);
