@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "content/GameBalance.h"
 #include "content/MainScene.h"
 #include "factory/References.h"
 #include "platform/core/GameObject.h"
@@ -58,8 +60,9 @@ class CarPartsPlaceTest : public testing::WorldTest {
   std::optional<MainScene> scene_;
 };
 
-TEST_F(CarPartsPlaceTest, EveryWeldedPartSitsOnItsCarWhereItBelongs) {
-  for (const Ref<Transform>& t : scene_->factory.templates) {
+// Every part welded on each car template of `templates` lies where it belongs on the car.
+void ExpectPartsInPlace(const std::vector<Ref<Transform>>& templates) {
+  for (const Ref<Transform>& t : templates) {
     const GameObject& car = t->gameObject();
     SCOPED_TRACE(car.name);
     const References* refs = car.GetComponent<References>();
@@ -98,7 +101,51 @@ TEST_F(CarPartsPlaceTest, EveryWeldedPartSitsOnItsCarWhereItBelongs) {
       }
     }
     EXPECT_EQ(tyres, 4) << "a car goes on four tyres";
+    // The lids (bonnet, boot lid) and the windscreen sit on the car's middle line and span
+    // its body across but for a rim.
+    for (const auto& [name, p] : placed) {
+      if (name.find("Bonet") == std::string::npos && name.find("Trunk") == std::string::npos &&
+          name.find("WindShield") == std::string::npos)
+        continue;
+      EXPECT_NEAR(p.center.x, at.x, 0.01f) << name << " is off the car's middle";
+      EXPECT_GT(p.size().x, 0.75f * body.size().x) << name << " is too narrow for the body";
+    }
+    // A door fills its side between the wheels, close up to both tyres.
+    for (const auto& [name, door] : placed) {
+      if (name.find("Door") == std::string::npos) continue;
+      const bool left = name.find("Left") != std::string::npos;
+      for (const auto& [other, tyre] : placed) {
+        if (other.find("Tyre") == std::string::npos || (other.find("Left") != std::string::npos) != left) continue;
+        const bool front = other.find("Front") != std::string::npos;
+        const float gap = front ? tyre.min().z - door.max().z : door.min().z - tyre.max().z;
+        EXPECT_GE(gap, -0.02f) << name << " runs into " << other;
+        EXPECT_LE(gap, 0.25f) << name << " stops short of " << other;
+      }
+    }
   }
+}
+
+TEST_F(CarPartsPlaceTest, EveryWeldedPartSitsOnItsCarWhereItBelongs) { ExpectPartsInPlace(scene_->factory.templates); }
+
+// A model may carry every kind of part: five each side give each kind its place once, the
+// windscreen and the boot lid too, and they still sit on the car clear of one another.
+TEST_F(CarPartsPlaceTest, ACarWithEveryKindOfPartHasThemAllInPlace) {
+  MakeWorld();
+  auto balance = std::make_shared<GameBalance>();
+  ASSERT_EQ(LoadBalance(DefaultBalancePath(), *balance), "");
+  for (FactoryVehicleModel& m : balance->factory.vehicleModels) {
+    m.cabin = false;
+    m.leftParts = m.rightParts = 5;
+  }
+  std::optional<MainScene> scene;
+  RegisterMainScene(world().scenes(), balance, [&scene](const MainScene& s) { scene = s; });
+  world().LoadSceneNow(kMainSceneIndex);
+  ASSERT_TRUE(scene);
+  ASSERT_FALSE(scene->factory.templates.empty());
+  const Transform* car = scene->factory.templates.front().get();
+  ASSERT_NE(car->Find("WindShield"), nullptr);
+  ASSERT_NE(car->Find("Trunk"), nullptr);
+  ExpectPartsInPlace(scene->factory.templates);
 }
 
 }  // namespace

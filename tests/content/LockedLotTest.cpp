@@ -4,6 +4,7 @@
 // count has its caption just to its left on the same line, on the screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,6 +112,26 @@ TEST_F(LockedLotTest, TheBoardStandsOnItsPostWithThePriceOnItsFace) {
     // The viewing points look along +z: the face is the board's -z side.
     EXPECT_LT(price.z, board.min().z) << "the price is inside or behind the board";
     EXPECT_GT(price.z, board.min().z - 0.2f) << "the price floats in front of the board";
+  }
+}
+
+// A coin swings over each board, beside the padlock and clear of it, level with its body, its
+// middle within the board's width: the price is in coins.
+TEST_F(LockedLotTest, ACoinSwingsOverTheBoardBesideItsPadlock) {
+  for (Transform* lot : Lots()) {
+    SCOPED_TRACE(lot->name());
+    const Transform* coin = lot->Find("Price/Coin");
+    ASSERT_NE(coin, nullptr) << "no coin over the board";
+    EXPECT_EQ(coin->gameObject().GetComponent<MeshRenderer>()->mesh, "coin");
+    const Bounds board = Drawn(*lot, "Board"), lock = Drawn(*lot, "LockBody");
+    // It turns about its upright axis: its round face's radius is what it takes either way.
+    const Vec3 at = coin->position();
+    const float radius = 0.5f * coin->lossyScale().x;
+    EXPECT_TRUE(at.x > board.min().x && at.x < board.max().x) << "off the board's end";
+    EXPECT_GE(std::abs(at.x - lock.center.x), lock.extents.x + radius) << "in front of the padlock";
+    EXPECT_TRUE(at.y > lock.min().y && at.y < lock.max().y) << "not level with the padlock";
+    EXPECT_GT(at.y - radius, board.max().y - 0.5f) << "over the price";
+    EXPECT_NEAR(at.z, lock.center.z, lock.extents.z + 0.2f) << "not at the board";
   }
 }
 

@@ -160,6 +160,51 @@ TEST_P(NarrowPanelHintsTest, TheTutorialHintsStandOverThePanels) {
   EXPECT_GT(banner.min.y, overPanels) << "the trucks' banner " << Show(banner) << " sits in the panels' hints";
 }
 
+// On a screen too narrow for three columns a panel only moves its widgets and narrows its
+// words: every widget keeps the height it has on a wide screen, so its words stay the size
+// they were made for, each image and button keeps its shape, and the narrow panel's lower
+// edge stays where the wide one's is.
+class NarrowPanelTest : public testing::WorldTest {};
+
+TEST_F(NarrowPanelTest, TheRowsKeepEachWidgetsHeightAndThePanelsLowerEdge) {
+  WorldOptions o;
+  o.shownInWindow = true;
+  MakeWorld(std::move(o));
+  world().store().SetInt("TutorialShown", 1);
+  std::optional<MainScene> scene;
+  ASSERT_EQ(testing::LoadMainScene(world(), scene), "");
+  ASSERT_GE(world().screenSize().x, kPanelRowsBelow) << "the panels are not built wide";
+  for (const CoreFixturePanel& p : scene->core.panels) {
+    ASSERT_TRUE(p.root);
+    SCOPED_TRACE(p.root->name);
+    ASSERT_FALSE(p.narrowLayout.empty());
+    bool root = false;
+    std::vector<std::string> placed;
+    for (const auto& [widget, narrow] : p.narrowLayout) {
+      ASSERT_TRUE(widget);
+      GameObject& obj = widget->gameObject();
+      placed.push_back(obj.name);
+      const Vec2 wide = widget->size();
+      if (&obj == p.root.get()) {
+        root = true;
+        const float wideFoot = widget->anchoredPosition().y - wide.y * widget->pivot().y;
+        EXPECT_NEAR(narrow.position.y - narrow.size.y * narrow.pivot.y, wideFoot, 0.5f) << "the panel's foot moves";
+        EXPECT_LT(narrow.size.x, kPanelRowsBelow) << "the narrow panel does not fit the screens it is for";
+        continue;
+      }
+      EXPECT_EQ(narrow.size.y, wide.y) << obj.name << "'s height differs in rows";
+      EXPECT_LE(narrow.size.x, wide.x + 30) << obj.name << " is wider in rows";
+      if (obj.GetComponent<Button>() || !obj.GetComponent<Text>()) {
+        EXPECT_EQ(narrow.size.x, wide.x) << obj.name << " changes shape in rows";
+      }
+    }
+    EXPECT_TRUE(root) << "the panel itself has no narrow place";
+    // Everything on the panel that a window shows has its place in the rows.
+    for (const char* name : {"TitleIcon", "Title", "LevelButton", "LevelText0", "PriceText2", "Gives1", "Need2"})
+      EXPECT_NE(std::find(placed.begin(), placed.end(), name), placed.end()) << name << " has no place in rows";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, PanelFitTest,
                          ::testing::Values(Vec2(800, 600), Vec2(1280, 720), Vec2(1920, 1080), Vec2(540, 960),
                                            Vec2(360, 640), Vec2(960, 540), Vec2(640, 360), Vec2(1080, 2340),

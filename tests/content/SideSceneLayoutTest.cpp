@@ -1,15 +1,19 @@
 // The side scenes' places: each stands on a ground whose top is the zero level and nothing
 // solid sinks into it, the walls of each bin and hopper close up into one box drawn alike, the
 // trash scene's crate stands a grid cell clear of the model the grid traces, and each figure's
-// capsule wraps it from feet to head. Relations only; built as in a window.
+// capsule wraps it from feet to head, and the scenery round each stands on its floor behind
+// the action. Relations only; built as in a window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/SideScenes.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -163,6 +167,126 @@ TEST_F(SideSceneLayoutTest, EachFiguresCapsuleWrapsItFromFeetToHead) {
   }
   EXPECT_GE(figures, 2) << "the fighter and the bystanders";
 }
+
+/// True when the segment from `a` to `b` passes through box `box`.
+bool Crosses(const Vec3& a, const Vec3& b, const Bounds& box) {
+  float enter = 0, leave = 1;
+  for (int k = 0; k < 3; ++k) {
+    const float d = b[k] - a[k];
+    if (std::abs(d) < 1e-6f) {
+      if (a[k] < box.min()[k] || a[k] > box.max()[k]) return false;
+      continue;
+    }
+    float t0 = (box.min()[k] - a[k]) / d, t1 = (box.max()[k] - a[k]) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+  }
+  return enter < leave;
+}
+
+/// A side scene's scenery: the object it hangs under, its far ground and the pieces hung up
+/// on walls or over other things rather than standing on the floor.
+struct SceneryCase {
+  const char* name;
+  int scene;
+  const char* root;
+  const char* farGround;
+  std::vector<std::string> hung;
+  /// Pieces (by name) that stand on another piece (by name): their middles over its top.
+  std::vector<std::pair<std::string, std::string>> standsOn;
+  /// Bands (by name) painted along a wall (by name): on its face, from end to end.
+  std::vector<std::pair<std::string, std::string>> alongWalls = {};
+};
+
+class SideSceneryTest : public SideSceneLayoutTest, public ::testing::WithParamInterface<SceneryCase> {};
+
+// The scenery is for the eye only and behind the action: the far ground lies just under the
+// ground out past the camera's far plane and nothing stands on it; every piece stands on the
+// floor (or hangs where it is hung), none runs into anything solid of the scene, and none
+// stands between the camera and what the scene plays with.
+TEST_P(SideSceneryTest, TheSceneryStandsOnTheFloorBehindTheAction) {
+  const SceneryCase& c = GetParam();
+  Load(c.scene);
+  const Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const Vec3 eye = camera->transform().position();
+  GameObject& far = Obj(c.farGround);
+  EXPECT_EQ(far.GetComponent<BoxCollider>(), nullptr) << "the far ground is solid";
+  const Bounds farBox = far.GetComponent<MeshRenderer>()->bounds();
+  const float top = BoxOf("Ground").max().y;
+  EXPECT_LT(farBox.max().y, top) << "the far ground shows through the ground";
+  EXPECT_GT(farBox.max().y, top - 0.05f) << "the far ground lies deep under the ground";
+  for (const float reach :
+       {eye.x - farBox.min().x, farBox.max().x - eye.x, eye.z - farBox.min().z, farBox.max().z - eye.z})
+    EXPECT_GE(reach, camera->farClipPlane) << "the far ground ends in sight";
+
+  std::vector<std::pair<std::string, Bounds>> solid;
+  for (const BoxCollider* box : world().FindObjectsOfType<BoxCollider>())
+    if (!box->isTrigger.get() && box->gameObject().name != "Ground")
+      solid.emplace_back(box->gameObject().name, WorldBox(*box));
+  for (const CapsuleCollider* capsule : world().FindObjectsOfType<CapsuleCollider>())
+    solid.emplace_back(capsule->gameObject().name, MeshesUnder(capsule->transform()));
+  ASSERT_FALSE(solid.empty());
+  const Transform& root = Obj(c.root).transform();
+  int pieces = 0;
+  for (const MeshRenderer* r : world().FindObjectsOfType<MeshRenderer>()) {
+    if (r->transform().parent() != &root) continue;
+    const std::string& name = r->gameObject().name;
+    SCOPED_TRACE(name);
+    ++pieces;
+    const Bounds b = r->bounds();
+    const bool hung = std::find(c.hung.begin(), c.hung.end(), name) != c.hung.end();
+    EXPECT_GE(b.min().y, top - 0.03f) << "sinks into the floor";
+    if (!hung) {
+      EXPECT_LE(b.min().y, top + 0.03f) << "floats over the floor";
+    }
+    for (const auto& [other, s] : solid) {
+      EXPECT_GT(Gap(b, s), -0.01f) << "runs into " << other;
+      if (b.size().y > 0.2f) {
+        EXPECT_FALSE(Crosses(eye, s.center, b)) << "hides " << other << " from the camera";
+      }
+    }
+  }
+  EXPECT_GE(pieces, 5) << "the scene stands in the void";
+  for (const auto& [piece, surface] : c.standsOn) {
+    const Transform* on = root.Find(surface);
+    ASSERT_NE(on, nullptr) << surface;
+    const Bounds under = on->gameObject().GetComponent<MeshRenderer>()->bounds();
+    int standing = 0;
+    for (int k = 0; k < root.childCount(); ++k) {
+      const Transform* t = root.GetChild(k);
+      if (t->gameObject().name != piece) continue;
+      ++standing;
+      EXPECT_TRUE(OverGround(under, t->gameObject().GetComponent<MeshRenderer>()->bounds()))
+          << piece << " at x " << t->position().x << " is off the " << surface;
+    }
+    EXPECT_GT(standing, 0) << "no " << piece;
+  }
+  for (const auto& [band, wall] : c.alongWalls) {
+    SCOPED_TRACE(band);
+    const Bounds b = Obj(c.root + std::string("/") + band).GetComponent<MeshRenderer>()->bounds();
+    const Bounds on = Obj(c.root + std::string("/") + wall).GetComponent<MeshRenderer>()->bounds();
+    EXPECT_LT(Gap(b, on), 0.05f) << "off its wall's face";
+    // Along the wall: its longer side.
+    const int along = on.size().x > on.size().z ? 0 : 2;
+    EXPECT_NEAR(b.min()[along], on.min()[along], 0.05f) << "does not reach the wall's end";
+    EXPECT_NEAR(b.max()[along], on.max()[along], 0.05f) << "does not reach the wall's end";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SideSceneryTest,
+    ::testing::Values(SceneryCase{"Fries",
+                                  kFriesSceneIndex,
+                                  "Kitchen",
+                                  "Tiles",
+                                  {"BackBand", "SideBand", "Menu0", "Menu1", "Menu2", "Hood", "FridgeDoorLine"},
+                                  {},
+                                  {{"BackBand", "BackWall"}, {"SideBand", "SideWall"}}},
+                      SceneryCase{"Fight", kFightSceneIndex, "Street", "Paving", {}, {{"Lamp", "Pavement"}}},
+                      SceneryCase{"Trash", kTrashSceneIndex, "Scrapyard", "Dirt", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fy
