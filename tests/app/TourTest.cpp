@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,7 +59,8 @@ TEST(TourTest, PicturesEveryPlaceFromASaveItSetsUpCleanly) {
   for (const char* place : {"yard", "factory", "powerhouse", "dock", "hangar", "fries", "fight", "trash"}) {
     const bool missing = std::string(place) != "yard";
     EXPECT_EQ(r.out.find("tour: no " + std::string(place) + ".png in " + old.path()) != std::string::npos, missing)
-        << place << "\n" << r.out;
+        << place << "\n"
+        << r.out;
   }
   int sw = 0, sh = 0, channels = 0;
   const std::unique_ptr<unsigned char, void (*)(void*)> sheet(

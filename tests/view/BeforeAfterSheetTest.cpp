@@ -179,11 +179,12 @@ TEST_F(BeforeAfterSheetTest, EveryCaptionLetterIsDrawnAsItself) {
     for (int r = 0; r < 7; ++r) m[r] = b[6 - r];
     return m;
   };
-  const auto rows = [&](char c, int from, int to) { return std::vector<std::array<bool, 5>>(glyph[c].begin() + from, glyph[c].begin() + to); };
+  const auto rows = [&](char c, int from, int to) {
+    return std::vector<std::array<bool, 5>>(glyph[c].begin() + from, glyph[c].begin() + to);
+  };
   for (char c : std::string("AHIMOTUVWXY8-_"))
     EXPECT_EQ(mirrored(glyph[c]), glyph[c]) << c << " is the same in a mirror";
-  for (char c : std::string("BCDEHIKOX8-:"))
-    EXPECT_EQ(flipped(glyph[c]), glyph[c]) << c << " is the same upside down";
+  for (char c : std::string("BCDEHIKOX8-:")) EXPECT_EQ(flipped(glyph[c]), glyph[c]) << c << " is the same upside down";
   for (char c : std::string("NSZ0"))
     EXPECT_EQ(mirrored(flipped(glyph[c])), glyph[c]) << c << " is the same turned half round";
   EXPECT_EQ(mirrored(flipped(glyph['6'])), glyph['9']) << "a 9 is a 6 turned half round";

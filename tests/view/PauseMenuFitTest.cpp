@@ -90,7 +90,9 @@ TEST_P(PauseMenuFitTest, TheRowsReadInOrderInsideTheFrame) {
     EXPECT_GE(r.min.y, panel->min.y + 10) << "the last rows stay inside the frame";
     left = std::min(left, r.min.x);
     if (columnLefts.empty() || r.min.x > columnLefts.back() + 1) {
-      if (!columnLefts.empty()) EXPECT_FLOAT_EQ(r.max.y, rows.front()->max.y) << "a column starts at the top";
+      if (!columnLefts.empty()) {
+        EXPECT_FLOAT_EQ(r.max.y, rows.front()->max.y) << "a column starts at the top";
+      }
       columnLefts.push_back(r.min.x);
       perColumn.push_back(0);
     } else {
